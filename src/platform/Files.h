@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// The persistent data folder and the read-only assets. Relative names such as
+// "/Save/OneSaveToRuleThemAll.vmSave" are taken inside the data folder; names that would
+// leave it ("..", absolute roots) are refused.
+class Files {
+public:
+    // VELLUMARK_DATA_DIR, else the setting given by SetDataFolder, else SDL's preference path.
+    static std::filesystem::path DataFolder();
+    static void SetDataFolder(const std::filesystem::path& folder);
+
+    static std::optional<std::filesystem::path> Resolve(std::string_view rel);
+    static bool Exists(std::string_view rel);
+    static bool CreateFolder(std::string_view rel);
+    static bool Delete(std::string_view rel);
+    static std::optional<std::vector<uint8_t>> ReadBytes(std::string_view rel);
+    static std::optional<std::string> ReadText(std::string_view rel);
+    // Atomic: written to a temporary file beside the target, flushed to disk, then renamed over it.
+    // The old file stays intact when anything fails. Missing folders are created.
+    static bool WriteBytes(std::string_view rel, std::span<const uint8_t> bytes, std::string* error = nullptr);
+    static bool WriteText(std::string_view rel, std::string_view text, std::string* error = nullptr);
+    static bool AppendText(std::string_view rel, std::string_view text);
+
+    // Assets: the built assets folder first (generated files), then the source assets folder.
+    // VELLUMARK_ASSETS_DIR in the environment replaces both.
+    static std::vector<std::filesystem::path> AssetFolders();
+    static std::filesystem::path AssetPath(std::string_view name);
+    static std::optional<std::vector<uint8_t>> ReadAsset(std::string_view name);
+    static std::optional<std::string> ReadAssetText(std::string_view name);
+
+    // Whole-file atomic write to an absolute path (used by the above and by tools).
+    static bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                                std::string* error = nullptr);
+};
+
+}  // namespace vm

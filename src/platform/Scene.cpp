@@ -1,0 +1,127 @@
+#include "platform/Scene.h"
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/TextField.h"
+
+namespace vm {
+namespace {
+uint64_t nextToken = 0;
+std::map<std::string, SceneManager::Builder>& builders() {
+    static std::map<std::string, SceneManager::Builder> b;
+    return b;
+}
+std::unique_ptr<Scene>& active() {
+    static std::unique_ptr<Scene> s;
+    return s;
+}
+bool hooked = false;
+
+struct PointerState {
+    Node* pressed = nullptr;
+    bool overControl = false;
+    bool wasDown = false;
+} pointer;
+
+void hook() {
+    if (hooked) return;
+    hooked = true;
+    Node::destroyedHook = [](Node* n) {
+        if (pointer.pressed == n) pointer.pressed = nullptr;
+    };
+    Engine::Get().frameStarted.Add([] { SceneManager::DispatchPointer(); });
+}
+}  // namespace
+
+Scene::Scene(std::string n) : name(std::move(n)), root_(std::make_unique<Node>("Root")), token_(++nextToken) {
+    root_->size = {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    root_->pivot = {0, 0};
+}
+
+Scene::~Scene() {
+    Engine::Get().CancelToken(token_);
+    while (!objects_.empty()) objects_.pop_back();
+    root_.reset();
+    Engine::Get().DestroyFinishedRoutines();
+}
+
+void SceneManager::Register(const std::string& name, Builder b) { builders()[name] = std::move(b); }
+bool SceneManager::Has(const std::string& name) { return builders().count(name) > 0; }
+
+void SceneManager::Unload() {
+    pointer = {};
+    active().reset();
+    Engine::Get().currentToken = 0;
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+    hook();
+    auto it = builders().find(name);
+    if (it == builders().end()) {
+        Log::Error("no scene named " + name);
+        return false;
+    }
+    Unload();
+    active() = std::make_unique<Scene>(name);
+    Engine::Get().currentToken = active()->token();
+    it->second(*active());
+    return true;
+}
+
+void SceneManager::LoadSceneAsync(const std::string& name) {
+    Engine::Get().AtEndOfFrame([name] { LoadScene(name); });
+}
+
+Scene* SceneManager::Active() { return active().get(); }
+
+bool SceneManager::PointerOverControl() { return pointer.overControl; }
+
+void SceneManager::DispatchPointer() {
+    Scene* s = Active();
+    if (!s) return;
+    bool down = Input::GetMouseButton(0);
+    Vec2 at = Input::mousePosition();
+    if (Input::touchCount() > 0) {
+        Touch t = Input::GetTouch(0);
+        down = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        at = t.position;
+    }
+    bool pressedNow = down && !pointer.wasDown;
+    bool releasedNow = !down && pointer.wasDown;
+    pointer.wasDown = down;
+
+    if (pressedNow) {
+        pointer.pressed = nullptr;
+        pointer.overControl = false;
+        for (const auto& hit : HitTest(*s->root(), at)) {
+            if (!hit.node->activeInHierarchy()) continue;
+            pointer.overControl = hit.node->Interactable();
+            if (hit.node->Interactable()) pointer.pressed = hit.node;
+            break;  // the front-most pointer-hit element takes the press, even if it is only a picture
+        }
+        // Clicking anywhere else ends editing of text fields.
+        std::function<void(Node*)> unfocus = [&](Node* n) {
+            if (auto* tf = dynamic_cast<TextField*>(n); tf && tf != pointer.pressed) tf->Focus(false);
+            for (const auto& c : n->children()) unfocus(c.get());
+        };
+        unfocus(s->root());
+        if (pointer.pressed) pointer.pressed->OnPointerDown(at);
+    } else if (down && pointer.pressed) {
+        pointer.pressed->OnDrag(at);
+    } else if (releasedNow && pointer.pressed) {
+        Node* n = pointer.pressed;
+        pointer.pressed = nullptr;
+        n->OnPointerUp(at);
+        if (n->activeInHierarchy() && n->ContainsPoint(at)) n->OnPointerClick(at);
+    }
+    if (!down && !releasedNow) pointer.overControl = false;
+
+    std::function<void(Node*)> keys = [&](Node* n) {
+        if (auto* tf = dynamic_cast<TextField*>(n)) tf->ProcessKeys();
+        for (const auto& c : n->children()) keys(c.get());
+    };
+    keys(s->root());
+}
+
+}  // namespace vm

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/Image.h"
+
+namespace vm {
+
+// A clipped viewport over a taller `content` child, scrolled vertically by dragging or by SetScroll.
+class ScrollView : public Image {
+public:
+    explicit ScrollView(std::string name = {});
+    Node* content = nullptr;
+    float contentHeight = 0;
+
+    float scroll() const { return scroll_; }
+    float maxScroll() const;
+    void SetScroll(float offset);  // 0 shows the top of the content
+
+    void OnPointerDown(Vec2 p) override { dragFrom_ = p.y; }
+    void OnDrag(Vec2 p) override;
+    void Draw(RenderContext& rc) const override;
+    bool DrawsChildren() const override { return true; }
+
+private:
+    void Place();
+    float scroll_ = 0;
+    float dragFrom_ = 0;
+};
+
+}  // namespace vm
