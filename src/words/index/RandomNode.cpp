@@ -1,0 +1,23 @@
+#include "words/index/RandomNode.h"
+
+#include "words/index/NodeCache.h"
+
+namespace vm {
+
+RandomNode::RandomNode(NodeCache* cache_, char16_t letter_, uint32_t firstChild_, uint32_t nextSibling_, bool terminal_)
+    : cache(cache_), firstChild(firstChild_), nextSibling(nextSibling_), letter(letter_), terminal(terminal_) {}
+
+NodePtr RandomNode::FirstChild() const { return cache->Get(firstChild); }
+
+NodePtr RandomNode::NextSibling() const { return cache->Get(nextSibling); }
+
+NodePtr RandomNode::Get(char16_t l) const {
+    std::shared_ptr<const RandomNode> n = cache->Get(firstChild);
+    while (n) {
+        if (n->Letter() == l) return n;
+        n = cache->Get(n->nextSibling);
+    }
+    return nullptr;
+}
+
+}  // namespace vm
