@@ -30,6 +30,12 @@ void Routine::promise_type::unhandled_exception() {
     if (task) task->cancelled = true;
 }
 
+void RoutineTask::Suspend(std::coroutine_handle<> h, WaitKind kind) {
+    current = h;
+    wait = kind;
+    suspendedInFrame = Time::frameCount;
+}
+
 void WaitSeconds::SuspendUntil(RoutineTask* task, std::coroutine_handle<> h, double seconds) {
     task->until = (Time::inFixedStep ? Time::fixedTime : Time::frameTime) + seconds;
     task->Suspend(h, WaitKind::Seconds);
@@ -156,7 +162,8 @@ void Engine::ResumeWaiting(WaitKind kind) {
         if (!t || t->done || t->cancelled) continue;
         bool due = false;
         if (t->wait == kind) {
-            due = true;
+            // "Next frame" means a later frame than the one the routine paused in.
+            due = kind != WaitKind::NextFrame || t->suspendedInFrame < Time::frameCount;
             if (kind == WaitKind::Seconds) due = Time::frameTime >= t->until - 1e-9;
             if (kind == WaitKind::Until) due = t->predicate && t->predicate();
         }
@@ -191,6 +198,7 @@ void Engine::Frame(double dt) {
         }
         for (auto& fn : batch) fn();
     }
+    ++Time::frameCount;
     Input::BeginFrame();
     frameStarted.Invoke();
 
@@ -211,7 +219,6 @@ void Engine::Frame(double dt) {
     Time::frameTime += dt;
     Time::time = Time::frameTime;
     Time::deltaTime = dt;
-    ++Time::frameCount;
 
     ForEachBehaviour([](Behaviour* b) { b->Update(); });
     ResumeWaiting(WaitKind::NextFrame);

@@ -1,6 +1,7 @@
 #pragma once
 #include <coroutine>
 #include <exception>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -76,11 +77,9 @@ public:
     std::function<bool()> predicate;
     bool done = false;
     bool cancelled = false;
+    int64_t suspendedInFrame = 0;
 
-    void Suspend(std::coroutine_handle<> h, WaitKind kind) {
-        current = h;
-        wait = kind;
-    }
+    void Suspend(std::coroutine_handle<> h, WaitKind kind);
 };
 
 template <WaitKind K>
