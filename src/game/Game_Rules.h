@@ -1,0 +1,25 @@
+#pragma once
+#include <array>
+
+// Rule settings of the current game, one set per process. The lobby, loaded games and online
+// configurations overwrite them.
+class Game_Rules {
+public:
+    static constexpr int DeckDisplayCount = 7;
+    static constexpr int HandCount = 5;
+    static constexpr int NoVictoryTarget = 2147483647;
+
+    static inline int Round_Limit = 10;
+    static inline bool High_Score = false;
+    static inline int Victory_Count = 60;
+    static inline std::array<int, 5> Advert_Victory{3, 6, 10, 15, 20};
+    static inline std::array<int, 5> Advert_Cost{6, 9, 12, 15, 18};
+    static inline bool AdvertsDisabled = true;
+    static inline bool LiteraryDisabled = true;
+    static inline bool HardcoreEnabled = false;
+    static inline std::array<int, 6> Literary_Victory{5, 6, 7, 9, 12, 15};
+    static inline std::array<int, 6> Literary_Length{7, 8, 9, 10, 11, 12};
+
+    // Back to the initial values (tests; a process starts with them).
+    static void Reset();
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "game/LobbyPlayer.h"
+#include "platform/Vec.h"
+
+class SaveGame;
+
+// The process-wide hand-over record from menus, lobby and online screen to the table.
+class Game_Single {
+public:
+    // Seed of the current game; 0 = not chosen yet.
+    static inline int seed = 0;
+    static inline vm::Vec3 Card_Scale{1, 1, 1};
+    // The saved game the next table starts from.
+    static inline std::shared_ptr<SaveGame> currentLoad;
+    // The lobby's slots; an empty optional is an empty slot. None: no lobby start yet.
+    static inline std::optional<std::vector<std::optional<LobbyPlayer>>> lobbyPlayer;
+    static inline bool useTutorial = false;
+
+    static void LoadGame(std::shared_ptr<SaveGame> g) { currentLoad = std::move(g); }
+    // Returns the pending saved game and clears it.
+    static std::shared_ptr<SaveGame> GetLoadedGame() { return std::exchange(currentLoad, nullptr); }
+
+    static void Reset();
+};

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/PlayerPhases.h"
+#include "platform/CallbackList.h"
+
+namespace vm {
+class Node;
+class Image;
+class Label;
+class Button;
+}  // namespace vm
+
+class PlayerBase;
+
+// A seat's money for the turn, prestige for the game and the turn, and adverts bought.
+class PlayerStats {
+public:
+    PlayerStats(PlayerBase* player, vm::Node* seatRoot);
+    virtual ~PlayerStats();
+    PlayerStats(const PlayerStats&) = delete;
+    PlayerStats& operator=(const PlayerStats&) = delete;
+
+    // Virtual operations in slot order (the computer variant overrides them).
+    virtual void Setup();
+    virtual void UpdateText();
+    virtual void ShowText();
+    virtual void HideText();
+
+    void AddMoney(int amount);
+    void RemoveMoney(int amount);
+    void AddVitoryPoints(int amount);
+    void HighScoreCheck();
+    void BuyAdvert();
+    void AddAdvert(int amount);
+    void ChangePhase(PlayerPhases p);
+    bool CanBuyAdvert() const;
+
+    PlayerBase* player;
+    int currentMoney = 0;
+    int victoryPoints = 0;
+    int turnVictoryPoints = 0;
+    int advertBought = 0;
+
+    vm::CallbackList<int> EventMoneyChanged;
+    vm::CallbackList<> EventVictoryChanged;
+
+    vm::Node* statsParent = nullptr;
+    vm::Label* moneyText = nullptr;
+    vm::Label* vitoryText = nullptr;
+    vm::Button* buyAdvertbutton = nullptr;
+    vm::Image* advertImg = nullptr;
+    std::vector<std::string> advertsSpr;
+};

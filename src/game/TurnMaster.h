@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+
+#include "platform/Behaviour.h"
+#include "platform/CallbackList.h"
+
+namespace vm {
+class Node;
+class Label;
+class Button;
+}  // namespace vm
+
+class PlayerBase;
+
+// Moves the turn from seat to seat: turn-start screen, end-of-turn request and its guards, the
+// pause after a human turn, the wrap of the turn order and the end of the game.
+class TurnMaster : public vm::Behaviour {
+public:
+    static inline TurnMaster* instance = nullptr;
+
+    explicit TurnMaster(vm::Node* tableRoot);
+    ~TurnMaster() override;
+
+    int playersTurn = 0;
+    float endTurnDelay = 1.0f;
+    float currentEndTurnDelay = 0;
+    bool blockPlayerEndTurn = false;
+    bool waitOnTurnEnd = false;
+
+    vm::Label* roundText = nullptr;
+    // The plain turn-start screen used until the replay viewer takes it over.
+    vm::Node* turnStartPanel = nullptr;
+    vm::Label* turnStartText = nullptr;
+    vm::Button* turnStartButton = nullptr;
+
+    vm::CallbackList<> EndTurnEvent;
+    vm::CallbackList<PlayerBase*> PlayerTurnStartEvent;
+    vm::CallbackList<> GameEndEvent;
+
+    // Places where later parts of the table join the turn cycle. Each is optional.
+    struct Hooks {
+        std::function<void()> replayTurnEnd;          // store the turn's prestige in its record
+        std::function<void()> clearPlayArea;          // play area to discard / timeless classics
+        std::function<void()> saveGame;               // after every turn
+        std::function<bool()> showTurnStartScreen;    // replay viewer; false = not handled
+        std::function<void()> showEndOfGame;          // end-of-game display
+        std::function<void()> settleLiterary;         // literary award
+        std::function<void()> deleteLocalSave;        // local game over
+        std::function<void(bool final)> uploadOnline; // online game saved without leaving the table
+        std::function<void()> consumeTouch;           // the turn-start click does not reach the table
+    } hooks;
+
+    PlayerBase* GetPlayerTurn() const;
+    void FirstTurn();
+    void LoadStart();
+    void TurnStartScreenShow();
+    void TurnStartScreenClick();
+    void NextPlayersTurn();
+    void PlayerTurnEnd();
+    bool CheckPlayerTurnEnd(PlayerBase* p);
+    void BypassPlayerTurnEnd();
+    void WaitOnEndScreen();
+    void EndTurnDelayFinished();
+    void GameOver();
+    bool PreviousPlayerAI() const;
+    bool NextPlayerHuman() const;
+    bool NextPlayerAI(int pos) const;
+    void SetRoundText();
+
+    void FixedUpdate() override;
+};
