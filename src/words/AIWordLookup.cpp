@@ -1,0 +1,156 @@
+#include "words/AIWordLookup.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "words/index/NodeCache.h"
+#include "words/index/WordIndexError.h"
+
+namespace vm {
+
+std::unique_ptr<VellumarkFinder> AIWordLookup::easyFinder;
+std::unique_ptr<VellumarkFinder> AIWordLookup::medFinder;
+std::unique_ptr<VellumarkFinder> AIWordLookup::finder;
+
+namespace {
+
+std::string LowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::unique_ptr<VellumarkFinder> Open(const char* name) {
+#ifdef __ANDROID__
+    std::filesystem::path path = Files::DataFolder() / name;
+#else
+    std::filesystem::path path = Files::AssetPath(name);
+#endif
+    if (path.empty()) {
+        Log::Error(std::string("Word index ") + name + " is missing");
+        return nullptr;
+    }
+    try {
+        return std::make_unique<VellumarkFinder>(std::make_unique<NodeCache>(path));
+    } catch (const WordIndexError& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+// Results kept compactly while searching: the filter needs the best count before it can decide.
+struct Collected {
+    std::vector<char16_t> letters;
+    std::vector<char> wild;
+    struct Word {
+        std::size_t start;
+        std::size_t length;
+        int realCards;
+    };
+    std::vector<Word> words;
+
+    void Add(std::span<const CardUse> path) {
+        int real = 0;
+        std::size_t start = letters.size();
+        for (const CardUse& u : path) {
+            if (u.Card) {
+                ++real;
+                const std::u16string& l = u.Card->Letters();
+                letters.push_back(l.empty() ? u'\0' : l[0]);
+                wild.push_back(0);
+            } else {
+                letters.push_back(u.Wild);
+                wild.push_back(1);
+            }
+        }
+        words.push_back({start, path.size(), real});
+    }
+
+    AIWordLookup::WordInfo Info(const Word& w) const {
+        AIWordLookup::WordInfo info;
+        info.letters.reserve(w.length);
+        info.wild.reserve(w.length);
+        for (std::size_t k = w.start; k < w.start + w.length; ++k) {
+            info.letters.push_back(ToUtf8(std::u16string_view(&letters[k], 1)));
+            info.wild.push_back(wild[k] != 0);
+        }
+        return info;
+    }
+};
+
+bool Search(const std::vector<std::string>& letters, const VellumarkFinder& f, Collected& out) {
+    std::vector<AIWordLookup::SimpleCard> cards;
+    cards.reserve(letters.size());
+    for (const auto& l : letters) cards.emplace_back(LowerAscii(l));
+    std::vector<const ICard*> refs;
+    for (const auto& c : cards) refs.push_back(&c);
+    try {
+        f.Lookup(refs, [&](std::span<const CardUse> word) { out.Add(word); });
+        return true;
+    } catch (const WordIndexError& e) {
+        Log::Error(std::string("Word search failed: ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+AIWordLookup::SimpleCard::SimpleCard(std::string_view letters_) : letters(ToUtf16(letters_)) {}
+
+std::string AIWordLookup::SimpleCard::ToString() const { return ToUtf8(letters); }
+
+AIWordLookup::AIWordLookup() { SetUp(); }
+
+void AIWordLookup::SetUp() {
+    if (finder) return;
+    finder = Open(HardIndex);
+    easyFinder = Open(EasyIndex);
+    medFinder = Open(MedIndex);
+}
+
+VellumarkFinder* AIWordLookup::GetFinder(AIDiff d) {
+    switch (d) {
+        case AIDiff::Easy: return easyFinder.get();
+        case AIDiff::Med: return medFinder.get();
+        case AIDiff::Hard: return finder.get();
+    }
+    return nullptr;
+}
+
+std::vector<AIWordLookup::WordInfo> AIWordLookup::ExhustaveWordFinder(const std::vector<std::string>& letters,
+                                                                       const VellumarkFinder* f) {
+    std::vector<WordInfo> kept;
+    if (!f) return kept;
+    Collected found;
+    if (!Search(letters, *f, found)) return kept;
+    int max = 0;
+    for (const auto& w : found.words) max = std::max(max, w.realCards);
+    for (const auto& w : found.words)
+        if (w.realCards >= max - 1) kept.push_back(found.Info(w));
+    return kept;
+}
+
+std::optional<AIWordLookup::WordInfo> AIWordLookup::WordFinder(const std::vector<std::string>& letters) {
+    SetUp();
+    if (!finder) return std::nullopt;
+    Collected found;
+    if (!Search(letters, *finder, found) || found.words.empty()) return std::nullopt;
+    const Collected::Word* best = &found.words.front();
+    for (const auto& w : found.words)
+        if (w.realCards > best->realCards) best = &w;
+    return found.Info(*best);
+}
+
+std::string AIWordLookup::HintLogLine(const WordInfo& word) {
+    std::string text = "I Cheated and Used a Computer to find the Word: ";
+    for (std::size_t k = 0; k < word.letters.size(); ++k) {
+        if (k < word.wild.size() && word.wild[k]) text += "(Wild)";
+        text += word.letters[k];
+    }
+    return text;
+}
+
+}  // namespace vm

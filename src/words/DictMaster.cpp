@@ -1,0 +1,99 @@
+#include "words/DictMaster.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "words/HardCoreTextFlash.h"
+
+namespace vm {
+
+DictMaster* DictMaster::instnace = nullptr;
+
+namespace {
+
+// Lower-cases ASCII and Latin-1 capitals. Returns the word as one byte per character when every
+// character is below 256 (the only words the list can hold), and whether that was possible.
+bool ToListForm(std::string_view utf8, std::string& lower, std::string& latin1) {
+    bool fits = true;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char c0 = static_cast<unsigned char>(utf8[i]);
+        char32_t cp;
+        std::size_t len = 1;
+        if (c0 < 0x80) cp = c0;
+        else if ((c0 & 0xE0) == 0xC0 && i + 1 < utf8.size() && (utf8[i + 1] & 0xC0) == 0x80) {
+            cp = ((c0 & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            len = 2;
+        } else {
+            cp = 0x100;  // anything else cannot be in the list; keep the bytes for the log
+        }
+        if ((cp >= 'A' && cp <= 'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) cp += 0x20;
+        if (cp < 0x100) {
+            latin1.push_back(static_cast<char>(cp));
+            if (cp < 0x80) {
+                lower.push_back(static_cast<char>(cp));
+            } else {
+                lower.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+                lower.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            }
+        } else {
+            fits = false;
+            lower.append(utf8.substr(i, len));
+        }
+        i += len;
+    }
+    return fits;
+}
+
+}  // namespace
+
+DictMaster::DictMaster(std::vector<uint8_t> dict_, const bool& hardcoreEnabled_, HardCoreTextFlash* flash)
+    : dict(std::move(dict_)), hardCoreTextFlash(flash), hardcoreEnabled(hardcoreEnabled_) {
+    instnace = this;
+    LoadDict();
+}
+
+DictMaster::~DictMaster() {
+    if (instnace == this) instnace = nullptr;
+}
+
+void DictMaster::LoadDict() {
+    std::vector<uint8_t> asset = dict;
+    LoadDict(asset);
+}
+
+void DictMaster::LoadDict(std::span<const uint8_t> asset) {
+    std::vector<std::string> words;
+    std::string current;
+    for (uint8_t b : asset) {
+        if (b == ',') {
+            words.push_back(std::move(current));
+            current.clear();
+        } else {
+            current.push_back(static_cast<char>(b));
+        }
+    }
+    loadedDict = std::move(words);
+    lookup.clear();
+    lookup.reserve(loadedDict.size());
+    for (const auto& w : loadedDict)
+        if (!w.empty()) lookup.insert(w);
+}
+
+bool DictMaster::CheckWord(std::string s) {
+    Log::Info("Checking word: " + s);
+    std::string lower, latin1;
+    bool fits = ToListForm(s, lower, latin1);
+    if (hardcoreEnabled && std::find(hardcoreWords.begin(), hardcoreWords.end(), lower) != hardcoreWords.end()) {
+        if (hardCoreTextFlash) hardCoreTextFlash->Show();
+        return false;
+    }
+    if (fits && lookup.contains(latin1)) {
+        Log::Info("Word: " + lower + " Approved");
+        if (hardcoreEnabled) hardcoreWords.push_back(lower);
+        return true;
+    }
+    Log::Info("Word: " + lower + " Denied");
+    return false;
+}
+
+}  // namespace vm

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace vm {
+
+class HardCoreTextFlash;
+
+// Decides whether a word a human seat submits is a real word; under the hardcore rule it also
+// refuses words already played in this game. One per table, reachable through `instnace`.
+class DictMaster {
+public:
+    // `dict`: the word-list asset, raw bytes, each word followed by a comma.
+    // `hardcoreEnabled`: the table's hardcore rule, read at every check (fixed for a game).
+    DictMaster(std::vector<uint8_t> dict, const bool& hardcoreEnabled, HardCoreTextFlash* hardCoreTextFlash = nullptr);
+    ~DictMaster();
+    DictMaster(const DictMaster&) = delete;
+    DictMaster& operator=(const DictMaster&) = delete;
+
+    static DictMaster* instnace;
+
+    void LoadDict();
+    // Replaces the list (the tutorial's own words).
+    void LoadDict(std::span<const uint8_t> asset);
+    // Logs the check, lower-cases, applies the hardcore rule, then looks the word up.
+    bool CheckWord(std::string s);
+
+    std::vector<uint8_t> dict;
+    // Entries in asset order; each byte is one character (Latin-1), as the asset stores them.
+    std::vector<std::string> loadedDict;
+    // Lower-case words accepted so far in this game while the hardcore rule is on.
+    std::vector<std::string> hardcoreWords;
+    HardCoreTextFlash* hardCoreTextFlash;
+
+private:
+    const bool& hardcoreEnabled;
+    std::unordered_set<std::string> lookup;  // the non-empty entries, for exact matching
+};
+
+}  // namespace vm

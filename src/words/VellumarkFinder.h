@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "words/CardUse.h"
+#include "words/ICard.h"
+#include "words/index/ILibrary.h"
+
+namespace vm {
+
+// Lists every word of a library that a set of cards can spell, any card standing in as a wild
+// letter. Order: depth-first in the library's letter order; at each position the real cards
+// (lower index first) before a wild; a word after every longer word that extends it.
+class VellumarkFinder {
+public:
+    explicit VellumarkFinder(std::unique_ptr<ILibrary> library);
+
+    // Each found word as its positions in word order. `emit` sees the path only during the call.
+    using Emit = std::function<void(std::span<const CardUse>)>;
+    void Lookup(std::span<const ICard* const> cardsInHand, const Emit& emit) const;
+    std::vector<std::vector<CardUse>> Lookup(std::span<const ICard* const> cardsInHand) const;
+
+    // The node reached after the card's letters, starting with `node` itself as the first letter.
+    static NodePtr PlayCard(const ICard& card, const NodePtr& node);
+
+    const std::unique_ptr<ILibrary> library;
+};
+
+}  // namespace vm

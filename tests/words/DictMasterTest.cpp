@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "TempDir.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "words/AIDictCreatorAndroid.h"
+#include "words/AIWordLookup.h"
+#include "words/DictMaster.h"
+#include "words/HardCoreTextFlash.h"
+#include "words/index/NodeCache.h"
+
+using namespace vm;
+
+namespace {
+
+std::vector<uint8_t> Asset(std::string_view s) { return {s.begin(), s.end()}; }
+
+}  // namespace
+
+TEST(DictMaster, LoadsCommaTerminatedRawBytes) {
+    bool hardcore = false;
+    DictMaster dm(Asset("cat,,dog,caf\xE9,tail"), hardcore);
+    EXPECT_EQ(DictMaster::instnace, &dm);
+    EXPECT_EQ(dm.loadedDict, (std::vector<std::string>{"cat", "", "dog", "caf\xE9"}));
+    dm.LoadDict(Asset("cat,\ndog,"));
+    EXPECT_EQ(dm.loadedDict, (std::vector<std::string>{"cat", "\ndog"}));
+}
+
+TEST(DictMaster, CheckWordCases) {
+    bool hardcore = false;
+    DictMaster dm(Asset("cat,,Dog,caf\xE9,"), hardcore);
+    struct Case { const char* word; bool ok; } cases[] = {
+        {"cat", true}, {"CAT", true}, {"dog", false},   // stored capitals never match
+        {"", false},                                   // empty entries do not match the empty word
+        {"caf\xC3\xA9", true}, {"CAF\xC3\x89", true},  // list bytes are Latin-1 characters
+        {"ca", false}, {"cats", false}, {"\xE2\x82\xAC", false}};
+    for (auto& c : cases) EXPECT_EQ(dm.CheckWord(c.word), c.ok) << c.word;
+}
+
+TEST(DictMaster, LogLines) {
+    bool hardcore = false;
+    DictMaster dm(Asset("cat,"), hardcore);
+    LogCapture cap;
+    EXPECT_TRUE(dm.CheckWord("CAT"));
+    EXPECT_FALSE(dm.CheckWord("Dog"));
+    std::vector<std::string> expected{"Checking word: CAT", "Word: cat Approved", "Checking word: Dog", "Word: dog Denied"};
+    EXPECT_EQ(cap.Messages(), expected);
+    EXPECT_TRUE(dm.hardcoreWords.empty());  // not recorded without the rule
+    EXPECT_TRUE(dm.CheckWord("cat"));
+}
+
+TEST(DictMaster, UnterminatedAndLineBreakLists) {
+    bool hardcore = false;
+    DictMaster dm(Asset("cat,dog"), hardcore);
+    EXPECT_TRUE(dm.CheckWord("cat"));
+    EXPECT_FALSE(dm.CheckWord("dog"));
+    dm.LoadDict(Asset("cat,\ndog,\n"));
+    EXPECT_TRUE(dm.CheckWord("cat"));
+    EXPECT_FALSE(dm.CheckWord("dog"));
+}
+
+TEST(DictMaster, HardcoreRefusesRepeatsWithTheFlash) {
+    Engine::Get().Reset();
+    bool hardcore = true;
+    Node element("HardCoreTextFlash");
+    HardCoreTextFlash flash(&element);
+    DictMaster dm(Asset("cat,dog,"), hardcore, &flash);
+    LogCapture cap;
+    EXPECT_FALSE(dm.CheckWord("cow"));  // a denied word is not recorded
+    EXPECT_TRUE(dm.hardcoreWords.empty());
+    EXPECT_TRUE(dm.CheckWord("cat"));
+    EXPECT_EQ(dm.hardcoreWords, std::vector<std::string>{"cat"});
+    EXPECT_FALSE(element.activeSelf());
+    cap.Clear();
+    EXPECT_FALSE(dm.CheckWord("Cat"));
+    EXPECT_EQ(cap.Messages(), std::vector<std::string>{"Checking word: Cat"});  // no denial line
+    EXPECT_TRUE(flash.Showing());
+    Engine::Get().Step(120);  // two seconds
+    EXPECT_FALSE(element.activeSelf());
+    // A word a computer seat played counts too.
+    dm.hardcoreWords.push_back("dog");
+    EXPECT_FALSE(dm.CheckWord("dog"));
+    EXPECT_EQ(dm.hardcoreWords.size(), 2u);
+}
+
+TEST(WordAssets, EveryIndexWordIsADictionaryWord) {
+    auto dict = Files::ReadAsset("words/dict.txt");
+    ASSERT_TRUE(dict) << "words/dict.txt not built";
+    bool hardcore = false;
+    DictMaster dm(*dict, hardcore);
+    EXPECT_GT(dm.loadedDict.size(), 200000u);
+    auto tutorial = Files::ReadAsset("words/tutorialDict.txt");
+    ASSERT_TRUE(tutorial);
+    dm.LoadDict(*tutorial);
+    for (const char* w : {"brain", "tales", "strain"}) EXPECT_TRUE(dm.CheckWord(w)) << w;
+    dm.LoadDict(*dict);
+    std::unordered_set<std::string> words(dm.loadedDict.begin(), dm.loadedDict.end());
+    for (const char* name : {AIWordLookup::HardIndex, AIWordLookup::MedIndex, AIWordLookup::EasyIndex}) {
+        auto path = Files::AssetPath(name);
+        ASSERT_FALSE(path.empty()) << name;
+        NodeCache nc(path, 100000);
+        std::size_t count = 0, missing = 0;
+        std::string word;
+        std::function<void(const NodePtr&)> walk = [&](const NodePtr& n) {
+            if (n->Terminal()) {
+                ++count;
+                if (!words.contains(word) && missing++ < 5) ADD_FAILURE() << name << ": " << word;
+            }
+            for (NodePtr c = n->FirstChild(); c; c = c->NextSibling()) {
+                word.push_back(static_cast<char>(c->Letter()));
+                walk(c);
+                word.pop_back();
+            }
+        };
+        walk(nc.Root());
+        EXPECT_GT(count, 30000u) << name;
+        EXPECT_EQ(missing, 0u) << name;
+    }
+}
+
+TEST(AIDictCreatorAndroid, CopiesOnlyOnAndroidAndOncePerProcess) {
+    TempDir dir;
+    Files::SetDataFolder(dir.path);
+    if (Files::DataFolder() != dir.path) GTEST_SKIP() << "VELLUMARK_DATA_DIR overrides the data folder";
+    AIDictCreatorAndroid::androidPlatform = false;
+    AIDictCreatorAndroid::Run();
+    AIDictCreatorAndroid::Run();
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "words.random.index"));
+    EXPECT_FALSE(AIDictCreatorAndroid::loaded);
+
+    AIDictCreatorAndroid::androidPlatform = true;
+    AIDictCreatorAndroid::Run();
+    EXPECT_TRUE(AIDictCreatorAndroid::loaded);
+    for (const char* name : {AIWordLookup::HardIndex, AIWordLookup::MedIndex, AIWordLookup::EasyIndex})
+        EXPECT_EQ(TempDir::Read(dir.path / name), *Files::ReadAsset(name)) << name;
+    std::filesystem::remove(dir.path / "words.random.index");
+    AIDictCreatorAndroid::Run();  // already loaded: nothing copied
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "words.random.index"));
+    AIDictCreatorAndroid::androidPlatform = false;
+    AIDictCreatorAndroid::loaded = false;
+}

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "TempDir.h"
+#include "platform/Files.h"
+#include "words/AIWordLookup.h"
+#include "words/VellumarkFinder.h"
+#include "words/index/NodeCache.h"
+#include "words/index/RandomLibraryBuilder.h"
+#include "words/index/WordFinder.h"
+
+using namespace vm;
+using SimpleCard = AIWordLookup::SimpleCard;
+using WordInfo = AIWordLookup::WordInfo;
+
+namespace {
+
+std::unique_ptr<VellumarkFinder> FinderFor(const TempDir& dir, const std::string& list) {
+    auto words = dir.Write("list.txt", list);
+    std::ostringstream out;
+    RandomLibraryBuilder(out).Build(words, dir.path / "list.index");
+    return std::make_unique<VellumarkFinder>(std::make_unique<NodeCache>(dir.path / "list.index"));
+}
+
+std::vector<std::string> Texts(const std::vector<std::vector<CardUse>>& found, const std::vector<const ICard*>& cards) {
+    std::vector<std::string> out;
+    for (const auto& word : found) {
+        std::string t;
+        for (const CardUse& u : word) {
+            if (!t.empty()) t += " ";
+            if (u.Card) t += u.ToString() + std::to_string(std::find(cards.begin(), cards.end(), u.Card) - cards.begin());
+            else t += u.ToString();
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
+WordInfo Info(std::vector<std::string> letters, std::vector<bool> wild) { return WordInfo{std::move(letters), std::move(wild)}; }
+
+// An independent statement of the search over a set of words: at each position the possible
+// letters ascending, for each the unused cards by index, then a wild; a word after its extensions.
+struct Reference {
+    std::set<std::string> words;
+    std::set<std::string> prefixes;
+    explicit Reference(const std::vector<std::string>& list) {
+        for (const auto& w : list) {
+            words.insert(w);
+            for (std::size_t k = 0; k <= w.size(); ++k) prefixes.insert(w.substr(0, k));
+        }
+    }
+    // Result text: letter per position, upper case for a wild, with card index for real cards.
+    void Run(const std::vector<char>& cards, std::vector<bool>& used, std::string& word, std::string& text, int wilds,
+             std::vector<std::string>& out) const {
+        int n = static_cast<int>(cards.size()), p = static_cast<int>(word.size());
+        if (wilds < n - p) {
+            for (char l = 'a'; l <= 'z'; ++l) {
+                std::string next = word + l;
+                if (!prefixes.contains(next)) continue;
+                for (int i = 0; i < n; ++i) {
+                    if (used[static_cast<std::size_t>(i)] || cards[static_cast<std::size_t>(i)] != l) continue;
+                    used[static_cast<std::size_t>(i)] = true;
+                    std::string t = text + l + std::to_string(i) + " ";
+                    Run(cards, used, next, t, wilds, out);
+                    used[static_cast<std::size_t>(i)] = false;
+                }
+                std::string t = text + static_cast<char>(l - 'a' + 'A') + " ";
+                Run(cards, used, next, t, wilds + 1, out);
+            }
+        }
+        if (words.contains(word)) out.push_back(text);
+    }
+};
+
+std::vector<std::string> FinderTexts(const VellumarkFinder& f, const std::vector<char>& letters) {
+    std::vector<SimpleCard> cards;
+    for (char c : letters) cards.emplace_back(std::string(1, c));
+    std::vector<const ICard*> refs;
+    for (auto& c : cards) refs.push_back(&c);
+    std::vector<std::string> out;
+    f.Lookup(refs, [&](std::span<const CardUse> word) {
+        std::string t;
+        for (const CardUse& u : word) {
+            if (u.Card) t += static_cast<char>(u.Card->Letters()[0]) + std::to_string(std::find(refs.begin(), refs.end(), u.Card) - refs.begin()) + " ";
+            else t += static_cast<char>(u.Wild - 'a' + 'A') + std::string(" ");
+        }
+        out.push_back(t);
+    });
+    return out;
+}
+
+}  // namespace
+
+TEST(VellumarkFinder, OrderOfTheATExample) {
+    TempDir dir;
+    auto f = FinderFor(dir, "a\nat\n");
+    SimpleCard a("a"), t("t");
+    std::vector<const ICard*> cards{&a, &t};
+    EXPECT_EQ(Texts(f->Lookup(cards), cards), (std::vector<std::string>{"a0 t1", "a0 Wild(t)", "a0", "Wild(a)"}));
+
+    std::vector<WordInfo> kept = AIWordLookup::ExhustaveWordFinder({"a", "t"}, f.get());
+    EXPECT_EQ(kept, (std::vector<WordInfo>{Info({"a", "t"}, {false, false}), Info({"a", "t"}, {false, true}),
+                                           Info({"a"}, {false})}));
+}
+
+TEST(VellumarkFinder, SameLetterCardsGiveSeparateResults) {
+    TempDir dir;
+    auto f = FinderFor(dir, "a\n");
+    SimpleCard a1("a"), a2("a");
+    std::vector<const ICard*> cards{&a1, &a2};
+    EXPECT_EQ(Texts(f->Lookup(cards), cards), (std::vector<std::string>{"a0", "a1", "Wild(a)"}));
+    // Every result uses at most one real card: the threshold is 0 and all are kept.
+    auto kept = AIWordLookup::ExhustaveWordFinder({"A", "a"}, f.get());
+    EXPECT_EQ(kept, (std::vector<WordInfo>{Info({"a"}, {false}), Info({"a"}, {false}), Info({"a"}, {true})}));
+}
+
+TEST(VellumarkFinder, MultiLetterCardsAndNoResults) {
+    TempDir dir;
+    auto f = FinderFor(dir, "qua\nquit\nqi\n");
+    SimpleCard qu("qu"), i("i"), t("t");
+    std::vector<const ICard*> cards{&qu, &i, &t};
+    auto found = Texts(f->Lookup(cards), cards);
+    // After "qu" the index offers a before i.
+    ASSERT_GE(found.size(), 2u);
+    EXPECT_EQ(found[0], "qu0 Wild(a)");
+    EXPECT_EQ(found[1], "qu0 i1 t2");
+    EXPECT_EQ(VellumarkFinder::PlayCard(qu, f->library->Root()->FirstChild())->Letter(), u'u');
+    SimpleCard x("x");
+    EXPECT_FALSE(VellumarkFinder::PlayCard(x, f->library->Root()->FirstChild()));
+    EXPECT_TRUE(AIWordLookup::ExhustaveWordFinder({}, f.get()).empty());
+    EXPECT_TRUE(AIWordLookup::ExhustaveWordFinder({"x"}, nullptr).empty());
+}
+
+TEST(VellumarkFinder, MatchesTheReferenceOrderOnRandomHands) {
+    std::vector<std::string> list;
+    {
+        std::mt19937 rng(7);
+        const char* common = "eeeeaaaiioonnrrttsslcdu";
+        for (int k = 0; k < 400; ++k) {
+            std::string w;
+            int len = 1 + static_cast<int>(rng() % 6);
+            for (int j = 0; j < len; ++j) w.push_back(common[rng() % 23]);
+            list.push_back(w);
+        }
+    }
+    std::string text;
+    for (auto& w : list) text += w + "\n";
+    TempDir dir;
+    auto f = FinderFor(dir, text);
+    Reference ref(list);
+    std::mt19937 rng(11);
+    for (int hand = 0; hand < 60; ++hand) {
+        std::vector<char> letters;
+        int n = 1 + hand % 6;
+        for (int k = 0; k < n; ++k) letters.push_back("eairtnsolcdub"[rng() % 13]);
+        std::vector<std::string> expected;
+        std::vector<bool> used(letters.size(), false);
+        std::string word, t;
+        ref.Run(letters, used, word, t, 0, expected);
+        ASSERT_EQ(FinderTexts(*f, letters), expected) << std::string(letters.begin(), letters.end());
+    }
+}
+
+TEST(AIWordLookup, FilterKeepsWordsWithAtMostOneRealCardFewerThanTheBest) {
+    TempDir dir;
+    // "cart" uses four real cards; "cat" three; "ca" two; "c" one.
+    auto f = FinderFor(dir, "cart\ncat\nca\nc\n");
+    auto kept = AIWordLookup::ExhustaveWordFinder({"c", "a", "r", "t"}, f.get());
+    ASSERT_FALSE(kept.empty());
+    for (const auto& w : kept) {
+        int real = static_cast<int>(std::count(w.wild.begin(), w.wild.end(), false));
+        EXPECT_GE(real, 3);
+    }
+    EXPECT_EQ(kept.front(), Info({"c", "a", "r", "t"}, {false, false, false, false}));
+    EXPECT_NE(std::find(kept.begin(), kept.end(), Info({"c", "a", "t"}, {false, false, false})), kept.end());
+}
+
+TEST(AIWordLookup, HintIsTheFirstWordWithTheMostRealCards) {
+    AIWordLookup::SetUp();
+    ASSERT_NE(AIWordLookup::GetFinder(AIDiff::Hard), nullptr) << "word index assets not built";
+    auto hint = AIWordLookup::WordFinder({"C", "a", "t"});
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(std::count(hint->wild.begin(), hint->wild.end(), false), 3);
+    auto all = AIWordLookup::ExhustaveWordFinder({"c", "a", "t"}, AIWordLookup::finder.get());
+    auto first = std::find_if(all.begin(), all.end(), [](const WordInfo& w) { return std::count(w.wild.begin(), w.wild.end(), false) == 3; });
+    ASSERT_NE(first, all.end());
+    EXPECT_EQ(*hint, *first);
+    EXPECT_EQ(AIWordLookup::HintLogLine(Info({"c", "a", "t"}, {false, true, false})),
+              "I Cheated and Used a Computer to find the Word: c(Wild)at");
+}
+
+TEST(AIWordLookup, FiveCardHandsOnTheHardIndex) {
+    AIWordLookup::SetUp();
+    VellumarkFinder* f = AIWordLookup::GetFinder(AIDiff::Hard);
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(AIWordLookup::GetFinder(AIDiff::Easy), nullptr);
+    EXPECT_NE(AIWordLookup::GetFinder(AIDiff::Med), nullptr);
+    VellumarkFinder* before = f;
+    AIWordLookup again;  // set-up happens once per process
+    EXPECT_EQ(AIWordLookup::GetFinder(AIDiff::Hard), before);
+
+    WordFinder membership(*f->library);
+    std::mt19937 rng(3);
+    for (int hand = 0; hand < 20; ++hand) {
+        std::vector<SimpleCard> cards;
+        for (int k = 0; k < 5; ++k) cards.emplace_back(std::string(1, static_cast<char>('a' + rng() % 26)));
+        std::vector<const ICard*> refs;
+        for (auto& c : cards) refs.push_back(&c);
+        f->Lookup(refs, [&](std::span<const CardUse> word) {
+            std::u16string letters;
+            int wilds = 0;
+            for (std::size_t j = 0; j < word.size(); ++j) {
+                if (!word[j].Card) {
+                    // The wild limit held when this position was chosen.
+                    EXPECT_LT(wilds, 5 - static_cast<int>(j));
+                    ++wilds;
+                }
+                letters.push_back(word[j].Card ? word[j].Card->Letters()[0] : word[j].Wild);
+            }
+            EXPECT_LE(wilds, 3);
+            if (word.size() == 5)
+                for (std::size_t j = 0; j + 1 < 5; ++j) EXPECT_TRUE(word[j].Card);
+            EXPECT_TRUE(membership.IsInLibrary(letters));
+        });
+    }
+}
