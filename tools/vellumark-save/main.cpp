@@ -1,0 +1,109 @@
+// vellumark-save: looks into saved games and online payloads.
+//   vellumark-save dump FILE [--base64]             prints the record graph as JSON
+//   vellumark-save encode JSONFILE OUTFILE [--base64] writes a stream from that JSON form
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "GraphJson.h"
+#include "persistence/Base64.h"
+#include "persistence/nrbf/Reader.h"
+#include "persistence/nrbf/Writer.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: vellumark-save dump FILE [--base64]\n"
+                 "       vellumark-save encode JSONFILE OUTFILE [--base64]\n"
+                 "--base64 reads or writes the online payload form (Base64 text).\n";
+    return 2;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+int Dump(const std::string& path, bool base64) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(path, bytes)) {
+        std::cerr << "vellumark-save: cannot read " << path << "\n";
+        return 1;
+    }
+    if (base64) {
+        std::string text(bytes.begin(), bytes.end());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        auto decoded = vm::Base64::Decode(text);
+        if (!decoded) {
+            std::cerr << "vellumark-save: " << path << " is not valid Base64\n";
+            return 1;
+        }
+        bytes = std::move(*decoded);
+    }
+    vm::nrbf::Graph g;
+    std::string error;
+    if (!vm::nrbf::Reader::Read(bytes, g, error)) {
+        std::cerr << "vellumark-save: " << path << ": " << error << "\n";
+        return 1;
+    }
+    vm::Json j;
+    if (!vm::GraphJson::ToJson(g, j, error)) {
+        std::cerr << "vellumark-save: " << path << ": " << error << "\n";
+        return 1;
+    }
+    std::cout << j.dump(2) << "\n";
+    return 0;
+}
+
+int Encode(const std::string& jsonPath, const std::string& outPath, bool base64) {
+    std::vector<uint8_t> text;
+    if (!ReadFile(jsonPath, text)) {
+        std::cerr << "vellumark-save: cannot read " << jsonPath << "\n";
+        return 1;
+    }
+    vm::Json j = vm::Json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded()) {
+        std::cerr << "vellumark-save: " << jsonPath << " is not valid JSON\n";
+        return 1;
+    }
+    vm::nrbf::Graph g;
+    std::string error;
+    std::vector<uint8_t> bytes;
+    if (!vm::GraphJson::FromJson(j, g, error) || !vm::nrbf::Writer::Write(g, bytes, error)) {
+        std::cerr << "vellumark-save: " << jsonPath << ": " << error << "\n";
+        return 1;
+    }
+    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
+    if (base64) {
+        std::string b = vm::Base64::Encode(bytes);
+        out.write(b.data(), static_cast<std::streamsize>(b.size()));
+    } else {
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    out.close();
+    if (!out) {
+        std::cerr << "vellumark-save: cannot write " << outPath << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool base64 = false;
+    std::vector<std::string> rest;
+    for (const auto& a : args) {
+        if (a == "--base64") base64 = true;
+        else rest.push_back(a);
+    }
+    if (rest.size() == 2 && rest[0] == "dump") return Dump(rest[1], base64);
+    if (rest.size() == 3 && rest[0] == "encode") return Encode(rest[1], rest[2], base64);
+    return Usage();
+}
