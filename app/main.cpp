@@ -1,1 +1,119 @@
-int main() { return 0; }
+// The game: a window on scene "Menu". Maintainers and tests also run it for a fixed number of frames
+// and keep the last one as a picture.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include "platform/Window.h"
+#include "scenes/Scenes.h"
+
+namespace {
+void usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: vellumark [--scene NAME] [--frames N] [--screenshot FILE]\n"
+                 "  --scene NAME       start on scene NAME (default Menu)\n"
+                 "  --frames N         run N frames, then exit\n"
+                 "  --screenshot FILE  save the last frame as a PNG (with --frames; 1 frame if not given)\n"
+                 "Without a display, run headless: SDL_VIDEODRIVER=offscreen vellumark --frames 60 --screenshot menu.png\n");
+}
+
+bool parseCount(const char* text, long& out) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!end || *end || v < 1 || v > 100000000) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string scene = "Menu", screenshot;
+    long frames = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "vellumark: %s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--scene") {
+            scene = value();
+        } else if (a == "--frames") {
+            const char* v = value();
+            if (!parseCount(v, frames)) {
+                std::fprintf(stderr, "vellumark: --frames wants a positive whole number, not \"%s\"\n", v);
+                return 2;
+            }
+        } else if (a == "--screenshot") {
+            screenshot = value();
+        } else if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "vellumark: unknown argument \"%s\"\n", a.c_str());
+            usage(stderr);
+            return 2;
+        }
+    }
+    if (!screenshot.empty() && frames == 0) frames = 1;
+
+    vm::RegisterScenes();
+    if (!vm::SceneManager::Has(scene)) {
+        std::fprintf(stderr, "vellumark: there is no scene named \"%s\"\n", scene.c_str());
+        return 2;
+    }
+
+    std::unique_ptr<vm::Window> window;
+    std::unique_ptr<vm::Renderer> renderer;
+    try {
+        window = std::make_unique<vm::Window>("Vellumark", 1280, 720);
+        renderer = std::make_unique<vm::Renderer>(*window);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vellumark: %s\n", e.what());
+        std::fprintf(stderr,
+                     "If this machine has no display, run headless instead:\n"
+                     "  SDL_VIDEODRIVER=offscreen %s --frames 60 --screenshot menu.png\n",
+                     argv[0]);
+        return 1;
+    }
+    vm::Audio::Init();
+
+    auto& engine = vm::Engine::Get();
+    int status = 0;
+    if (!vm::SceneManager::LoadScene(scene)) {
+        status = 2;
+    } else if (frames > 0) {
+        // A fixed frame time makes the run repeatable, whatever the machine's speed.
+        double dt = 1.0 / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60);
+        for (long i = 0; i < frames && !engine.QuitRequested(); ++i) {
+            window->PollEvents();
+            engine.Frame(dt);
+        }
+        if (!screenshot.empty()) {
+            std::string error;
+            if (renderer->Screenshot(screenshot, &error))
+                std::printf("saved %s\n", screenshot.c_str());
+            else
+                status = 1;
+        }
+    } else {
+        engine.Run();
+    }
+
+    vm::SceneManager::Unload();
+    vm::HttpClient::Shutdown();
+    vm::Audio::Shutdown();
+    renderer.reset();
+    window.reset();
+    return status;
+}

@@ -1,0 +1,275 @@
+#include "platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/CallbackList.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace vm {
+namespace {
+
+struct Job {
+    uint64_t id = 0;
+    HttpRequest request;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string body;
+    std::string statusLine;
+    char errbuf[CURL_ERROR_SIZE] = {};
+};
+
+size_t onBody(char* data, size_t size, size_t n, void* user) {
+    static_cast<Job*>(user)->body.append(data, size * n);
+    return size * n;
+}
+
+size_t onHeader(char* data, size_t size, size_t n, void* user) {
+    std::string line(data, size * n);
+    if (line.rfind("HTTP/", 0) == 0) {  // the last status line wins (after 100 Continue)
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        static_cast<Job*>(user)->statusLine = line;
+    }
+    return size * n;
+}
+
+bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+// The wording the online screens look for when there is no network.
+std::string transportError(CURLcode rc, const char* detail) {
+    switch (rc) {
+        case CURLE_COULDNT_RESOLVE_HOST: return "Cannot resolve destination host";
+        case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
+        default: break;
+    }
+    std::string text = curl_easy_strerror(rc);
+    if (detail && *detail) text += std::string(": ") + detail;
+    return text;
+}
+
+class Client {
+public:
+    Client() {
+        Engine::Get();  // outlives this client at exit
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        cancelHook_ = Engine::Get().tokenCancelled.Add([this](uint64_t token) { CancelToken(token); });
+    }
+    ~Client() {
+        Stop();
+        Engine::Get().tokenCancelled.RemoveId(cancelHook_);
+        curl_multi_cleanup(multi_);
+    }
+
+    uint64_t Submit(HttpRequest request, HttpClient::Completion done) {
+        uint64_t id = ++nextId_;
+        for (const auto& [name, value] : request.headers)
+            if (name.empty() || hasLineBreak(name) || hasLineBreak(value)) {
+                // A line break would smuggle extra headers into the request.
+                HttpResponse bad;
+                bad.error = "refused request header with a line break: " + name;
+                Log::Error(bad.error);
+                pending_[id] = {0, std::move(done)};
+                Engine::Get().Post([this, id, bad] { Deliver(id, bad); });
+                return id;
+            }
+        if (hasLineBreak(request.contentType)) request.contentType = "application/octet-stream";
+        pending_[id] = {Engine::Get().currentToken, std::move(done)};
+        auto job = std::make_unique<Job>();
+        job->id = id;
+        job->request = std::move(request);
+        {
+            std::lock_guard lock(mutex_);
+            incoming_.push_back(std::move(job));
+        }
+        EnsureWorker();
+        curl_multi_wakeup(multi_);
+        return id;
+    }
+
+    void Cancel(uint64_t id) {
+        if (pending_.erase(id) == 0) return;
+        {
+            std::lock_guard lock(mutex_);
+            cancelled_.insert(id);
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    void CancelToken(uint64_t token) {
+        std::vector<uint64_t> ids;
+        for (const auto& [id, p] : pending_)
+            if (p.token == token) ids.push_back(id);
+        for (uint64_t id : ids) Cancel(id);
+    }
+
+    bool IsPending(uint64_t id) const { return pending_.count(id) > 0; }
+    size_t PendingCount() const { return pending_.size(); }
+
+    void Stop() {
+        if (worker_.joinable()) {
+            stop_ = true;
+            curl_multi_wakeup(multi_);
+            worker_.join();
+        }
+        stop_ = false;
+        pending_.clear();
+    }
+
+private:
+    struct Pending {
+        uint64_t token;
+        Once<const HttpResponse&> done;
+    };
+
+    void Deliver(uint64_t id, const HttpResponse& response) {
+        auto it = pending_.find(id);
+        if (it == pending_.end()) return;  // cancelled meanwhile
+        auto done = std::move(it->second.done);
+        pending_.erase(it);
+        done(response);
+    }
+
+    void EnsureWorker() {
+        if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    }
+
+    void Start(std::unique_ptr<Job> job) {
+        CURL* e = curl_easy_init();
+        if (!e) {
+            Finish(job->id, HttpResponse{0, {}, "cannot start a transfer"});
+            return;
+        }
+        job->easy = e;
+        const HttpRequest& r = job->request;
+        job->headers = curl_slist_append(job->headers, ("Content-Type: " + r.contentType).c_str());
+        job->headers = curl_slist_append(job->headers, "Expect:");  // no 100-continue round trip
+        for (const auto& [name, value] : r.headers)
+            job->headers = curl_slist_append(job->headers, (name + ": " + value).c_str());
+        curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.empty() ? "" : reinterpret_cast<const char*>(r.body.data()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, job->headers);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, job.get());
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job->errbuf);
+        curl_easy_setopt(e, CURLOPT_PRIVATE, job.get());
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, HttpClient::connectTimeoutSeconds);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, HttpClient::stallSeconds);
+        curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_multi_add_handle(multi_, e);
+        running_[job->id] = std::move(job);
+    }
+
+    void Drop(Job& job) {
+        curl_multi_remove_handle(multi_, job.easy);
+        curl_easy_cleanup(job.easy);
+        curl_slist_free_all(job.headers);
+    }
+
+    void Finish(uint64_t id, HttpResponse response) {
+        Engine::Get().Post([this, id, response = std::move(response)] { Deliver(id, response); });
+    }
+
+    void Work() {
+        while (!stop_) {
+            std::vector<std::unique_ptr<Job>> fresh;
+            std::set<uint64_t> cancels;
+            {
+                std::lock_guard lock(mutex_);
+                fresh.swap(incoming_);
+                cancels.swap(cancelled_);
+            }
+            for (auto& job : fresh) {
+                if (cancels.count(job->id)) continue;
+                Start(std::move(job));
+            }
+            for (uint64_t id : cancels)
+                if (auto it = running_.find(id); it != running_.end()) {
+                    Drop(*it->second);
+                    running_.erase(it);
+                }
+            int still = 0;
+            curl_multi_perform(multi_, &still);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                Job* job = nullptr;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
+                HttpResponse res;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &res.responseCode);
+                res.text = std::move(job->body);
+                CURLcode rc = msg->data.result;
+                if (rc != CURLE_OK)
+                    res.error = transportError(rc, job->errbuf);
+                else if (res.responseCode >= 400)
+                    res.error = job->statusLine.empty() ? "HTTP error " + std::to_string(res.responseCode)
+                                                        : job->statusLine;
+                uint64_t id = job->id;
+                Drop(*job);
+                running_.erase(id);
+                Finish(id, std::move(res));
+            }
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& [id, job] : running_) Drop(*job);
+        running_.clear();
+        std::lock_guard lock(mutex_);
+        incoming_.clear();
+        cancelled_.clear();
+    }
+
+    CURLM* multi_ = nullptr;
+    uint64_t cancelHook_ = 0;
+    uint64_t nextId_ = 0;
+    std::map<uint64_t, Pending> pending_;  // main thread only
+    std::map<uint64_t, std::unique_ptr<Job>> running_;  // worker only
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Job>> incoming_;
+    std::set<uint64_t> cancelled_;
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+};
+
+Client& client() {
+    static Client c;
+    return c;
+}
+
+}  // namespace
+
+uint64_t HttpClient::Post(HttpRequest request, Completion done) { return client().Submit(std::move(request), std::move(done)); }
+
+uint64_t HttpClient::Post(const std::string& url, const std::string& body, const std::string& contentType,
+                          const std::vector<std::pair<std::string, std::string>>& headers, Completion done) {
+    HttpRequest r;
+    r.url = url;
+    r.body.assign(body.begin(), body.end());
+    r.contentType = contentType;
+    r.headers = headers;
+    return Post(std::move(r), std::move(done));
+}
+
+void HttpClient::Cancel(uint64_t id) { client().Cancel(id); }
+bool HttpClient::IsPending(uint64_t id) { return client().IsPending(id); }
+size_t HttpClient::PendingCount() { return client().PendingCount(); }
+void HttpClient::Shutdown() { client().Stop(); }
+
+}  // namespace vm

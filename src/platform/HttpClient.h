@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vm {
+
+struct HttpResponse {
+    long responseCode = 0;  // 0 when no answer came
+    std::string text;       // the response body, also for error statuses
+    std::string error;      // empty on success; the transport's text, or the status line of an error status
+    bool isError() const { return !error.empty(); }
+};
+
+struct HttpRequest {
+    std::string url;
+    std::vector<uint8_t> body;
+    std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// Asynchronous HTTP POST on libcurl. Transfers run on a worker thread; the completion runs once on the
+// main thread at the start of a frame. TLS peers and host names are verified against the system's CA
+// store. There is no overall time limit, only the transport's own (connect time-out, a stalled
+// connection), so a slow answer still arrives; the game never waits on it.
+// A request made while a scene is active belongs to it: leaving the scene aborts the transfer and
+// drops its completion.
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+
+    static uint64_t Post(HttpRequest request, Completion done);
+    static uint64_t Post(const std::string& url, const std::string& body, const std::string& contentType,
+                         const std::vector<std::pair<std::string, std::string>>& headers, Completion done);
+    // Aborts the transfer; its completion never runs.
+    static void Cancel(uint64_t id);
+    static bool IsPending(uint64_t id);
+    static size_t PendingCount();
+    // Aborts every transfer and stops the worker (also done at exit).
+    static void Shutdown();
+
+    static inline long connectTimeoutSeconds = 20;
+    // A connection that moves no data for this long counts as broken.
+    static inline long stallSeconds = 120;
+};
+
+}  // namespace vm

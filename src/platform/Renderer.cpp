@@ -1,0 +1,347 @@
+#include "platform/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <stdexcept>
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Window.h"
+
+namespace fs = std::filesystem;
+
+namespace vm {
+namespace {
+Renderer* current = nullptr;
+
+Vec2 rotate(Vec2 v, float degrees) {
+    if (degrees == 0) return v;
+    float r = degrees * std::numbers::pi_v<float> / 180.0f;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+bool endsWithSvg(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return ext == ".svg";
+}
+
+// Vector pictures are rasterised near the size they are drawn at, in steps so resizing stays cheap.
+int svgBucket(float size) { return std::clamp((static_cast<int>(std::ceil(size)) + 63) / 64 * 64, 64, 4096); }
+}  // namespace
+
+std::string Renderer::FindFont() {
+    std::vector<fs::path> candidates;
+    if (const char* env = std::getenv("VELLUMARK_FONT"); env && *env) candidates.emplace_back(env);
+    if (fs::path p = Files::AssetPath("fonts/DejaVuSans.ttf"); !p.empty()) candidates.push_back(p);
+    candidates.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    candidates.emplace_back("/usr/share/fonts/TTF/DejaVuSans.ttf");
+    candidates.emplace_back("/usr/share/fonts/dejavu/DejaVuSans.ttf");
+    std::error_code ec;
+    for (const auto& c : candidates)
+        if (fs::is_regular_file(c, ec)) return c.string();
+    return {};
+}
+
+Renderer::Renderer(Window& window) : window_(window.sdl()) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
+                                Screen::height);
+    if (!target_) {
+        std::string why = SDL_GetError();
+        SDL_DestroyRenderer(renderer_);
+        throw std::runtime_error("cannot create the drawing target: " + why);
+    }
+    SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+
+    // A white pixel, tinted and stretched, draws every plain or rotated quad.
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(px, nullptr, SDL_MapRGBA(px->format, 255, 255, 255, 255));
+    white_ = SDL_CreateTextureFromSurface(renderer_, px);
+    SDL_FreeSurface(px);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(white_, SDL_ScaleModeNearest);
+
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    fontPath_ = FindFont();
+    if (fontPath_.empty())
+        Log::Error("no font found, so text is not drawn: install fonts-dejavu-core or set VELLUMARK_FONT "
+                   "to a .ttf file");
+
+    current = this;
+    Engine::Get().render = [this] { Render(); };
+}
+
+Renderer::~Renderer() {
+    if (current == this) current = nullptr;
+    Engine::Get().render = nullptr;
+    for (auto& [name, p] : pictures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    for (auto& e : textLru_) SDL_DestroyTexture(e.texture);
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (white_) SDL_DestroyTexture(white_);
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+Renderer* Renderer::Current() { return current; }
+
+void Renderer::Render() {
+    Draw();
+    Present();
+}
+
+void Renderer::Draw() {
+    SDL_SetRenderTarget(renderer_, target_);
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_RenderClear(renderer_);
+    if (Scene* s = SceneManager::Active()) s->root()->DrawTree(*this);
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    drawn_ = true;
+}
+
+void Renderer::Present() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    Letterbox lb = Letterbox::For(ow, oh);
+    SDL_FRect dst{lb.offsetX, lb.offsetY, lb.scale * static_cast<float>(Screen::width),
+                  lb.scale * static_cast<float>(Screen::height)};
+    SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+bool Renderer::Screenshot(const fs::path& path, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        Log::Error(why);
+        return false;
+    };
+    if (!drawn_) Draw();
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, target_);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, Screen::width, Screen::height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return fail(std::string("cannot make the screenshot surface: ") + SDL_GetError());
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
+    SDL_SetRenderTarget(renderer_, previous);
+    if (rc != 0) {
+        SDL_FreeSurface(shot);
+        return fail(std::string("cannot read the frame: ") + SDL_GetError());
+    }
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    // Written beside the target and renamed, so a reader never sees half a picture.
+    fs::path tmp = path;
+    tmp += ".part";
+    rc = IMG_SavePNG(shot, tmp.c_str());
+    SDL_FreeSurface(shot);
+    if (rc != 0) {
+        fs::remove(tmp, ec);
+        return fail("cannot save " + path.string() + ": " + IMG_GetError());
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return fail("cannot save " + path.string() + ": " + ec.message());
+    }
+    return true;
+}
+
+void Renderer::CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotation, Color c) {
+    if (c.a == 0 || size.x <= 0 || size.y <= 0) return;
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    float ty = static_cast<float>(Screen::height) - center.y;
+    SDL_FRect dst{center.x - size.x / 2, ty - size.y / 2, size.x, size.y};
+    // Design rotation is counter-clockwise with y up; SDL turns clockwise with y down.
+    if (rotation == 0)
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -rotation, nullptr, SDL_FLIP_NONE);
+}
+
+void Renderer::FillQuad(const Quad& q, Color c) { CopyRotated(white_, q.center, q.size, q.rotation, c); }
+
+void Renderer::OutlineQuad(const Quad& q, Color c, float t) {
+    if (t <= 0) return;
+    float hw = q.size.x / 2, hh = q.size.y / 2;
+    t = std::min({t, hw, hh});
+    struct Edge {
+        Vec2 offset, size;
+    } edges[] = {{{0, hh - t / 2}, {q.size.x, t}},
+                 {{0, -hh + t / 2}, {q.size.x, t}},
+                 {{-hw + t / 2, 0}, {t, q.size.y - 2 * t}},
+                 {{hw - t / 2, 0}, {t, q.size.y - 2 * t}}};
+    for (const auto& e : edges) CopyRotated(white_, q.center + rotate(e.offset, q.rotation), e.size, q.rotation, c);
+}
+
+Renderer::Picture* Renderer::LoadPicture(const std::string& name, const Quad& q) {
+    bool svg = endsWithSvg(name);
+    int width = svg ? svgBucket(q.size.x) : 0;
+    std::string key = svg ? name + "@" + std::to_string(width) : name;
+    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second.texture ? &it->second : nullptr;
+
+    Picture& p = pictures_[key];  // failures are remembered too, so a missing file warns once
+    auto bytes = Files::ReadAsset(name);
+    if (!bytes) {
+        Log::Warning("missing picture " + name);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* surface = nullptr;
+    if (svg) {
+        surface = IMG_LoadSizedSVG_RW(rw, width, 0);
+        SDL_RWclose(rw);
+    } else {
+        surface = IMG_Load_RW(rw, 1);
+    }
+    if (!surface) {
+        Log::Warning("cannot read picture " + name + ": " + IMG_GetError());
+        return nullptr;
+    }
+    p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    p.w = surface->w;
+    p.h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!p.texture) {
+        Log::Warning("cannot upload picture " + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    return &p;
+}
+
+void Renderer::DrawPicture(const std::string& picture, const Quad& q, Color tint) {
+    if (Picture* p = LoadPicture(picture, q))
+        CopyRotated(p->texture, q.center, q.size, q.rotation, tint);
+    else
+        FillQuad(q, tint);
+}
+
+TTF_Font* Renderer::Font(int pointSize) {
+    if (fontPath_.empty()) return nullptr;
+    pointSize = std::clamp(pointSize, 4, 512);
+    if (auto it = fonts_.find(pointSize); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pointSize);
+    if (!f && !fontWarned_) {
+        fontWarned_ = true;
+        Log::Error("cannot open font " + fontPath_ + ": " + TTF_GetError());
+    }
+    fonts_[pointSize] = f;
+    return f;
+}
+
+Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSize, int wrapWidth, TextAlign align) {
+    std::string key = std::to_string(pointSize) + "|" + std::to_string(wrapWidth) + "|" +
+                      std::to_string(static_cast<int>(align)) + "|" + text;
+    if (auto it = textIndex_.find(key); it != textIndex_.end()) {
+        textLru_.splice(textLru_.begin(), textLru_, it->second);
+        return &*it->second;
+    }
+    TTF_Font* f = Font(pointSize);
+    if (!f) return nullptr;
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = nullptr;
+    bool lines = wrapWidth > 0 || text.find('\n') != std::string::npos;
+    if (lines) {
+        TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+        s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
+    } else {
+        s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    }
+    if (!s) return nullptr;  // e.g. text of only spaces
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    int w = s->w, h = s->h;
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    textLru_.push_front({key, t, w, h});
+    textIndex_[key] = textLru_.begin();
+    while (textLru_.size() > std::max<size_t>(1, maxTextEntries)) {
+        SDL_DestroyTexture(textLru_.back().texture);
+        textIndex_.erase(textLru_.back().key);
+        textLru_.pop_back();
+    }
+    return &textLru_.front();
+}
+
+void Renderer::DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align,
+                        bool wrap) {
+    if (text.empty() || c.a == 0) return;
+    int wrapWidth = wrap ? std::max(1, static_cast<int>(box.size.x)) : 0;
+    TextEntry* e = TextTexture(text, pointSize, wrapWidth, align);
+    if (!e) return;
+    float tw = static_cast<float>(e->w), th = static_cast<float>(e->h);
+    float hw = box.size.x / 2;
+    float x = align == TextAlign::Left ? -hw + tw / 2 : align == TextAlign::Right ? hw - tw / 2 : 0;
+    CopyRotated(e->texture, box.center + rotate({x, 0}, box.rotation), {tw, th}, box.rotation, c);
+}
+
+void Renderer::PushClip(const Quad& q) {
+    // Clipping is by the quad's upright bounding box in target pixels.
+    float hw = q.size.x / 2, hh = q.size.y / 2;
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (Vec2 corner : {Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}}) {
+        Vec2 p = q.center + rotate(corner, q.rotation);
+        float y = static_cast<float>(Screen::height) - p.y;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    Rect r{std::floor(minX), std::floor(minY), std::ceil(maxX) - std::floor(minX), std::ceil(maxY) - std::floor(minY)};
+    if (!clips_.empty()) {
+        const Rect& o = clips_.back();
+        float x0 = std::max(r.x, o.x), y0 = std::max(r.y, o.y);
+        float x1 = std::min(r.x + r.w, o.x + o.w), y1 = std::min(r.y + r.h, o.y + o.h);
+        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clips_.push_back(r);
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& r = clips_.back();
+    if (r.w <= 0 || r.h <= 0) {
+        // Nothing visible: clip to a pixel outside the target.
+        SDL_Rect none{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &none);
+        return;
+    }
+    SDL_Rect sr{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+    SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+}  // namespace vm

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/RenderContext.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+typedef struct _TTF_Font TTF_Font;
+
+namespace vm {
+
+class Window;
+
+// Draws the active scene's node tree into a design-resolution target texture and shows it
+// letterboxed in the window. Pictures (PNG, SVG) and text are cached as textures.
+class Renderer : public RenderContext {
+public:
+    explicit Renderer(Window& window);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static Renderer* Current();  // the live renderer, if any
+
+    // One frame: draw the scene into the target, then present it in the window.
+    void Render();
+    void Draw();     // into the target only
+    void Present();  // the target, letterboxed, to the window
+    // Saves the last drawn frame (design resolution) as a PNG.
+    bool Screenshot(const std::filesystem::path& path, std::string* error = nullptr);
+
+    Color background{34, 30, 28, 255};
+    // Text texture cache bound; older unused entries go first.
+    size_t maxTextEntries = 512;
+    size_t textCacheSize() const { return textLru_.size(); }
+    const std::string& fontPath() const { return fontPath_; }
+
+    // RenderContext
+    void FillQuad(const Quad& q, Color c) override;
+    void OutlineQuad(const Quad& q, Color c, float thickness) override;
+    void DrawPicture(const std::string& picture, const Quad& q, Color tint) override;
+    void DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align,
+                  bool wrap) override;
+    void PushClip(const Quad& q) override;
+    void PopClip() override;
+
+    // The font searched for at start: VELLUMARK_FONT, the game's assets, then the system's DejaVu.
+    static std::string FindFont();
+
+private:
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    struct TextEntry {
+        std::string key;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    Picture* LoadPicture(const std::string& name, const Quad& q);
+    TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth, TextAlign align);
+    TTF_Font* Font(int pointSize);
+    void CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotation, Color c);
+    void ApplyClip();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* target_ = nullptr;
+    SDL_Texture* white_ = nullptr;
+    std::unordered_map<std::string, Picture> pictures_;
+    std::list<TextEntry> textLru_;
+    std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
+    std::map<int, TTF_Font*> fonts_;
+    std::string fontPath_;
+    bool fontWarned_ = false;
+    std::vector<Rect> clips_;  // target pixels, y down
+    bool drawn_ = false;
+};
+
+}  // namespace vm

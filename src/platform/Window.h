@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/Vec.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace vm {
+
+// Where the design area (Screen::width x Screen::height) sits inside a window: uniformly scaled
+// and centred, with bars on the two sides that do not fit.
+struct Letterbox {
+    float scale = 1;
+    float offsetX = 0, offsetY = 0;  // top-left corner of the design area, window pixels
+    static Letterbox For(int windowWidth, int windowHeight);
+    // Window pixels (origin top left, y down) to design units (origin lower left, y up).
+    Vec2 WindowToDesign(Vec2 window) const;
+    Vec2 DesignToWindow(Vec2 design) const;
+};
+
+// The game window: SDL video and events, and the event pump that feeds Input. While it lives the
+// engine polls it every frame; a quit event ends Engine::Run.
+class Window {
+public:
+    // Throws std::runtime_error when SDL cannot open a window (no display and no offscreen driver).
+    explicit Window(const std::string& title = "Vellumark", int width = 1280, int height = 720);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdl() const { return window_; }
+    void PollEvents();
+    void HandleEvent(const SDL_Event& e);
+    // Window size in pixels, as the input coordinates use it.
+    int width() const;
+    int height() const;
+
+private:
+    void UpdateSize();
+    Vec2 ToDesign(float windowX, float windowY) const;
+    int TouchSlot(int64_t fingerId, bool create);
+
+    SDL_Window* window_ = nullptr;
+    std::map<int64_t, int> fingers_;  // SDL finger id -> Input touch id (small, reused)
+};
+
+}  // namespace vm
