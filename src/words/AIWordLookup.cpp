@@ -88,7 +88,7 @@ bool Search(const std::vector<std::string>& letters, const VellumarkFinder& f, C
     std::vector<const ICard*> refs;
     for (const auto& c : cards) refs.push_back(&c);
     try {
-        f.Lookup(refs, [&](std::span<const CardUse> word) { out.Add(word); });
+        f.LookupNearBest(refs, [&](std::span<const CardUse> word) { out.Add(word); });
         return true;
     } catch (const WordIndexError& e) {
         Log::Error(std::string("Word search failed: ") + e.what());

@@ -23,6 +23,11 @@ public:
     void Lookup(std::span<const ICard* const> cardsInHand, const Emit& emit) const;
     std::vector<std::vector<CardUse>> Lookup(std::span<const ICard* const> cardsInHand) const;
 
+    // The results of Lookup, in the same order, that may use at most one real card fewer than the
+    // best result; the caller drops the rest once it knows the best. Branches that cannot reach
+    // that many real cards are not searched, which makes large hands affordable.
+    void LookupNearBest(std::span<const ICard* const> cardsInHand, const Emit& emit) const;
+
     // The node reached after the card's letters, starting with `node` itself as the first letter.
     static NodePtr PlayCard(const ICard& card, const NodePtr& node);
 

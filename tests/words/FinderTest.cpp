@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -228,5 +229,40 @@ TEST(AIWordLookup, FiveCardHandsOnTheHardIndex) {
                 for (std::size_t j = 0; j + 1 < 5; ++j) EXPECT_TRUE(word[j].Card);
             EXPECT_TRUE(membership.IsInLibrary(letters));
         });
+    }
+}
+
+// The pruned search behind ExhustaveWordFinder must keep exactly what filtering every result keeps.
+TEST(AIWordLookup, PrunedSearchKeepsExactlyTheFilteredFullSearch) {
+    AIWordLookup::SetUp();
+    VellumarkFinder* f = AIWordLookup::GetFinder(AIDiff::Hard);
+    ASSERT_NE(f, nullptr);
+    std::mt19937 rng(5);
+    const char* weighted = "eeeeeeeeeeeetttttttttaaaaaaaaoooooooiiiiiiinnnnnnnsssssshhhhhhrrrrrrddddlllluuucccmmmwwffggyyppbbvkjxqz";
+    std::size_t pool = std::strlen(weighted);
+    for (int hand = 0; hand < 24; ++hand) {
+        int n = hand < 16 ? 5 : (hand < 20 ? 7 : 9);
+        std::vector<std::string> letters;
+        for (int k = 0; k < n; ++k) letters.emplace_back(1, weighted[rng() % pool]);
+        std::vector<SimpleCard> cards;
+        for (auto& l : letters) cards.emplace_back(l);
+        std::vector<const ICard*> refs;
+        for (auto& c : cards) refs.push_back(&c);
+        auto all = f->Lookup(refs);
+        int max = 0;
+        for (auto& w : all) max = std::max(max, static_cast<int>(std::count_if(w.begin(), w.end(), [](const CardUse& u) { return u.Card; })));
+        std::vector<WordInfo> expected;
+        for (auto& w : all) {
+            if (std::count_if(w.begin(), w.end(), [](const CardUse& u) { return u.Card; }) < max - 1) continue;
+            WordInfo info;
+            for (auto& u : w) {
+                info.letters.push_back(ToUtf8(std::u16string(1, u.Card ? u.Card->Letters()[0] : u.Wild)));
+                info.wild.push_back(!u.Card);
+            }
+            expected.push_back(info);
+        }
+        std::string hand_text;
+        for (auto& l : letters) hand_text += l;
+        ASSERT_EQ(AIWordLookup::ExhustaveWordFinder(letters, f), expected) << hand_text;
     }
 }
