@@ -1,0 +1,65 @@
+#include "table_ui/BasicCardImage.h"
+
+#include "cards/BaseCard.h"
+#include "platform/Label.h"
+#include "table_ui/CardAnimation.h"
+
+BasicCardImage::BasicCardImage(std::string n, std::string pic) : vm::Image(std::move(n), std::move(pic)) {
+    size = {120, 170};
+    outlineImage = AddChild<vm::Image>("Outline");
+    outlineImage->raycastTarget = false;
+    outlineImage->size = {size.x + 10, size.y + 10};
+    outlineImage->color = vm::Color::Clear();
+    outlineImage->outline = 5;
+    outlineImage->outlineColor = vm::Color::Yellow();
+    outlineImage->SetActive(false);
+    cardBack = AddChild<vm::Image>("CardBack");
+    cardBack->raycastTarget = false;
+    cardBack->size = size;
+    cardBack->color = vm::Color{70, 45, 30, 255};
+    cardBack->SetActive(false);
+}
+
+bool BasicCardImage::CanDrag() { return cardMaster && cardMaster->CanDrag(); }
+
+void BasicCardImage::StartDrag() {
+    CardAnimation* anim = cardAnimation;
+    if (!anim && cardMaster) anim = cardMaster->cardAnimation.get();
+    if (anim) anim->CancelAnimation();
+}
+
+void BasicCardImage::SetCardBack(bool b) {
+    cardBack->SetActive(b);
+    cardBack->SetAsLastSibling();
+}
+
+void BasicCardImage::SetOutline(bool b) { outlineImage->SetActive(b); }
+
+bool BasicCardImage::Outlined() const { return outlineImage->activeSelf(); }
+
+vm::Color BasicCardImage::ThemeColor(int theme) {
+    switch (static_cast<CardThemes>(theme)) {
+        case CardThemes::Adventure:
+            return {214, 140, 50, 255};
+        case CardThemes::Horror:
+            return {120, 40, 50, 255};
+        case CardThemes::Mystery:
+            return {70, 80, 160, 255};
+        case CardThemes::Romance:
+            return {210, 90, 140, 255};
+        case CardThemes::Basic:
+            break;
+    }
+    return {225, 220, 205, 255};
+}
+
+void BasicCardImage::RefreshLook() {
+    if (!cardMaster) return;
+    color = ThemeColor(static_cast<int>(cardMaster->theme));
+    if (!letterText) {
+        letterText = AddChild<vm::Label>("Letter", "", 64);
+        letterText->size = {100, 90};
+        letterText->color = vm::Color::Black();
+    }
+    letterText->text = cardMaster->WordLetter();
+}

@@ -1,0 +1,68 @@
+#include "table_ui/DragMaster.h"
+
+#include <cmath>
+
+#include "cards/BaseCard.h"
+#include "platform/Time.h"
+#include "table_ui/BasicCardImage.h"
+#include "table_ui/HandHolder.h"
+#include "table_ui/ICardMaster.h"
+#include "table_ui/IDraggable.h"
+
+namespace {
+BasicCardImage* ImageOf(IDraggable* b, BaseCard* card) {
+    if (auto* img = dynamic_cast<BasicCardImage*>(b)) return img;
+    return card ? card->cardImage : nullptr;
+}
+
+void PlaceAt(BaseCard* card, vm::Vec3 at) { card->SetPosition({at.x, at.y, card->position().z}); }
+}  // namespace
+
+DragMaster::DragMaster() { _instnace = this; }
+
+DragMaster::~DragMaster() {
+    if (_instnace == this) _instnace = nullptr;
+}
+
+void DragMaster::DragCard(IDraggable* b, vm::Vec3 start, vm::Vec3 current) {
+    if (!b) return;
+    BaseCard* card = b->GetCardMaster();
+    if (!card) return;
+    if (BasicCardImage* img = ImageOf(b, card)) img->dragging = true;
+    PlaceAt(card, current);
+
+    HandHolder* row = card->handHolder;
+    if (!row) return;
+    row->DraggingCard(card);
+
+    if (!row->clickOnDragPastThreshold || delay > 0) return;
+    const float dy = std::fabs(current.y - start.y);
+    if (dy > thresholdCheck && !clickOnDrag) {
+        clickOnDrag = true;
+        delay = ClickDelay;
+        if (card->cardMas) card->cardMas->DragClick(card);
+    } else if (clickOnDrag && dy < thresholdCheck / 2) {
+        clickOnDrag = false;
+        delay = ClickDelay;
+        if (card->cardMas) card->cardMas->DragClick(card);
+    }
+}
+
+void DragMaster::FinishDrag(IDraggable* b, vm::Vec3 start, vm::Vec3 current) {
+    BaseCard* card = b ? b->GetCardMaster() : nullptr;
+    if (card) {
+        if (BasicCardImage* img = ImageOf(b, card)) img->dragging = false;
+        PlaceAt(card, current);
+        if (HandHolder* row = card->handHolder) {
+            row->FinishedDragging(card);
+            if (!row->clickOnDragPastThreshold && std::fabs(current.y - start.y) > thresholdCheck && card->cardMas)
+                card->cardMas->DragClick(card);
+        }
+    }
+    delay = 0;
+    clickOnDrag = false;
+}
+
+void DragMaster::FixedUpdate() {
+    if (delay > 0) delay -= static_cast<float>(vm::Time::deltaTime);
+}

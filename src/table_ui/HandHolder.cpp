@@ -1,0 +1,152 @@
+#include "table_ui/HandHolder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cards/BaseCard.h"
+#include "table_ui/CardAnimation.h"
+
+HandHolder::HandHolder(std::string n) : vm::Node(std::move(n)) {}
+
+HandHolder::~HandHolder() = default;
+
+void HandHolder::Attach(BaseCard* t) {
+    t->handHolder = this;
+    // Kept where it is on screen, so it glides into the row from there.
+    t->SetParent(this, true);
+}
+
+void HandHolder::AddCard(BaseCard* t) {
+    if (!t || Contains(t)) return;
+    cardsInHand.push_back(t);
+    Attach(t);
+    ResetHand();
+}
+
+void HandHolder::AddCardDontReset(BaseCard* t) {
+    if (!t || Contains(t)) return;
+    cardsInHand.push_back(t);
+    Attach(t);
+}
+
+void HandHolder::RemoveCard(BaseCard* t) {
+    if (t) {
+        if (t->handHolder == this) t->handHolder = nullptr;
+        std::erase(cardsInHand, t);
+    }
+    ResetHand();
+}
+
+void HandHolder::ClearHand() {
+    for (BaseCard* c : cardsInHand)
+        if (c->handHolder == this) c->handHolder = nullptr;
+    cardsInHand.clear();
+}
+
+bool HandHolder::Contains(const BaseCard* b) const {
+    return std::find(cardsInHand.begin(), cardsInHand.end(), b) != cardsInHand.end();
+}
+
+int HandHolder::GetCardPos(const BaseCard* b) const {
+    auto it = std::find(cardsInHand.begin(), cardsInHand.end(), b);
+    return it == cardsInHand.end() ? 0 : static_cast<int>(it - cardsInHand.begin());
+}
+
+float HandHolder::StepFor(int n) const {
+    if (n <= 0) return 0;
+    const float W = size.x;
+    // Wide enough: padded slots. Otherwise the cards overlap so the row keeps to its area.
+    if (W >= cardWidth * static_cast<float>(n)) return cardWidth + Padding;
+    return W / static_cast<float>(n);
+}
+
+std::vector<vm::Vec3> HandHolder::ComputeSlots() const {
+    const int n = static_cast<int>(cardsInHand.size());
+    const float step = StepFor(n);
+    std::vector<vm::Vec3> slots;
+    slots.reserve(cardsInHand.size());
+    // Odd rows centre on the middle card; even rows have one more card left of the centre.
+    for (int k = 0; k < n; ++k) slots.push_back({step * static_cast<float>(k - n / 2), 0, 0});
+    return slots;
+}
+
+void HandHolder::GlideAll(const BaseCard* except) {
+    // Copy: a glide that completes at once may call back into the row.
+    std::vector<BaseCard*> cards = cardsInHand;
+    std::vector<vm::Vec3> slots = allCardPos;
+    for (size_t k = 0; k < cards.size() && k < slots.size(); ++k) {
+        BaseCard* c = cards[k];
+        if (c == except || !c->cardAnimation) continue;
+        c->cardAnimation->MoveTo(slots[k], true);
+    }
+}
+
+void HandHolder::ResetHand() {
+    allCardPos = ComputeSlots();
+    // Drawing order first: gliding can call back into the row.
+    for (BaseCard* c : cardsInHand) {
+        if (c->parent() != this) continue;
+        if (reverseHandOrder)
+            c->SetAsFirstSibling();
+        else
+            c->SetAsLastSibling();
+    }
+    GlideAll(nullptr);
+}
+
+void HandHolder::ResetHandIgnore(BaseCard* b) {
+    allCardPos = ComputeSlots();
+    GlideAll(b);
+}
+
+bool HandHolder::CanDrag(const BaseCard*) const { return !disableDrag; }
+
+void HandHolder::PlayShift() const {
+    if (!noswipeySound && playShiftingSound) playShiftingSound();
+}
+
+void HandHolder::DraggingCard(BaseCard* b) {
+    if (!Contains(b)) return;
+    cardDragEvent.Invoke(b);
+    if (!Contains(b)) return;  // a listener may have taken it away
+    b->SetAsLastSibling();
+
+    // Compared against the slots of the last layout: they stay put while the order changes.
+    const float x = b->localPosition.x;
+    const int slots = static_cast<int>(allCardPos.size());
+    int i = GetCardPos(b);
+    const int last = static_cast<int>(cardsInHand.size()) - 1;
+    while (i >= 0 && i < last && i + 1 < slots && x > allCardPos[static_cast<size_t>(i + 1)].x) {
+        i = MoveCardRight(i);
+        PlayShift();
+    }
+    while (i > 0 && i - 1 < slots && x < allCardPos[static_cast<size_t>(i - 1)].x) {
+        PlayShift();
+        i = MoveCardLeft(i);
+    }
+    ResetHandIgnore(b);
+}
+
+void HandHolder::FinishedDragging(BaseCard* b) { MoveCardToPosThanReset(b, GetCardPos(b)); }
+
+void HandHolder::MoveCardToPosThanReset(BaseCard* b, int pos) {
+    if (!b || !b->cardAnimation) return;
+    if (allCardPos.size() != cardsInHand.size()) allCardPos = ComputeSlots();
+    if (pos < 0 || pos >= static_cast<int>(allCardPos.size())) {
+        ResetHand();
+        return;
+    }
+    b->cardAnimation->MoveTo(allCardPos[static_cast<size_t>(pos)], [this] { ResetHand(); }, true);
+}
+
+int HandHolder::MoveCardLeft(int pos) {
+    if (pos <= 0 || pos >= static_cast<int>(cardsInHand.size())) return -1;
+    std::swap(cardsInHand[static_cast<size_t>(pos)], cardsInHand[static_cast<size_t>(pos - 1)]);
+    return pos - 1;
+}
+
+int HandHolder::MoveCardRight(int pos) {
+    if (pos < 0 || pos + 1 >= static_cast<int>(cardsInHand.size())) return -1;
+    std::swap(cardsInHand[static_cast<size_t>(pos)], cardsInHand[static_cast<size_t>(pos + 1)]);
+    return pos + 1;
+}
