@@ -1,0 +1,305 @@
+#include "platform/HttpClient.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+using namespace vm;
+
+namespace {
+
+// A small HTTP/1.1 server on a loopback port, one request per connection:
+//   /ok     200, echoes the body as {"got":"<body>"}
+//   /fail   500 with a JSON error body
+//   /hold   answers only when the client gives up (lets a test cancel a request in flight)
+class LoopbackServer {
+public:
+    struct Seen {
+        std::string method, path, body;
+        std::map<std::string, std::string> headers;  // lower-case names
+    };
+
+    LoopbackServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 8) != 0)
+            throw std::runtime_error("cannot listen on loopback");
+        socklen_t len = sizeof a;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~LoopbackServer() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+        {
+            std::lock_guard lock(mutex_);
+            for (int c : open_) ::shutdown(c, SHUT_RDWR);
+        }
+        for (auto& t : workers_) t.join();
+    }
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    std::vector<Seen> seen() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+    // Whether a held connection was closed by the client.
+    bool WaitHeldClosed(double seconds) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return heldClosed_; });
+    }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            int c = ::accept(listener_, nullptr, nullptr);
+            if (c < 0) return;
+            std::lock_guard lock(mutex_);
+            open_.push_back(c);
+            workers_.emplace_back([this, c] {
+                Handle(c);
+                std::lock_guard lock2(mutex_);
+                std::erase(open_, c);
+                ::close(c);
+            });
+        }
+    }
+
+    void Handle(int c) {
+        std::string data;
+        char buf[4096];
+        size_t headerEnd;
+        while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
+            ssize_t n = ::recv(c, buf, sizeof buf, 0);
+            if (n <= 0) return;
+            data.append(buf, static_cast<size_t>(n));
+        }
+        Seen s;
+        std::string head = data.substr(0, headerEnd);
+        size_t lineEnd = head.find("\r\n");
+        std::string requestLine = head.substr(0, lineEnd);
+        s.method = requestLine.substr(0, requestLine.find(' '));
+        s.path = requestLine.substr(s.method.size() + 1, requestLine.rfind(' ') - s.method.size() - 1);
+        for (size_t at = lineEnd + 2; at < head.size();) {
+            size_t end = head.find("\r\n", at);
+            if (end == std::string::npos) end = head.size();
+            std::string line = head.substr(at, end - at);
+            size_t colon = line.find(':');
+            if (colon != std::string::npos) {
+                std::string name = line.substr(0, colon);
+                for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                s.headers[name] = line.substr(line.find_first_not_of(' ', colon + 1));
+            }
+            at = end + 2;
+        }
+        size_t length = s.headers.count("content-length") ? std::stoul(s.headers["content-length"]) : 0;
+        s.body = data.substr(headerEnd + 4);
+        while (s.body.size() < length) {
+            ssize_t n = ::recv(c, buf, sizeof buf, 0);
+            if (n <= 0) return;
+            s.body.append(buf, static_cast<size_t>(n));
+        }
+        {
+            std::lock_guard lock(mutex_);
+            seen_.push_back(s);
+        }
+        if (s.path == "/hold") {
+            // Block until the client hangs up.
+            while (::recv(c, buf, sizeof buf, 0) > 0) {
+            }
+            std::lock_guard lock(mutex_);
+            heldClosed_ = true;
+            changed_.notify_all();
+            return;
+        }
+        std::string status = "200 OK", body = R"({"got":")" + s.body + R"("})";
+        if (s.path == "/fail") {
+            status = "500 Internal Server Error";
+            body = R"({"error":"boom"})";
+        }
+        std::string reply = "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::vector<std::thread> workers_;
+    std::vector<int> open_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Seen> seen_;
+    bool heldClosed_ = false;
+};
+
+// A loopback port that nothing listens on.
+int closedPort() {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Get().Reset(); }
+    void TearDown() override {
+        HttpClient::Shutdown();
+        Engine::Get().currentToken = 0;
+        Engine::Get().Reset();
+    }
+
+    // Steps frames in real time until the predicate holds (network replies take real milliseconds).
+    static bool StepUntil(const std::function<bool()>& pred, double seconds = 10) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (pred()) return true;
+            Engine::Get().Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return pred();
+    }
+
+    LoopbackServer server;
+};
+
+struct Outcome {
+    int calls = 0;
+    HttpResponse response;
+    std::thread::id thread;
+};
+
+HttpClient::Completion record(Outcome& o) {
+    return [&o](const HttpResponse& r) {
+        ++o.calls;
+        o.response = r;
+        o.thread = std::this_thread::get_id();
+    };
+}
+
+TEST_F(HttpClientTest, PostSendsBodyTypeAndHeadersAndCompletesOnTheMainThread) {
+    Outcome o;
+    uint64_t id = HttpClient::Post(server.Url("/ok"), "hello", "application/json",
+                                   {{"X-Parse-Application-Id", "vellumark"}, {"X-Parse-Session-Token", "r:abc"}},
+                                   record(o));
+    EXPECT_TRUE(HttpClient::IsPending(id));
+    ASSERT_TRUE(StepUntil([&] { return o.calls > 0; }));
+    Engine::Get().Step(5);
+    EXPECT_EQ(o.calls, 1);
+    EXPECT_EQ(o.thread, std::this_thread::get_id());
+    EXPECT_FALSE(o.response.isError()) << o.response.error;
+    EXPECT_EQ(o.response.responseCode, 200);
+    EXPECT_EQ(o.response.text, R"({"got":"hello"})");
+    EXPECT_FALSE(HttpClient::IsPending(id));
+
+    auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].path, "/ok");
+    EXPECT_EQ(seen[0].body, "hello");
+    EXPECT_EQ(seen[0].headers["content-type"], "application/json");
+    EXPECT_EQ(seen[0].headers["x-parse-application-id"], "vellumark");
+    EXPECT_EQ(seen[0].headers["x-parse-session-token"], "r:abc");
+}
+
+TEST_F(HttpClientTest, BinaryBodiesArriveIntact) {
+    HttpRequest r;
+    r.url = server.Url("/ok");
+    r.contentType = "application/octet-stream";
+    r.body = {'a', 0, 'b', 0xff, 'c'};
+    Outcome o;
+    HttpClient::Post(r, record(o));
+    ASSERT_TRUE(StepUntil([&] { return o.calls > 0; }));
+    auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].body, std::string("a\0b\xff" "c", 5));
+}
+
+TEST_F(HttpClientTest, ErrorStatusIsAnErrorWithTheBodyKept) {
+    Outcome o;
+    HttpClient::Post(server.Url("/fail"), "{}", "application/json", {}, record(o));
+    ASSERT_TRUE(StepUntil([&] { return o.calls > 0; }));
+    EXPECT_TRUE(o.response.isError());
+    EXPECT_EQ(o.response.responseCode, 500);
+    EXPECT_EQ(o.response.text, R"({"error":"boom"})");
+    EXPECT_EQ(o.response.error, "HTTP/1.1 500 Internal Server Error");
+}
+
+TEST_F(HttpClientTest, UnreachableHostReportsTheTransportError) {
+    Outcome o;
+    HttpClient::Post("http://127.0.0.1:" + std::to_string(closedPort()) + "/ok", "{}", "application/json", {},
+                     record(o));
+    ASSERT_TRUE(StepUntil([&] { return o.calls > 0; }));
+    EXPECT_TRUE(o.response.isError());
+    EXPECT_EQ(o.response.responseCode, 0);
+    EXPECT_EQ(o.response.error, "Cannot connect to destination host");
+    EXPECT_EQ(o.response.text, "");
+}
+
+TEST_F(HttpClientTest, LeavingTheSceneAbortsItsRequests) {
+    Engine::Get().currentToken = 4242;
+    Outcome held, other;
+    uint64_t id = HttpClient::Post(server.Url("/hold"), "{}", "application/json", {}, record(held));
+    Engine::Get().currentToken = 0;
+    HttpClient::Post(server.Url("/ok"), "x", "application/json", {}, record(other));  // not the scene's
+    ASSERT_TRUE(StepUntil([&] { return server.seen().size() == 2; }));
+
+    Engine::Get().CancelToken(4242);
+    EXPECT_FALSE(HttpClient::IsPending(id));
+    EXPECT_TRUE(server.WaitHeldClosed(5.0));  // the transfer itself was aborted
+    ASSERT_TRUE(StepUntil([&] { return other.calls > 0; }));
+    Engine::Get().Step(10);
+    EXPECT_EQ(held.calls, 0);
+    EXPECT_EQ(other.calls, 1);
+}
+
+TEST_F(HttpClientTest, CancelledRequestNeverCompletes) {
+    Outcome o;
+    uint64_t id = HttpClient::Post(server.Url("/ok"), "x", "application/json", {}, record(o));
+    HttpClient::Cancel(id);
+    StepUntil([] { return false; }, 0.3);
+    EXPECT_EQ(o.calls, 0);
+    EXPECT_EQ(HttpClient::PendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, HeaderWithALineBreakIsRefusedUnsent) {
+    LogCapture log;
+    Outcome o;
+    HttpClient::Post(server.Url("/ok"), "x", "application/json", {{"X-Parse-Session-Token", "t\r\nX-Evil: 1"}},
+                     record(o));
+    ASSERT_TRUE(StepUntil([&] { return o.calls > 0; }));
+    EXPECT_TRUE(o.response.isError());
+    EXPECT_NE(o.response.error.find("line break"), std::string::npos);
+    EXPECT_TRUE(server.seen().empty());
+}
+
+}  // namespace

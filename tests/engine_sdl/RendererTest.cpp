@@ -1,0 +1,204 @@
+#include "platform/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/ScrollView.h"
+#include "platform/Window.h"
+
+namespace fs = std::filesystem;
+using namespace vm;
+
+namespace {
+
+Color pixel(SDL_Surface* s, int x, int y) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    Color c{p[0], p[1], p[2], p[3]};
+    SDL_FreeSurface(rgba);
+    return c;
+}
+
+// Design coordinates (y up) to picture rows (y down).
+Color at(SDL_Surface* s, float x, float y) {
+    return pixel(s, static_cast<int>(x), Screen::height - 1 - static_cast<int>(y));
+}
+
+void expectNear(Color got, Color want, int tolerance = 3) {
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets = fs::absolute("renderer-assets");
+        fs::create_directories(assets);
+        // A 4x4 orange PNG and a green SVG square, made here so the test owns its pictures.
+        SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 250, 140, 20, 255));
+        ASSERT_EQ(IMG_SavePNG(png, (assets / "orange.png").c_str()), 0);
+        SDL_FreeSurface(png);
+        std::ofstream(assets / "green.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#10a040"/></svg>)";
+        setenv("VELLUMARK_ASSETS_DIR", assets.c_str(), 1);
+
+        Engine::Get().Reset();
+        window = std::make_unique<Window>("Vellumark test", 960, 540);
+        renderer = std::make_unique<Renderer>(*window);
+    }
+    void TearDown() override {
+        SceneManager::Unload();
+        renderer.reset();
+        window.reset();
+        unsetenv("VELLUMARK_ASSETS_DIR");
+    }
+
+    SDL_Surface* Shoot(const std::string& name) {
+        fs::path file = fs::absolute("screenshots") / name;
+        std::string error;
+        EXPECT_TRUE(renderer->Screenshot(file, &error)) << error;
+        SDL_Surface* s = IMG_Load(file.c_str());
+        EXPECT_NE(s, nullptr) << IMG_GetError();
+        return s;
+    }
+
+    fs::path assets;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+};
+
+Image* quad(Node* parent, const char* name, Vec2 at, Vec2 size, Color c) {
+    auto* i = parent->AddChild<Image>(name);
+    i->localPosition = {at.x, at.y, 0};
+    i->size = size;
+    i->color = c;
+    return i;
+}
+
+TEST_F(RendererTest, ScreenshotShowsTheSceneAtDesignResolution) {
+    SceneManager::Register("Probe", [](Scene& s) {
+        Node* root = s.root();
+        quad(root, "Blue", {200, 900}, {200, 100}, Color::Blue());
+        // A long thin bar turned 90 degrees: it reaches far above and below its unturned extent.
+        quad(root, "Turned", {600, 700}, {400, 40}, Color::Red())->rotation = 90;
+        auto* png = root->AddChild<Image>("Png", "orange.png");
+        png->localPosition = {1000, 900, 0};
+        png->size = {120, 120};
+        auto* svg = root->AddChild<Image>("Svg", "green.svg");
+        svg->localPosition = {1300, 900, 0};
+        svg->size = {120, 120};
+        auto* label = root->AddChild<Label>("Words", "Vellumark", 80);
+        label->localPosition = {960, 500, 0};
+        label->size = {800, 120};
+        label->color = Color::White();
+        auto* button = root->AddChild<Button>("Button", "Play");
+        button->localPosition = {960, 250, 0};
+        button->size = {400, 120};
+        button->color = {10, 200, 200, 255};
+        // The scroll view clips its content: the yellow child sticks out below it.
+        auto* view = root->AddChild<ScrollView>("View");
+        view->localPosition = {1600, 400, 0};
+        view->size = {200, 200};
+        view->color = Color::Black();
+        view->contentHeight = 400;
+        quad(view->content, "Inside", {0, -150}, {100, 300}, Color::Yellow());
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Probe"));
+    Engine::Get().Step(2);
+
+    SDL_Surface* shot = Shoot("render-probe.png");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 1920);
+    EXPECT_EQ(shot->h, 1080);
+    expectNear(at(shot, 5, 5), renderer->background);
+    expectNear(at(shot, 200, 900), Color::Blue());
+    expectNear(at(shot, 600, 850), Color::Red());          // only covered when turned
+    expectNear(at(shot, 750, 700), renderer->background);  // only covered if it were not
+    expectNear(at(shot, 1000, 900), {250, 140, 20, 255});
+    expectNear(at(shot, 1300, 900), {16, 160, 64, 255}, 6);
+    expectNear(at(shot, 960 - 190, 250), {10, 200, 200, 255});  // inside the button, beside its caption
+    expectNear(at(shot, 1600, 450), Color::Yellow());           // content inside the view
+    expectNear(at(shot, 1600, 260), renderer->background);      // content below it is clipped
+
+    int lit = 0;  // the label's white glyphs
+    for (int x = 560; x < 1360; x += 2) {
+        Color c = at(shot, static_cast<float>(x), 500);
+        if (c.r > 200 && c.g > 200 && c.b > 200) ++lit;
+    }
+    if (renderer->fontPath().empty())
+        GTEST_SKIP() << "no font on this machine";
+    EXPECT_GT(lit, 20);
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(RendererTest, MissingPictureDrawsItsTintAndWarnsOnce) {
+    LogCapture log;
+    SceneManager::Register("Missing", [](Scene& s) {
+        auto* i = s.root()->AddChild<Image>("Gone", "nowhere.png");
+        i->localPosition = {300, 300, 0};
+        i->size = {100, 100};
+        i->color = Color::Green();
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Missing"));
+    Engine::Get().Step(3);
+    EXPECT_EQ(log.Count("missing picture nowhere.png"), 1u);
+    SDL_Surface* shot = Shoot("missing-picture.png");
+    ASSERT_NE(shot, nullptr);
+    expectNear(at(shot, 300, 300), Color::Green());
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(RendererTest, TextCacheStaysWithinItsBound) {
+    if (renderer->fontPath().empty()) GTEST_SKIP() << "no font on this machine";
+    renderer->maxTextEntries = 4;
+    SceneManager::Register("Texts", [](Scene& s) {
+        for (int i = 0; i < 10; ++i) {
+            auto* l = s.root()->AddChild<Label>("L", "line " + std::to_string(i), 30);
+            l->localPosition = {300, 100.0f + 80.0f * static_cast<float>(i), 0};
+            l->size = {400, 60};
+        }
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Texts"));
+    Engine::Get().Step(2);
+    EXPECT_EQ(renderer->textCacheSize(), 4u);
+}
+
+TEST(LetterboxTest, MapsWindowPixelsToDesignUnitsThroughTheBars) {
+    struct Case {
+        int w, h;
+        Vec2 window, design;
+    } cases[] = {
+        {1920, 1080, {0, 0}, {0, 1080}},         // same size: top left is the design's top left
+        {960, 540, {480, 270}, {960, 540}},      // half size, no bars
+        {1600, 1200, {0, 150}, {0, 1080}},       // bars above and below (150 px each)
+        {1600, 1200, {1600, 1050}, {1920, 0}},
+        {2000, 1080, {40, 1080}, {0, 0}},        // bars left and right (40 px each)
+        {2000, 1080, {1000, 540}, {960, 540}},
+    };
+    for (const auto& c : cases) {
+        Letterbox lb = Letterbox::For(c.w, c.h);
+        Vec2 d = lb.WindowToDesign(c.window);
+        EXPECT_NEAR(d.x, c.design.x, 0.01) << c.w << "x" << c.h;
+        EXPECT_NEAR(d.y, c.design.y, 0.01) << c.w << "x" << c.h;
+        Vec2 back = lb.DesignToWindow(d);
+        EXPECT_NEAR(back.x, c.window.x, 0.01);
+        EXPECT_NEAR(back.y, c.window.y, 0.01);
+    }
+}
+
+}  // namespace
