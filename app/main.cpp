@@ -86,6 +86,16 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 1;
     }
+    if (frames == 0 && window->offscreen()) {
+        // SDL falls back to drawing offscreen when there is no display: nobody would see the game.
+        std::fprintf(stderr,
+                     "vellumark: there is no display here, so the window cannot be seen.\n"
+                     "Run headless for a number of frames instead:\n"
+                     "  SDL_VIDEODRIVER=offscreen %s --frames 60 --screenshot menu.png\n"
+                     "or start a virtual display first:  xvfb-run %s\n",
+                     argv[0], argv[0]);
+        return 2;
+    }
     vm::Audio::Init();
 
     auto& engine = vm::Engine::Get();

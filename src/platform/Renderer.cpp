@@ -66,6 +66,8 @@ Renderer::Renderer(Window& window) : window_(window.sdl()) {
         throw std::runtime_error("cannot create the drawing target: " + why);
     }
     SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+    if (SDL_RendererInfo info; SDL_GetRendererInfo(renderer_, &info) == 0)
+        Log::Info(std::string("renderer ") + info.name);
 
     // A white pixel, tinted and stretched, draws every plain or rotated quad.
     SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);

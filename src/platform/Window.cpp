@@ -40,6 +40,7 @@ Window::Window(const std::string& title, int width, int height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("cannot open the window: " + why);
     }
+    Log::Info(std::string("video driver ") + SDL_GetCurrentVideoDriver());
     // Text fields read typed text; desktop SDL starts this by default, phones do not.
     SDL_StartTextInput();
     UpdateSize();
@@ -55,6 +56,11 @@ Window::~Window() {
 
 int Window::width() const { return Screen::windowWidth; }
 int Window::height() const { return Screen::windowHeight; }
+
+bool Window::offscreen() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string(driver) == "offscreen";
+}
 
 void Window::UpdateSize() {
     int w = 0, h = 0;

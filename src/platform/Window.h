@@ -37,6 +37,8 @@ public:
     // Window size in pixels, as the input coordinates use it.
     int width() const;
     int height() const;
+    // Drawing goes nowhere visible (SDL's offscreen driver: tests, headless runs).
+    bool offscreen() const;
 
 private:
     void UpdateSize();
