@@ -75,6 +75,67 @@ size_t PrimitiveSize(PrimitiveType t) {
     }
 }
 
+bool IsValidUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    size_t n = s.size();
+
+    size_t i = 0;
+    while (i < n) {
+        uint8_t c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        uint32_t cp;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (n - i < len) return false;
+        for (size_t k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+
+std::string SanitizeUtf8(std::string_view s) {
+    std::string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        // Keep the well-formed character at i, or put one replacement character for a bad byte.
+        size_t taken = 0;
+        for (size_t len = 1; len <= 4 && i + len <= s.size(); ++len)
+            if (IsValidUtf8(s.substr(i, len))) {
+                taken = len;
+                break;
+            }
+        if (taken) {
+            out.append(s.substr(i, taken));
+            i += taken;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
 uint32_t Graph::AddLibrary(std::string_view name) {
     for (uint32_t i = 0; i < libraries.size(); ++i)
         if (libraries[i] == name) return i;

@@ -47,6 +47,11 @@ enum class BinaryType : uint8_t {
 bool IsValuePrimitive(PrimitiveType t);
 const char* PrimitiveTypeName(PrimitiveType t);
 std::optional<PrimitiveType> PrimitiveTypeFromName(std::string_view name);
+// Strings in a stream are UTF-8; readers refuse anything else.
+bool IsValidUtf8(std::string_view s);
+// `s` with every invalid sequence replaced by U+FFFD, as .NET encodes unpaired surrogates.
+std::string SanitizeUtf8(std::string_view s);
+
 // Fixed size in bytes, 0 for Char and Decimal whose size depends on the value.
 size_t PrimitiveSize(PrimitiveType t);
 

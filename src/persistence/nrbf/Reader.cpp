@@ -36,41 +36,6 @@ struct Failure {
     std::string message;
 };
 
-bool ValidUtf8(const uint8_t* p, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        uint8_t c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        uint32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i < len) return false;
-        for (size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
 const char* RecordName(uint8_t r) {
     static const char* names[] = {"SerializationHeader", "ClassWithId", "SystemClassWithMembers", "ClassWithMembers",
                                   "SystemClassWithMembersAndTypes", "ClassWithMembersAndTypes", "BinaryObjectString",
@@ -192,7 +157,7 @@ private:
             if (i == 4) Fail("string length out of range", at);
         }
         Need(len);
-        if (!ValidUtf8(p_, len)) Fail("string is not valid UTF-8", at);
+        if (!IsValidUtf8(std::string_view(reinterpret_cast<const char*>(p_), len))) Fail("string is not valid UTF-8", at);
         std::string_view s(reinterpret_cast<const char*>(p_), len);
         p_ += len;
         return s;
@@ -213,7 +178,7 @@ private:
                 if (len == 0) Fail("invalid Char", at);
                 --p_;
                 Need(len);
-                if (!ValidUtf8(p_, len)) Fail("invalid Char", at);
+                if (!IsValidUtf8(std::string_view(reinterpret_cast<const char*>(p_), len))) Fail("invalid Char", at);
                 uint32_t cp = len == 1 ? c : (c & (0x7F >> len));
                 for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (p_[k] & 0x3F);
                 p_ += len;

@@ -1,0 +1,546 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "cards/CardEffectEnum.h"
+#include "cards/SaveCardPositions.h"
+#include "game/PlayerPhases.h"
+#include "persistence/AsList.h"
+#include "persistence/nrbf/Graph.h"
+#include "words/AIDiff.h"
+
+// Maps the game's save records to and from the object graph of their stream. Records describe
+// their members through a static Fields(self, f) that calls f(name, member) in stream order
+// (f(name, member, AsList{}) for members held as lists); this file derives the class records,
+// member types and the closed set of readable class names from that.
+namespace RecordCodec {
+
+// The library record the game's classes are written under; readers ignore the name.
+inline constexpr const char* kLibrary = "Vellumark, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+template <class E>
+struct EnumName;
+template <>
+struct EnumName<vm::AIDiff> {
+    static constexpr const char* value = "AIDiff";
+};
+template <>
+struct EnumName<PlayerPhases> {
+    static constexpr const char* value = "PlayerPhases";
+};
+template <>
+struct EnumName<SaveCardPositions> {
+    static constexpr const char* value = "SaveCardPositions";
+};
+template <>
+struct EnumName<CardEffectEnum> {
+    static constexpr const char* value = "CardEffectEnum";
+};
+
+template <class T>
+concept Record = requires { T::kClassName; };
+template <class T>
+concept Enum = std::is_enum_v<T>;
+
+template <class T>
+struct Optional : std::false_type {};
+template <class T>
+struct Optional<std::optional<T>> : std::true_type {
+    using type = T;
+};
+template <class T>
+struct Vector : std::false_type {};
+template <class T>
+struct Vector<std::vector<T>> : std::true_type {
+    using type = T;
+};
+
+// An element's class name inside array and list names.
+template <class T>
+constexpr const char* ElementName() {
+    if constexpr (std::is_same_v<T, std::string>) return "System.String";
+    else if constexpr (Optional<T>::value) return ElementName<typename Optional<T>::type>();
+    else if constexpr (Enum<T>) return EnumName<T>::value;
+    else return T::kClassName;
+}
+
+// "System.Collections.Generic.List`1[[X, library]]" names a list of X whatever library it gives.
+bool IsListOf(std::string_view name, std::string_view element);
+std::string ListName(std::string_view element, bool system);
+
+struct Failure {
+    std::string path;
+    std::string message;
+};
+[[noreturn]] void Fail(std::string message);
+
+// ---------------------------------------------------------------- encoding
+
+class Encoder {
+public:
+    vm::nrbf::Graph g;
+
+    Encoder() { library_ = g.AddLibrary(kLibrary); }
+
+    template <Record R>
+    vm::nrbf::Value Put(const R& r) {
+        uint32_t o = g.AddInstance(ClassOf<R>());
+        uint32_t first = g.objects[o].first, i = 0;
+        R::Fields(r, [&](const char*, const auto& m, auto... list) {
+            vm::nrbf::Value v = Member(m, list...);
+            g.values[first + i++] = v;
+        });
+        return vm::nrbf::Value::Ref(o);
+    }
+
+private:
+    template <class T>
+    struct Tag {
+        static constexpr char id = 0;
+    };
+    struct Cached {
+        const void* key;
+        uint32_t index;
+    };
+
+    uint32_t* Find(std::vector<Cached>& cache, const void* key) {
+        for (auto& c : cache)
+            if (c.key == key) return &c.index;
+        return nullptr;
+    }
+
+    vm::nrbf::TypeInfo ClassType(std::string name) {
+        vm::nrbf::TypeInfo t;
+        t.type = vm::nrbf::BinaryType::Class;
+        t.className = std::move(name);
+        t.library = library_;
+        return t;
+    }
+    static vm::nrbf::TypeInfo Prim(vm::nrbf::PrimitiveType p) {
+        vm::nrbf::TypeInfo t;
+        t.type = vm::nrbf::BinaryType::Primitive;
+        t.primitive = p;
+        return t;
+    }
+
+    // The declared type of a member of C++ type M.
+    template <class M>
+    vm::nrbf::TypeInfo TypeOf(bool list) {
+        using vm::nrbf::BinaryType;
+        using vm::nrbf::PrimitiveType;
+        if constexpr (std::is_same_v<M, int>) return Prim(PrimitiveType::Int32);
+        else if constexpr (std::is_same_v<M, bool>) return Prim(PrimitiveType::Boolean);
+        else if constexpr (std::is_same_v<M, float>) return Prim(PrimitiveType::Single);
+        else if constexpr (std::is_same_v<M, std::optional<std::string>>) return vm::nrbf::TypeInfo{BinaryType::String, {}, {}, 0};
+        else if constexpr (Enum<M>) return ClassType(EnumName<M>::value);
+        else if constexpr (Record<M>) return ClassType(M::kClassName);
+        else if constexpr (Optional<M>::value) return TypeOf<typename Optional<M>::type>(list);
+        else {
+            static_assert(Vector<M>::value, "unsupported record member type");
+            using E = typename Vector<M>::type;
+            if (list) {
+                vm::nrbf::TypeInfo t;
+                t.type = BinaryType::SystemClass;
+                t.className = ListName(ElementName<E>(), std::is_same_v<E, std::string>);
+                return t;
+            }
+            if constexpr (std::is_same_v<E, std::string>) return vm::nrbf::TypeInfo{BinaryType::StringArray, {}, {}, 0};
+            else return ClassType(std::string(ElementName<E>()) + "[]");
+        }
+    }
+    template <class E>
+    vm::nrbf::TypeInfo ElementTypeOf() {
+        if constexpr (std::is_same_v<E, std::string>) return vm::nrbf::TypeInfo{vm::nrbf::BinaryType::String, {}, {}, 0};
+        else return ClassType(ElementName<E>());
+    }
+
+    template <Record R>
+    uint32_t ClassOf() {
+        if (uint32_t* c = Find(classes_, &Tag<R>::id)) return *c;
+        vm::nrbf::ClassInfo info;
+        info.name = R::kClassName;
+        info.library = library_;
+        static const R proto{};
+        R::Fields(proto, [&](const char* name, const auto& m, auto... list) {
+            info.memberNames.emplace_back(name);
+            info.memberTypes.push_back(TypeOf<std::decay_t<decltype(m)>>(sizeof...(list) > 0));
+        });
+        uint32_t index = g.AddClass(std::move(info));
+        classes_.push_back({&Tag<R>::id, index});
+        return index;
+    }
+    template <Enum E>
+    uint32_t EnumClassOf() {
+        if (uint32_t* c = Find(classes_, &Tag<E>::id)) return *c;
+        vm::nrbf::ClassInfo info;
+        info.name = EnumName<E>::value;
+        info.library = library_;
+        info.memberNames = {"value__"};
+        info.memberTypes = {Prim(vm::nrbf::PrimitiveType::Int32)};
+        uint32_t index = g.AddClass(std::move(info));
+        classes_.push_back({&Tag<E>::id, index});
+        return index;
+    }
+    template <class E>
+    uint32_t ListClassOf() {
+        if (uint32_t* c = Find(classes_, &Tag<std::vector<E>>::id)) return *c;
+        vm::nrbf::ClassInfo info;
+        info.name = ListName(ElementName<E>(), std::is_same_v<E, std::string>);
+        info.system = true;
+        info.memberNames = {"_items", "_size", "_version"};
+        info.memberTypes = {TypeOf<std::vector<E>>(false), Prim(vm::nrbf::PrimitiveType::Int32),
+                            Prim(vm::nrbf::PrimitiveType::Int32)};
+        uint32_t index = g.AddClass(std::move(info));
+        classes_.push_back({&Tag<std::vector<E>>::id, index});
+        return index;
+    }
+    template <class E>
+    uint32_t ElementTypeIndex() {
+        if (uint32_t* c = Find(elements_, &Tag<E>::id)) return *c;
+        uint32_t index = g.AddElementType(ElementTypeOf<E>());
+        elements_.push_back({&Tag<E>::id, index});
+        return index;
+    }
+
+    vm::nrbf::Value Member(int v) { return vm::nrbf::Value::Int32(v); }
+    vm::nrbf::Value Member(bool v) { return vm::nrbf::Value::Boolean(v); }
+    vm::nrbf::Value Member(float v) { return vm::nrbf::Value::Single(v); }
+    vm::nrbf::Value Member(const std::optional<std::string>& s) {
+        if (!s) return vm::nrbf::Value::Null();
+        return String(*s);
+    }
+    vm::nrbf::Value String(const std::string& s) {
+        if (vm::nrbf::IsValidUtf8(s)) return vm::nrbf::Value::Ref(g.AddString(s));
+        return vm::nrbf::Value::Ref(g.AddString(vm::nrbf::SanitizeUtf8(s)));
+    }
+    template <Enum E>
+    vm::nrbf::Value Member(E e) {
+        // Enum values are boxed value types: written inside their holder, as .NET does.
+        uint32_t o = g.AddInstance(EnumClassOf<E>(), true);
+        g.values[g.objects[o].first] = vm::nrbf::Value::Int32(static_cast<int32_t>(e));
+        return vm::nrbf::Value::Ref(o);
+    }
+    template <Record R>
+    vm::nrbf::Value Member(const R& r) {
+        return Put(r);
+    }
+    template <class T>
+    vm::nrbf::Value Member(const std::optional<T>& v) {
+        if (!v) return vm::nrbf::Value::Null();
+        return Member(*v);
+    }
+    template <class E>
+    vm::nrbf::Value Member(const std::vector<E>& v) {
+        return Array(v);
+    }
+    template <class E>
+    vm::nrbf::Value Member(const std::vector<E>& v, AsList) {
+        vm::nrbf::Value items = Array(v);
+        uint32_t o = g.AddInstance(ListClassOf<E>());
+        vm::nrbf::Value* m = g.MutableValues(o);
+        m[0] = items;
+        m[1] = vm::nrbf::Value::Int32(static_cast<int32_t>(v.size()));
+        m[2] = vm::nrbf::Value::Int32(0);
+        return vm::nrbf::Value::Ref(o);
+    }
+    template <class E>
+    vm::nrbf::Value Element(const E& e) {
+        if constexpr (std::is_same_v<E, std::string>) return String(e);
+        else return Member(e);
+    }
+    template <class E>
+    vm::nrbf::Value Array(const std::vector<E>& v) {
+        size_t base = scratch_.size();
+        for (const auto& e : v) {
+            vm::nrbf::Value x = Element(e);
+            if (x.IsNull() && scratch_.size() > base && scratch_.back().IsNull()) scratch_.back().nulls++;
+            else scratch_.push_back(x);
+        }
+        uint32_t o = g.AddArray(ElementTypeIndex<E>(), static_cast<int32_t>(v.size()), scratch_.data() + base,
+                                scratch_.size() - base);
+        scratch_.resize(base);
+        return vm::nrbf::Value::Ref(o);
+    }
+
+    uint32_t library_ = 0;
+    std::vector<Cached> classes_, elements_;
+    std::vector<vm::nrbf::Value> scratch_;
+};
+
+// ---------------------------------------------------------------- decoding
+
+class Decoder {
+public:
+    // `budget` bounds the records and elements one stream may expand to, so that shared
+    // references cannot multiply a small stream into a huge record.
+    Decoder(const vm::nrbf::Graph& g, size_t budget) : g_(g), budget_(budget), bindings_(g.classes.size()) {}
+
+    template <Record R>
+    void Get(uint32_t object, R& out) {
+        const vm::nrbf::Object& o = Class(object, R::kClassName);
+        Spend(1);
+        const std::vector<uint32_t>& slots = Bind<R>(o.info);
+        const vm::nrbf::Value* values = g_.ValuesOf(o);
+        size_t i = 0;
+        R::Fields(out, [&](const char* name, auto& m, auto... list) {
+            const vm::nrbf::Value& v = values[slots[i++]];
+            try {
+                Member(v, m, list...);
+            } catch (Failure& f) {
+                f.path = std::string(".") + name + f.path;
+                throw;
+            }
+        });
+    }
+
+private:
+    const vm::nrbf::Object& Class(uint32_t object, std::string_view name) {
+        const vm::nrbf::Object& o = g_.objects[object];
+        if (o.kind != vm::nrbf::Object::Kind::Class) Fail("expected class " + std::string(name) + ", found " + KindText(o));
+        if (g_.classes[o.info].name != name) Fail("expected class " + std::string(name) + ", found class " + g_.classes[o.info].name);
+        return o;
+    }
+    std::string KindText(const vm::nrbf::Object& o) const {
+        switch (o.kind) {
+            case vm::nrbf::Object::Kind::Class: return "class " + g_.classes[o.info].name;
+            case vm::nrbf::Object::Kind::String: return "a string";
+            case vm::nrbf::Object::Kind::Array: return "an array";
+        }
+        return "?";
+    }
+    void Spend(size_t n) {
+        if (n > budget_) Fail("the stream expands to more records than it could hold");
+        budget_ -= n;
+    }
+
+    // Maps each field of R to the stream member of the same name; the sets must be equal.
+    const std::vector<uint32_t>& BindNames(uint32_t cls, const std::vector<const char*>& names);
+    template <Record R>
+    const std::vector<uint32_t>& Bind(uint32_t cls) {
+        static const std::vector<const char*> names = [] {
+            std::vector<const char*> n;
+            static const R proto{};
+            R::Fields(proto, [&](const char* name, const auto&, auto...) { n.push_back(name); });
+            return n;
+        }();
+        return BindNames(cls, names);
+    }
+
+    static const char* TypeName(const vm::nrbf::Value& v);
+    void Member(const vm::nrbf::Value& v, int& out) {
+        if (!v.Is(vm::nrbf::PrimitiveType::Int32)) Fail(std::string("expected Int32, found ") + TypeName(v));
+        out = v.AsInt32();
+    }
+    void Member(const vm::nrbf::Value& v, bool& out) {
+        if (!v.Is(vm::nrbf::PrimitiveType::Boolean)) Fail(std::string("expected Boolean, found ") + TypeName(v));
+        out = v.AsBoolean();
+    }
+    void Member(const vm::nrbf::Value& v, float& out) {
+        if (!v.Is(vm::nrbf::PrimitiveType::Single)) Fail(std::string("expected Single, found ") + TypeName(v));
+        out = v.AsSingle();
+    }
+    void Member(const vm::nrbf::Value& v, std::optional<std::string>& out) {
+        if (v.IsNull()) {
+            out.reset();
+            return;
+        }
+        out = String(v);
+    }
+    std::string String(const vm::nrbf::Value& v) {
+        if (!v.IsRef()) Fail(std::string("expected a string, found ") + TypeName(v));
+        const vm::nrbf::Object& o = g_.objects[v.Object()];
+        if (o.kind != vm::nrbf::Object::Kind::String) Fail("expected a string, found " + KindText(o));
+        Spend(1);
+        return std::string(g_.StringOf(o));
+    }
+    void Member(const vm::nrbf::Value& v, std::string& out) { out = String(v); }
+    int32_t EnumValue(const vm::nrbf::Value& v, const char* name);
+    template <Enum E>
+    void Member(const vm::nrbf::Value& v, E& out) {
+        out = static_cast<E>(EnumValue(v, EnumName<E>::value));
+    }
+    template <Record R>
+    void Member(const vm::nrbf::Value& v, R& out) {
+        if (!v.IsRef()) Fail(std::string("expected class ") + R::kClassName + ", found " + TypeName(v));
+        Get(v.Object(), out);
+    }
+    template <class T>
+    void Member(const vm::nrbf::Value& v, std::optional<T>& out) {
+        if (v.IsNull()) {
+            out.reset();
+            return;
+        }
+        out.emplace();
+        Member(v, *out);
+    }
+    // Arrays that are never null in a game's records read a null as empty.
+    template <class E>
+    void Member(const vm::nrbf::Value& v, std::vector<E>& out) {
+        out.clear();
+        if (v.IsNull()) return;
+        const vm::nrbf::Object& a = Array<E>(v);
+        Elements(a, static_cast<uint32_t>(a.length), out);
+    }
+    template <class E>
+    void Member(const vm::nrbf::Value& v, std::vector<E>& out, AsList) {
+        out.clear();
+        if (v.IsNull()) return;
+        if (!v.IsRef()) Fail(std::string("expected a list, found ") + TypeName(v));
+        const vm::nrbf::Object& o = g_.objects[v.Object()];
+        if (o.kind != vm::nrbf::Object::Kind::Class || !IsListOf(g_.classes[o.info].name, ElementName<E>()))
+            Fail(std::string("expected a list of ") + ElementName<E>() + ", found " + KindText(o));
+        static const std::vector<const char*> names = {"_items", "_size", "_version"};
+        const std::vector<uint32_t>& slots = BindNames(o.info, names);
+        const vm::nrbf::Value* m = g_.ValuesOf(o);
+        int size = 0, version = 0;
+        try {
+            Member(m[slots[1]], size);
+            Member(m[slots[2]], version);
+        } catch (Failure& f) {
+            f.path = "._size" + f.path;
+            throw;
+        }
+        if (size < 0) Fail("list size " + std::to_string(size) + " is negative");
+        const vm::nrbf::Value& items = m[slots[0]];
+        if (items.IsNull()) {
+            if (size != 0) Fail("list of " + std::to_string(size) + " elements has no items");
+            return;
+        }
+        try {
+            const vm::nrbf::Object& a = Array<E>(items);
+            if (a.length < size) Fail("list size " + std::to_string(size) + " exceeds its " + std::to_string(a.length) + " items");
+            Elements(a, static_cast<uint32_t>(size), out);
+        } catch (Failure& f) {
+            f.path = "._items" + f.path;
+            throw;
+        }
+    }
+
+    template <class E>
+    const vm::nrbf::Object& Array(const vm::nrbf::Value& v) {
+        if (!v.IsRef()) Fail(std::string("expected an array, found ") + TypeName(v));
+        const vm::nrbf::Object& a = g_.objects[v.Object()];
+        if (a.kind != vm::nrbf::Object::Kind::Array) Fail("expected an array, found " + KindText(a));
+        const vm::nrbf::TypeInfo& t = g_.elementTypes[a.info];
+        bool fits;
+        if constexpr (std::is_same_v<E, std::string>) fits = t.type == vm::nrbf::BinaryType::String;
+        else fits = t.type == vm::nrbf::BinaryType::Class && t.className == ElementName<E>();
+        if (!fits) Fail(std::string("expected an array of ") + ElementName<E>());
+        return a;
+    }
+    // The first `count` elements of array `a`.
+    template <class E>
+    void Elements(const vm::nrbf::Object& a, uint32_t count, std::vector<E>& out) {
+        const vm::nrbf::Value* v = g_.ValuesOf(a);
+        out.reserve(std::min<size_t>(count, a.count));
+        uint32_t index = 0;
+        for (uint32_t i = 0; i < a.count && index < count; ++i) {
+            if (v[i].IsNull()) {
+                uint32_t n = std::min(v[i].nulls, count - index);
+                if constexpr (Optional<E>::value) {
+                    Spend(n);
+                    out.resize(out.size() + n);
+                    index += n;
+                    continue;
+                } else {
+                    Fail("[" + std::to_string(index) + "]: null element");
+                }
+            }
+            Spend(1);
+            try {
+                out.emplace_back();
+                Member(v[i], out.back());
+            } catch (Failure& f) {
+                f.path = "[" + std::to_string(index) + "]" + f.path;
+                throw;
+            }
+            ++index;
+        }
+    }
+
+    const vm::nrbf::Graph& g_;
+    size_t budget_;
+    std::vector<std::vector<uint32_t>> bindings_;
+    std::vector<uint8_t> bound_ = std::vector<uint8_t>(g_.classes.size(), 0);
+};
+
+// Every class name the stream mentions (instances, member types, array elements) must be one of
+// `records`, `enums` or a list of one of `lists`.
+struct ClosedSet {
+    std::vector<std::string_view> classes;  // records and enumerations
+    std::vector<std::string_view> lists;    // element names of the lists
+};
+void CheckClosedSet(const vm::nrbf::Graph& g, const ClosedSet& set);
+
+// Builds the closed set from the records reachable from R.
+template <class M>
+void Collect(ClosedSet& set, bool list = false) {
+    auto add = [](std::vector<std::string_view>& v, std::string_view n) {
+        if (std::find(v.begin(), v.end(), n) == v.end()) v.push_back(n);
+    };
+    if constexpr (Enum<M>) {
+        add(set.classes, EnumName<M>::value);
+    } else if constexpr (Record<M>) {
+        if (std::find(set.classes.begin(), set.classes.end(), std::string_view(M::kClassName)) != set.classes.end()) return;
+        add(set.classes, M::kClassName);
+        static const M proto{};
+        M::Fields(proto, [&](const char*, const auto& m, auto... l) { Collect<std::decay_t<decltype(m)>>(set, sizeof...(l) > 0); });
+    } else if constexpr (Optional<M>::value) {
+        if constexpr (!std::is_same_v<M, std::optional<std::string>>) Collect<typename Optional<M>::type>(set, list);
+    } else if constexpr (Vector<M>::value) {
+        using E = typename Vector<M>::type;
+        if (list) add(set.lists, ElementName<E>());
+        if constexpr (!std::is_same_v<E, std::string>) Collect<E>(set);
+    }
+}
+
+// Decodes a stream whose root is a record R; on failure returns none and says why.
+bool ReadGraph(std::span<const uint8_t> bytes, vm::nrbf::Graph& g, std::string& error);
+bool WriteGraph(const vm::nrbf::Graph& g, std::vector<uint8_t>& out);
+
+template <Record R>
+std::optional<R> Decode(std::span<const uint8_t> bytes, std::string* error) {
+    static const ClosedSet set = [] {
+        ClosedSet s;
+        Collect<R>(s);
+        return s;
+    }();
+    vm::nrbf::Graph g;
+    std::string message;
+    if (!ReadGraph(bytes, g, message)) {
+        if (error) *error = "unreadable stream: " + message;
+        return std::nullopt;
+    }
+    try {
+        CheckClosedSet(g, set);
+        R out;
+        Decoder d(g, bytes.size() * 2 + 64);
+        try {
+            d.Get(g.root, out);
+        } catch (Failure& f) {
+            f.path = R::kClassName + f.path;
+            throw;
+        }
+        return out;
+    } catch (const Failure& f) {
+        if (error) *error = f.path.empty() ? f.message : f.path + ": " + f.message;
+    }
+    return std::nullopt;
+}
+
+template <Record R>
+std::vector<uint8_t> Encode(const R& r) {
+    Encoder e;
+    e.g.root = e.Put(r).Object();
+    std::vector<uint8_t> out;
+    WriteGraph(e.g, out);
+    return out;
+}
+
+}  // namespace RecordCodec

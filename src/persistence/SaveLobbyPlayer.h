@@ -1,0 +1,22 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "words/AIDiff.h"
+
+// Saved-game record "LobbyPlayerMaster+LobbyPlayer"; members in stream order.
+struct SaveLobbyPlayer {
+    std::optional<std::string> playerName;
+    int icon = 0;
+    bool ai = false;
+    vm::AIDiff diff = vm::AIDiff::Easy;
+    static constexpr const char* kClassName = "LobbyPlayerMaster+LobbyPlayer";
+    template <class Self, class F>
+    static void Fields(Self& s, F&& f) {
+        f("playerName", s.playerName);
+        f("icon", s.icon);
+        f("ai", s.ai);
+        f("diff", s.diff);
+    }
+    bool operator==(const SaveLobbyPlayer&) const = default;
+};
