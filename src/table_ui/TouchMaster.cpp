@@ -117,6 +117,8 @@ void TouchMaster::TouchAnywhere(std::function<void()> callback) {
 void TouchMaster::ClearDrag() {
     if (!dragging) return;
     dragging = false;
+    // The pointer is still down: its release ends the cut-off drag and must not click what lies under it.
+    eatUpClick = true;
     if (!draggingCard) {
         mouseDrag = touchDrag = false;
         return;
