@@ -56,10 +56,6 @@ vm::Color BasicCardImage::ThemeColor(int theme) {
 void BasicCardImage::RefreshLook() {
     if (!cardMaster) return;
     color = ThemeColor(static_cast<int>(cardMaster->theme));
-    if (!letterText) {
-        letterText = AddChild<vm::Label>("Letter", "", 64);
-        letterText->size = {100, 90};
-        letterText->color = vm::Color::Black();
-    }
-    letterText->text = cardMaster->WordLetter();
+    // The letter label is the card's own (it follows the wild state); shown here when bound.
+    if (letterText) letterText->text = cardMaster->WordLetter();
 }

@@ -92,13 +92,9 @@ protected:
         auto* c = (parent ? parent : root)->AddChild<BaseCard>();
         c->letter = letter;
         c->name = "Card " + letter;
-        if (!c->cardAnimation) c->cardAnimation = std::make_unique<CardAnimation>(c);
-        if (!c->cardImage) c->cardImage = c->AddChild<BasicCardImage>();
-        c->cardImage->cardMaster = c;
-        c->cardImage->cardAnimation = c->cardAnimation.get();
-        c->cardAnimation->card = c->cardImage;
+        c->SetCardImage(c->AddChild<BasicCardImage>());
+        c->ShowFace(true);
         c->cardAnimation->spd = 10;
-        c->cardImage->RefreshLook();
         return c;
     }
 
