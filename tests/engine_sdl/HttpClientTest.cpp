@@ -3,10 +3,15 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -18,6 +23,7 @@
 #include "platform/Log.h"
 
 using namespace vm;
+extern char** environ;
 
 namespace {
 
@@ -300,6 +306,48 @@ TEST_F(HttpClientTest, HeaderWithALineBreakIsRefusedUnsent) {
     EXPECT_TRUE(o.response.isError());
     EXPECT_NE(o.response.error.find("line break"), std::string::npos);
     EXPECT_TRUE(server.seen().empty());
+}
+
+// A TLS server whose certificate no authority signed: the client must refuse it.
+TEST_F(HttpClientTest, UntrustedTlsCertificateIsRefused) {
+    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed";
+    namespace fs = std::filesystem;
+    fs::path dir = fs::absolute("tls-untrusted");
+    fs::create_directories(dir);
+    std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
+    std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                       "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+
+    int port = closedPort();
+    std::string accept = "127.0.0.1:" + std::to_string(port);
+    const char* argv[] = {"openssl", "s_server", "-quiet", "-accept", accept.c_str(), "-cert", cert.c_str(),
+                          "-key", key.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "openssl", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    // Wait until it listens.
+    bool up = false;
+    for (int i = 0; i < 200 && !up; ++i) {
+        int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        up = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(s);
+        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Outcome o;
+    if (up) {
+        HttpClient::Post("https://" + accept + "/parse/login", "{}", "application/json", {}, record(o));
+        StepUntil([&] { return o.calls > 0; });
+    }
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(up) << "the TLS server did not start";
+    ASSERT_EQ(o.calls, 1);
+    EXPECT_TRUE(o.response.isError());
+    EXPECT_NE(o.response.error.find("certificate"), std::string::npos) << o.response.error;
 }
 
 }  // namespace

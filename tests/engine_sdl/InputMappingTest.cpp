@@ -77,6 +77,16 @@ TEST_F(InputMappingTest, WindowSizeIsReported) {
     EXPECT_EQ(Screen::windowHeight, 1200);
 }
 
+TEST_F(InputMappingTest, ResizingTheWindowChangesTheMapping) {
+    SDL_SetWindowSize(window->sdl(), 2000, 1080);  // now bars left and right, 40 px each
+    Frame();
+    EXPECT_EQ(Screen::windowWidth, 2000);
+    EXPECT_EQ(Screen::windowHeight, 1080);
+    Mouse(SDL_MOUSEBUTTONDOWN, 40, 1080);
+    Frame();
+    expectAt(Input::mousePosition(), {0, 0});
+}
+
 TEST_F(InputMappingTest, MouseButtonZeroInDesignCoordinates) {
     Mouse(SDL_MOUSEBUTTONDOWN, 800, 600);
     Frame();
