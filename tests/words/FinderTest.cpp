@@ -225,8 +225,9 @@ TEST(AIWordLookup, FiveCardHandsOnTheHardIndex) {
                 letters.push_back(word[j].Card ? word[j].Card->Letters()[0] : word[j].Wild);
             }
             EXPECT_LE(wilds, 3);
-            if (word.size() == 5)
+            if (word.size() == 5) {
                 for (std::size_t j = 0; j + 1 < 5; ++j) EXPECT_TRUE(word[j].Card);
+            }
             EXPECT_TRUE(membership.IsInLibrary(letters));
         });
     }

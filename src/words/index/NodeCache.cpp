@@ -1,6 +1,7 @@
 #include "words/index/NodeCache.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "words/index/Node.h"
@@ -12,6 +13,7 @@ NodeCache::NodeCache(const std::filesystem::path& filename, int capacity) : name
     errno = 0;
     file = std::fopen(filename.c_str(), "rb");
     if (!file) throw WordIndexError("cannot open word index '" + name + "': " + std::strerror(errno ? errno : ENOENT));
+    std::setvbuf(file, nullptr, _IONBF, 0);  // the block below is the only buffer
     std::error_code ec;
     auto size = std::filesystem::file_size(filename, ec);
     if (ec) {
@@ -29,6 +31,11 @@ NodeCache::NodeCache(const std::filesystem::path& filename, int capacity) : name
 }
 
 NodeCache::~NodeCache() { Dispose(); }
+
+void NodeCache::Corrupt(const NodeCache& cache, uint32_t offset) {
+    throw WordIndexError("word index '" + cache.name + "' is damaged: record " + std::to_string(offset) +
+                         " breaks the letter order of its sibling chain");
+}
 
 void NodeCache::Dispose() {
     if (file) std::fclose(file);
@@ -50,11 +57,20 @@ std::shared_ptr<const RandomNode> NodeCache::Read(uint32_t offset) {
         throw WordIndexError("word index '" + name + "' is truncated: record " + std::to_string(offset) +
                              " needs bytes " + std::to_string(at) + "-" + std::to_string(at + Node::SIZE - 1) +
                              " but the file has " + std::to_string(fileSize) + " bytes");
-    uint8_t record[Node::SIZE];
-    if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0 || std::fread(record, 1, Node::SIZE, file) != Node::SIZE)
-        throw WordIndexError("cannot read record " + std::to_string(offset) + " of word index '" + name + "'");
+    if (at < blockStart || at + Node::SIZE > blockStart + blockLength) {
+        uint64_t start = at / BlockSize * BlockSize;
+        if (at + Node::SIZE > start + BlockSize) start = at;  // a record across the block edge
+        std::size_t length = static_cast<std::size_t>(std::min<uint64_t>(BlockSize, fileSize - start));
+        block.resize(BlockSize);
+        blockLength = 0;
+        if (std::fseek(file, static_cast<long>(start), SEEK_SET) != 0 || std::fread(block.data(), 1, length, file) != length)
+            throw WordIndexError("cannot read record " + std::to_string(offset) + " of word index '" + name + "'");
+        blockStart = start;
+        blockLength = length;
+        ++blocksRead;
+    }
     ++recordsRead;
-    Node n = Node::Decode(record);
+    Node n = Node::Decode(block.data() + (at - blockStart));
     return std::make_shared<const RandomNode>(this, n.letter, n.firstChild, n.nextSibling, n.terminal);
 }
 

@@ -12,12 +12,14 @@ NodePtr RandomNode::FirstChild() const { return cache->Get(firstChild); }
 NodePtr RandomNode::NextSibling() const { return cache->Get(nextSibling); }
 
 NodePtr RandomNode::Get(char16_t l) const {
+    // Chains ascend strictly, so the walk may stop once it passes the letter.
     std::shared_ptr<const RandomNode> n = cache->Get(firstChild);
-    while (n) {
-        if (n->Letter() == l) return n;
-        n = cache->Get(n->nextSibling);
+    while (n && n->Letter() < l) {
+        std::shared_ptr<const RandomNode> next = cache->Get(n->nextSibling);
+        if (next && next->Letter() <= n->Letter()) NodeCache::Corrupt(*cache, n->nextSibling);
+        n = std::move(next);
     }
-    return nullptr;
+    return n && n->Letter() == l ? n : nullptr;
 }
 
 }  // namespace vm

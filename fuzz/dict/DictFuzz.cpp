@@ -1,0 +1,25 @@
+// Arbitrary bytes as a dictionary word list: loading and checking words must never crash.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "words/DictMaster.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool hardcore = false;
+    std::vector<uint8_t> bytes(data, data + size);
+    hardcore = size % 2 == 1;
+    vm::DictMaster dm(bytes, hardcore);
+    dm.LoadDict(std::span<const uint8_t>(data, size));
+    // Check the first entries, their upper-case forms, and the raw input as one word.
+    for (size_t k = 0; k < dm.loadedDict.size() && k < 4; ++k) {
+        std::string w = dm.loadedDict[k];
+        (void)dm.CheckWord(w);
+        for (char& c : w)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        (void)dm.CheckWord(w);
+    }
+    (void)dm.CheckWord(std::string(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
