@@ -59,8 +59,7 @@ public:
     BasicCardImage* cardImage = nullptr;
     std::unique_ptr<CardAnimation> cardAnimation;
 
-    // Face elements (children of the card node).
-    vm::Image* picture = nullptr;      // background of the face
+    // Face elements, children of the picture (made by SetCardImage).
     vm::Label* letterText = nullptr;   // the printed letter, or the wild letter while wild
     vm::Button* wildButton = nullptr;  // toggles wild
     vm::Image* wildOverlay = nullptr;  // shown while wild
@@ -93,6 +92,9 @@ public:
     void AddImage(const std::string& pictureName, vm::Vec3 offset, float rotationDeg);
     void RemoveAddedImage();
 
+    // Binds a fresh face: the picture (a child of the card), its letter, wild button and overlay,
+    // and the card's animation.
+    void SetCardImage(BasicCardImage* image);
     void ShowFace(bool up);
     // Clears outline, icon markers and effect highlights (entering a discard pile).
     void ClearMarkers();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/CallbackList.h"
+#include "table_ui/ICardMaster.h"
 
 namespace vm {
 class Node;
@@ -13,15 +14,15 @@ class BaseCard;
 class HandHolder;
 
 // The seat's hand: cards in the order added, laid out in the hand's row.
-class HandMaster {
+class HandMaster : public ICardMaster {
 public:
     HandMaster(PlayerBase* player, vm::Node* seatRoot);
-    virtual ~HandMaster();
+    ~HandMaster() override;
     HandMaster(const HandMaster&) = delete;
     HandMaster& operator=(const HandMaster&) = delete;
 
-    virtual void Clicked(BaseCard* card);
-    virtual void DragClick(BaseCard* card);
+    void Clicked(BaseCard* card) override;
+    void DragClick(BaseCard* card) override;
 
     void AddCard(BaseCard* card);
     void AddCard(const std::vector<BaseCard*>& cards);
@@ -40,7 +41,4 @@ public:
     vm::CallbackList<BaseCard*> CardClickedEvent;
     // The play area takes a clicked hand card; filled in by the play area's part.
     std::function<void(BaseCard*)> addToPlayArea;
-
-private:
-    void Layout();
 };

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Routine.h"
 #include "platform/Vec.h"
+#include "table_ui/ICardMaster.h"
 
 namespace vm {
 class Node;
@@ -17,16 +19,16 @@ class BaseCard;
 class CardTemplate;
 
 // Every card a seat owns, its draw pile and its discard pile.
-class PlayerDeck {
+class PlayerDeck : public ICardMaster {
 public:
     PlayerDeck(PlayerBase* player, vm::Node* seatRoot, std::vector<const CardTemplate*> basicCards);
-    virtual ~PlayerDeck();
+    ~PlayerDeck() override;
     PlayerDeck(const PlayerDeck&) = delete;
     PlayerDeck& operator=(const PlayerDeck&) = delete;
 
     // Virtual operations in slot order (the computer variant overrides all but the first two).
-    virtual void Clicked(BaseCard* card);
-    virtual void DragClick(BaseCard* card);
+    void Clicked(BaseCard* card) override;
+    void DragClick(BaseCard* card) override;
     virtual void CreateBasicDeck();
     virtual void BuyCard(BaseCard* card);
     virtual void AddCard(BaseCard* card);
@@ -83,7 +85,9 @@ public:
     bool displayingDiscard = false;
 
 private:
+    vm::Routine ReShuffleRoutine(std::vector<BaseCard*> cards);
     uint64_t reshuffleRoutine_ = 0;
+    bool glideIntoDeck_ = false;
     bool reshuffling_ = false;
     void PlaceInPile(BaseCard* card, vm::Node* pile);
 };

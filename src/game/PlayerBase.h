@@ -83,7 +83,7 @@ public:
 
     SeatLayout layout;
     vm::Node* seatRoot = nullptr;  // every on-screen element of the seat
-    vm::Image* icon = nullptr;
+    std::string icon;  // picture of the seat's icon
     vm::Image* iconImage = nullptr;
     vm::Image* iconBackground = nullptr;
 };

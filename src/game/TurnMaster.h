@@ -41,7 +41,9 @@ public:
     struct Hooks {
         std::function<void()> replayTurnEnd;          // store the turn's prestige in its record
         std::function<void()> clearPlayArea;          // play area to discard / timeless classics
-        std::function<void()> saveGame;               // after every turn
+        // After every turn; an online game uploads the turn unless the seat that ended was a
+        // computer seat (the argument).
+        std::function<void(bool endedSeatWasComputer)> saveGame;
         std::function<bool()> showTurnStartScreen;    // replay viewer; false = not handled
         std::function<void()> showEndOfGame;          // end-of-game display
         std::function<void()> settleLiterary;         // literary award
@@ -68,4 +70,11 @@ public:
     void SetRoundText();
 
     void FixedUpdate() override;
+    bool PauseRunning() const { return pauseRunning_; }
+
+private:
+    bool PreviousPlayerAIAt(int pos) const;
+    // The pause runs from the end of a human turn until EndTurnDelayFinished, even with a zero
+    // delay (which then passes the turn on at the next fixed step).
+    bool pauseRunning_ = false;
 };

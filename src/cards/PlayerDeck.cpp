@@ -1,0 +1,356 @@
+#include "cards/PlayerDeck.h"
+
+#include <algorithm>
+
+#include "cards/BaseCard.h"
+#include "cards/CardPool.h"
+#include "cards/CardTemplate.h"
+#include "cards/HandMaster.h"
+#include "cards/StaticListShuffle.h"
+#include "game/Game_Rules.h"
+#include "game/Game_Single.h"
+#include "game/LogMaster.h"
+#include "game/PlayerBase.h"
+#include "game/PlayerStats.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "table_ui/CardAnimation.h"
+
+namespace {
+bool Has(const std::vector<BaseCard*>& list, const BaseCard* c) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
+}  // namespace
+
+PlayerDeck::PlayerDeck(PlayerBase* p, vm::Node* seatRoot, std::vector<const CardTemplate*> basic)
+    : player(p), basicCards(std::move(basic)) {
+    deckRoot = seatRoot->AddChild<vm::Node>("DeckPile");
+    deckRoot->localPosition = player->layout.deckPos;
+    discardRoot = seatRoot->AddChild<vm::Node>("DiscardPile");
+    discardRoot->localPosition = player->layout.discardPos;
+    deckButton = deckRoot->AddChild<vm::Button>("DeckButton", "Deck");
+    deckButton->size = {120, 170};
+    deckButton->raycastTarget = true;
+    deckButton->onClick.Add([this] { DisplayDeck(); }, this, "DisplayDeck");
+    deckCountText = deckRoot->AddChild<vm::Label>("DeckCount", "0", 32);
+    deckCountText->size = {120, 40};
+    deckCountText->localPosition = {0, -110};
+    discardButton = discardRoot->AddChild<vm::Button>("DiscardButton", "Discard");
+    discardButton->size = {120, 170};
+    discardButton->raycastTarget = true;
+    discardButton->interactable = false;
+    discardButton->onClick.Add([this] { DisplayDiscard(); }, this, "DisplayDiscard");
+    discardCountText = discardRoot->AddChild<vm::Label>("DiscardCount", "0", 32);
+    discardCountText->size = {120, 40};
+    discardCountText->localPosition = {0, -110};
+}
+
+PlayerDeck::~PlayerDeck() {
+    if (reshuffleRoutine_) vm::Engine::Get().StopRoutine(reshuffleRoutine_);
+}
+
+void PlayerDeck::Clicked(BaseCard*) { vm::Log::Info("Deck Card Clicked"); }
+void PlayerDeck::DragClick(BaseCard*) { vm::Log::Info("Deck Card Clicked"); }
+
+void PlayerDeck::CreateBasicDeck() {
+    CardPool* pool = CardPool::instance;
+    if (!pool) {
+        vm::Log::Error("PlayerDeck: no card pool to build a starting deck from");
+        return;
+    }
+    std::vector<const CardTemplate*> templates = basicCards;
+    for (const CardTemplate* t : pool->GetRandomStartingCard()) templates.push_back(t);
+    for (const CardTemplate* t : templates) {
+        BaseCard* c = pool->CreateCard(*t);
+        AddCard(c);
+        AddCardToDeck(c);
+    }
+    StaticListShuffle::Shuffle(deckList);
+    UpdateText();
+}
+
+bool PlayerDeck::IsInDeck(const BaseCard* c) const { return Has(deckList, c); }
+bool PlayerDeck::IsInDiscard(const BaseCard* c) const { return Has(discardList, c); }
+bool PlayerDeck::Owns(const BaseCard* c) const { return Has(allCards, c); }
+
+void PlayerDeck::PlaceInPile(BaseCard* card, vm::Node* pile) {
+    if (card->parent() != pile) card->SetParent(pile, true);
+    card->SetSiblingIndex(pile->childCount() - 1);
+    card->localScale = Game_Single::Card_Scale;
+}
+
+void PlayerDeck::AddCard(BaseCard* card) {
+    if (Owns(card)) {
+        vm::Log::Info("Card Already in Deck");
+        return;
+    }
+    card->owner = player;
+    allCards.push_back(card);
+}
+
+void PlayerDeck::RemoveCard(BaseCard* card) {
+    std::erase(allCards, card);
+    std::erase(deckList, card);
+    bool wasInDiscard = IsInDiscard(card);
+    std::erase(discardList, card);
+    if (wasInDiscard && discardList.empty()) discardButton->interactable = false;
+    UpdateText();
+}
+
+void PlayerDeck::AddCardToDeck(BaseCard* card) {
+    deckList.push_back(card);
+    card->cardMas = this;
+    card->handHolder = nullptr;
+    card->owner = player;
+    card->DisableWild(true);
+    card->ShowFace(false);
+    PlaceInPile(card, deckRoot);
+    if (glideIntoDeck_ && card->cardAnimation && deckRoot->activeInHierarchy())
+        card->cardAnimation->MoveTo(vm::Vec3{0, 0, 0}, true);
+    else
+        card->localPosition = {0, 0, 0};
+    UpdateText();
+}
+
+void PlayerDeck::AddCardToDeck(const std::vector<BaseCard*>& cards) {
+    for (BaseCard* c : cards) AddCardToDeck(c);
+}
+
+void PlayerDeck::RemoveCardFromDeck(BaseCard* card) {
+    std::erase(deckList, card);
+    UpdateText();
+}
+
+void PlayerDeck::AddCardToDiscard(BaseCard* card) {
+    discardList.push_back(card);
+    card->persistantActive = false;
+    card->inked = false;
+    card->SetWild(false);
+    card->DisableWild(true);
+    card->ClearMarkers();
+    card->owner = player;
+    card->cardMas = this;
+    card->handHolder = nullptr;
+    card->ShowFace(true);
+    PlaceInPile(card, discardRoot);
+    if (card->cardAnimation && discardRoot->activeInHierarchy())
+        card->cardAnimation->MoveTo(vm::Vec3{0, 0, 0}, true);
+    else
+        card->localPosition = {0, 0, 0};
+    discardButton->interactable = true;
+    UpdateText();
+}
+
+void PlayerDeck::AddRangeToDiscard(const std::vector<BaseCard*>& cards) {
+    for (BaseCard* c : cards) AddCardToDiscard(c);
+}
+
+void PlayerDeck::RemoveCardFromDiscard(BaseCard* card) {
+    std::erase(discardList, card);
+    if (discardList.empty()) discardButton->interactable = false;
+    UpdateText();
+}
+
+BaseCard* PlayerDeck::DrawCard() {
+    BaseCard* card = nullptr;
+    if (customDrawNext) {
+        customDrawNext = false;
+        card = FindCard(customDrawID);
+    } else if (!deckList.empty()) {
+        card = deckList.front();
+    }
+    if (!card) {
+        vm::Log::Info("No Cards Left to Draw");
+        return nullptr;
+    }
+    std::erase(deckList, card);
+    // A card taken from anywhere (the custom draw) is in no pile once drawn.
+    if (IsInDiscard(card)) RemoveCardFromDiscard(card);
+    card->ShowFace(true);
+    card->DisableWild(false);
+    UpdateText();
+    return card;
+}
+
+BaseCard* PlayerDeck::DrawCard(const std::string& id) {
+    auto it = std::find_if(deckList.begin(), deckList.end(), [&](BaseCard* c) { return c->ID == id; });
+    if (it == deckList.end()) {
+        vm::Log::Info("Card ID Not Found");
+        return nullptr;
+    }
+    BaseCard* card = *it;
+    deckList.erase(it);
+    card->ShowFace(true);
+    card->DisableWild(false);
+    UpdateText();
+    return card;
+}
+
+void PlayerDeck::SetCustomCardDrawnNext(const std::string& id) {
+    customDrawNext = true;
+    customDrawID = id;
+}
+
+std::vector<BaseCard*> PlayerDeck::DrawHand() {
+    size_t n = static_cast<size_t>(Game_Rules::HandCount);
+    const size_t together = deckList.size() + discardList.size();
+    if (together <= 4) n = together;
+    std::vector<BaseCard*> drawn;
+    for (size_t i = 0; i < n; ++i)
+        if (BaseCard* c = DrawCard()) drawn.push_back(c);
+    return drawn;
+}
+
+BaseCard* PlayerDeck::FindCard(const std::string& id) const {
+    for (BaseCard* c : allCards)
+        if (c->ID == id) return c;
+    return nullptr;
+}
+
+std::vector<BaseCard*> PlayerDeck::ShuffleCards(std::vector<BaseCard*> cards) const {
+    if (cards.size() < 2) return cards;
+    const int length = static_cast<int>(cards.size());
+    for (int i = length - 1; i >= 1; --i) {
+        int r = vm::Random::Range(0, length);
+        std::swap(cards[static_cast<size_t>(r)], cards[static_cast<size_t>(i)]);
+    }
+    return cards;
+}
+
+void PlayerDeck::ReShuffle(std::function<void()> callback) {
+    callBackList.push_back(std::move(callback));
+    if (reshuffling_) return;
+    reshuffling_ = true;
+    std::vector<BaseCard*> shuffled = ShuffleCards(discardList);
+    uint64_t id = vm::Engine::Get().StartRoutine(ReShuffleRoutine(std::move(shuffled)), this);
+    if (reshuffling_) reshuffleRoutine_ = id;  // an empty discard pile finishes at once
+}
+
+vm::Routine PlayerDeck::ReShuffleRoutine(std::vector<BaseCard*> cards) {
+    for (BaseCard* c : cards) {
+        co_await vm::NextFixedStep{};
+        glideIntoDeck_ = true;
+        AddCardToDeck(c);
+        glideIntoDeck_ = false;
+    }
+    for (;;) {
+        bool moving = std::any_of(cards.begin(), cards.end(), [](BaseCard* c) {
+            return c->cardAnimation && c->cardAnimation->AnyRunning();
+        });
+        if (!moving) break;
+        co_await vm::NextFixedStep{};
+    }
+    vm::Log::Info("Finished Shuffle");
+    // Only the cards that were shuffled leave the discard pile: a card discarded meanwhile stays.
+    for (BaseCard* c : cards) std::erase(discardList, c);
+    if (discardList.empty()) discardButton->interactable = false;
+    UpdateText();
+    reshuffling_ = false;
+    reshuffleRoutine_ = 0;
+    std::vector<std::function<void()>> calls = std::move(callBackList);
+    callBackList.clear();
+    for (auto& fn : calls)
+        if (fn) fn();
+}
+
+void PlayerDeck::ResetDiscard() {
+    for (BaseCard* c : discardList) {
+        PlaceInPile(c, discardRoot);
+        c->localPosition = {0, 0, 0};
+        c->cardMas = this;
+        c->handHolder = nullptr;
+    }
+}
+
+void PlayerDeck::DisplayDeck() {
+    if (player->currentPhase == PlayerPhases::End) {
+        vm::Log::Info("Blocked due to end of Turn");
+        return;
+    }
+    if (player->currentPhase == PlayerPhases::Score) {
+        vm::Log::Info("Blocked due to Scoring");
+        return;
+    }
+    if (deckList.empty()) {
+        vm::Log::Info("Deck Empty");
+        return;
+    }
+    displayingDeck = true;
+    // A shuffled copy, so the view does not give away the order of the pile.
+    if (showCardBrowser) showCardBrowser(ShuffleCards(deckList), "Deck");
+}
+
+void PlayerDeck::DisplayDiscard() {
+    if (player->currentPhase == PlayerPhases::End) {
+        vm::Log::Info("Blocked due to end of Turn");
+        return;
+    }
+    if (player->currentPhase == PlayerPhases::Score) {
+        vm::Log::Info("Blocked due to Scoring");
+        return;
+    }
+    if (discardList.empty()) {
+        vm::Log::Info("Discard Empty");
+        return;
+    }
+    displayingDiscard = true;
+    if (showCardBrowser) showCardBrowser(discardList, "Discard");
+}
+
+void PlayerDeck::CancelDisplayDeck() {
+    displayingDeck = false;
+    for (BaseCard* c : deckList) {
+        PlaceInPile(c, deckRoot);
+        c->localPosition = {0, 0, 0};
+        c->ShowFace(false);
+        c->cardMas = this;
+        c->handHolder = nullptr;
+    }
+    if (player->handMaster) player->handMaster->ResetHand();
+}
+
+void PlayerDeck::CancelDisplayDiscard() {
+    displayingDiscard = false;
+    ResetDiscard();
+    if (player->handMaster) player->handMaster->ResetHand();
+}
+
+void PlayerDeck::CancelDisplayingCards() {
+    CancelDisplayDeck();
+    CancelDisplayDiscard();
+}
+
+void PlayerDeck::HideDeck() {
+    deckRoot->SetActive(false);
+    discardRoot->SetActive(false);
+}
+
+void PlayerDeck::ShowDeck() {
+    deckRoot->SetActive(true);
+    discardRoot->SetActive(true);
+}
+
+void PlayerDeck::UpdateText() {
+    deckCountText->text = std::to_string(deckList.size());
+    discardCountText->text = std::to_string(discardList.size());
+}
+
+void PlayerDeck::BuyCard(BaseCard* card) {
+    if (Owns(card)) {
+        vm::Log::Info("Card Already in Deck");
+        return;
+    }
+    card->owner = player;
+    allCards.push_back(card);
+    AddCardToDiscard(card);
+    if (LogMaster::instance) LogMaster::instance->AddLog(player->GetPlayerString() + "Bought " + card->GetCardString());
+    player->EventCardBaught.Invoke(card);
+    for (const GainCardEffect& e : card->buyEffects) {
+        if (e.effect == CardEffectEnum::Coin)
+            player->playerStats->AddMoney(e.amount);
+        else if (e.effect == CardEffectEnum::Prestige)
+            player->playerStats->AddVitoryPoints(e.amount);
+    }
+}

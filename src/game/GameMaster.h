@@ -1,0 +1,79 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/LobbyPlayer.h"
+#include "game/PlayerBase.h"
+#include "platform/CallbackList.h"
+
+namespace vm {
+class Node;
+}
+
+class SaveGame;
+class CardPool;
+class CardTemplate;
+
+// The table's top object: how the table starts, the seats in turn order, the round counter and
+// the victory and game-over flags.
+class GameMaster {
+public:
+    static inline GameMaster* instance = nullptr;
+
+    // `seatRoot`: where seats put their screen elements; `seatLayout`: the seat template's layout;
+    // `basicCards`: the seat template's basic cards.
+    GameMaster(vm::Node* seatRoot, SeatLayout seatLayout, std::vector<const CardTemplate*> basicCards);
+    ~GameMaster();
+    GameMaster(const GameMaster&) = delete;
+    GameMaster& operator=(const GameMaster&) = delete;
+
+    std::vector<PlayerBase*> allPlayers;  // turn order
+    bool victory = false;
+    bool gameOver = false;
+    int turnCount = 0;
+    // The online record of this game (useInternet, gameID); a local game is not online.
+    bool useInternet = false;
+    std::string gameID;
+    bool aiPlayerTookTurn = false;
+    bool aiTesting = false;
+
+    vm::CallbackList<> GameCreated;
+
+    // Places later parts of the table fill in. Each is optional.
+    struct Hooks {
+        std::function<void()> createAllCards;  // supply and offer row of a new game
+        std::function<void(const std::shared_ptr<SaveGame>&)> loadGame;            // resume path
+        std::function<void(const std::shared_ptr<SaveGame>&)> createInternetGame;  // first online turn
+        std::function<bool(const SaveGame&)> hasDeck;  // a saved game without a deck is a new online game
+        std::function<std::shared_ptr<SaveGame>()> tutorialGame;  // the tutorial's fixed game
+        std::function<void()> backButtonMenu;          // back key opens the in-game menu
+        // Makes a computer seat (difficulty 0 Easy, 1 Med, 2 Hard; negative: keep its defaults).
+        std::function<std::unique_ptr<PlayerBase>(vm::Node* root, const SeatLayout&,
+                                                  std::vector<const CardTemplate*>, int difficulty)>
+            makeComputerSeat;
+    } hooks;
+
+    // Picks the start path (seed, tutorial, new local game, online game, saved game).
+    void Start();
+    void CreateGame();
+    void LoadGame(const std::shared_ptr<SaveGame>& g);
+    void CreateInternetGame(const std::shared_ptr<SaveGame>& g);
+    void CreatePlayers();
+    // Seats of a new online game, in the given order, numbered from 0; not shuffled.
+    void CreatePlayers(const std::vector<LobbyPlayer>& players);
+    void VictoryCheck();
+
+    // Makes one seat (human, or computer when a maker is set) and appends it to allPlayers.
+    PlayerBase* MakeSeat(bool computer, int difficulty);
+
+    vm::Node* seatRoot;
+    SeatLayout seatLayout;
+    std::vector<const CardTemplate*> basicCards;
+
+private:
+    void SetUpSeat(PlayerBase* seat, int id, int icon, const std::string& name);
+    std::vector<std::unique_ptr<PlayerBase>> seats_;
+};

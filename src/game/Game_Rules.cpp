@@ -1,0 +1,14 @@
+#include "game/Game_Rules.h"
+
+void Game_Rules::Reset() {
+    Round_Limit = 10;
+    High_Score = false;
+    Victory_Count = 60;
+    Advert_Victory = {3, 6, 10, 15, 20};
+    Advert_Cost = {6, 9, 12, 15, 18};
+    AdvertsDisabled = true;
+    LiteraryDisabled = true;
+    HardcoreEnabled = false;
+    Literary_Victory = {5, 6, 7, 9, 12, 15};
+    Literary_Length = {7, 8, 9, 10, 11, 12};
+}

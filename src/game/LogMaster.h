@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vm {
+class Node;
+class Label;
+}  // namespace vm
+
+// The game log: the players' running record of the game, shown in stacked text blocks of up to
+// 22 lines and kept with saved games. Platform warnings and errors are appended too.
+class LogMaster {
+public:
+    static inline LogMaster* instance = nullptr;
+
+    // `parent`: the panel where text blocks stack; `textPre`: the block template (font size,
+    // size, alignment are copied).
+    LogMaster(vm::Node* parent, const vm::Label* textPre);
+    ~LogMaster();
+    LogMaster(const LogMaster&) = delete;
+    LogMaster& operator=(const LogMaster&) = delete;
+
+    std::vector<std::string> logList;
+    int maxCount = 22;
+    int lineCount = 0;
+    vm::Label* currentText = nullptr;
+    vm::Node* parent = nullptr;
+    const vm::Label* textPre = nullptr;
+
+    void AddLog(const std::string& text);
+    std::vector<std::string> GetSave() const { return logList; }
+    void Load(const std::optional<std::vector<std::string>>& lines);
+    // The text blocks made so far, oldest first.
+    std::vector<vm::Label*> blocks;
+
+private:
+    uint64_t subscription_ = 0;
+    bool adding_ = false;
+};

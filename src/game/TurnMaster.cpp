@@ -1,0 +1,229 @@
+#include "game/TurnMaster.h"
+
+#include <string>
+
+#include "game/GameMaster.h"
+#include "game/Game_Rules.h"
+#include "game/LogMaster.h"
+#include "game/PlayerBase.h"
+#include "game/PlayerStats.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "table_ui/ConfirmOverlay.h"
+
+TurnMaster::TurnMaster(vm::Node* tableRoot) {
+    instance = this;
+    roundText = tableRoot->AddChild<vm::Label>("RoundText", "", 36);
+    roundText->size = {400, 50};
+    roundText->SetActive(false);
+    turnStartPanel = tableRoot->AddChild<vm::Node>("TurnStartScreen");
+    turnStartPanel->size = {900, 500};
+    turnStartText = turnStartPanel->AddChild<vm::Label>("TurnStartText", "", 48);
+    turnStartText->size = {860, 300};
+    turnStartText->localPosition = {0, 60};
+    turnStartButton = turnStartPanel->AddChild<vm::Button>("TurnStartButton", "Start");
+    turnStartButton->size = {300, 90};
+    turnStartButton->localPosition = {0, -170};
+    turnStartButton->raycastTarget = true;
+    turnStartButton->onClick.Add([this] { TurnStartScreenClick(); }, this, "TurnStartScreenClick");
+    turnStartPanel->SetActive(false);
+}
+
+TurnMaster::~TurnMaster() {
+    if (instance == this) instance = nullptr;
+}
+
+namespace {
+GameMaster* GM() { return GameMaster::instance; }
+int SeatCount() { return GM() ? static_cast<int>(GM()->allPlayers.size()) : 0; }
+void AddLog(const std::string& s) {
+    if (LogMaster::instance) LogMaster::instance->AddLog(s);
+}
+}  // namespace
+
+PlayerBase* TurnMaster::GetPlayerTurn() const {
+    if (!GM() || playersTurn < 0 || playersTurn >= SeatCount()) return nullptr;
+    return GM()->allPlayers[static_cast<size_t>(playersTurn)];
+}
+
+void TurnMaster::FirstTurn() { TurnStartScreenShow(); }
+void TurnMaster::LoadStart() { TurnStartScreenShow(); }
+
+void TurnMaster::TurnStartScreenShow() {
+    PlayerBase* p = GetPlayerTurn();
+    if (!p) return;
+    if (hooks.showTurnStartScreen && hooks.showTurnStartScreen()) return;
+    if (p->ai) {
+        TurnStartScreenClick();
+        return;
+    }
+    turnStartText->text = p->playerName + " Turn.\nTurn: " + std::to_string((GM() ? GM()->turnCount : 0) + 1) +
+                          "\nPrestige: " + std::to_string(p->playerStats->victoryPoints);
+    turnStartPanel->SetActive(true);
+    turnStartPanel->SetAsLastSibling();
+}
+
+void TurnMaster::TurnStartScreenClick() {
+    turnStartPanel->SetActive(false);
+    if (hooks.consumeTouch) hooks.consumeTouch();
+    NextPlayersTurn();
+}
+
+void TurnMaster::SetRoundText() {
+    if (!Game_Rules::High_Score || !GM()) return;
+    roundText->SetActive(true);
+    roundText->text = "Rounds Left: " + std::to_string(Game_Rules::Round_Limit - GM()->turnCount);
+}
+
+void TurnMaster::NextPlayersTurn() {
+    if (GM() && GM()->gameOver) {
+        if (hooks.showEndOfGame) hooks.showEndOfGame();
+        playersTurn += 1;
+        if (GM()->useInternet && hooks.uploadOnline) hooks.uploadOnline(playersTurn >= SeatCount() - 1);
+        return;
+    }
+    PlayerBase* p = GetPlayerTurn();
+    if (!p) return;
+    PlayerTurnStartEvent.Invoke(p);
+    SetRoundText();
+    p->StartTurn();
+}
+
+void TurnMaster::PlayerTurnEnd() {
+    PlayerBase* p = GetPlayerTurn();
+    if (!p) return;
+    if (p->currentPhase == PlayerPhases::Score) {
+        vm::Log::Info("TurnMaster: Wont end turn due to being in Score Phase");
+        return;
+    }
+    if (blockPlayerEndTurn) return;
+    // A turn that has not started or has already ended cannot be ended (a second press during
+    // the pause would end the same turn twice).
+    if (p->currentPhase == PlayerPhases::End || p->currentPhase == PlayerPhases::None || !p->turn) {
+        vm::Log::Info("TurnMaster: Wont end turn that is not running");
+        return;
+    }
+    if (!CheckPlayerTurnEnd(p)) BypassPlayerTurnEnd();
+}
+
+bool TurnMaster::CheckPlayerTurnEnd(PlayerBase* p) {
+    const char* question = nullptr;
+    switch (p->currentPhase) {
+        case PlayerPhases::Main: question = "You havn't played a word. End your turn anyway?"; break;
+        case PlayerPhases::Choices:
+            question = "You havn't finished scoring, Do you really want to end your Turn?";
+            break;
+        case PlayerPhases::Buy:
+            if (p->playerStats->currentMoney > 0) question = "You still have money, End your turn anyway?";
+            break;
+        default: break;
+    }
+    if (!question) return false;
+    if (!ConfirmOverlay::instance) {
+        // Without a way to ask, the turn is not ended behind the player's back.
+        vm::Log::Info(std::string("TurnMaster: no confirmation overlay for: ") + question);
+        return true;
+    }
+    ConfirmOverlay::instance->SetupConfirm([this] { BypassPlayerTurnEnd(); }, nullptr, question, nullptr);
+    return true;
+}
+
+void TurnMaster::BypassPlayerTurnEnd() {
+    PlayerBase* p = GetPlayerTurn();
+    if (!p) return;
+    if (hooks.replayTurnEnd) hooks.replayTurnEnd();
+    EndTurnEvent.Invoke();
+    if (hooks.clearPlayArea) hooks.clearPlayArea();
+    p->EndTurn();
+    if (GM()) GM()->VictoryCheck();
+    if (waitOnTurnEnd) {
+        waitOnTurnEnd = false;
+        return;
+    }
+    currentEndTurnDelay = endTurnDelay;
+    pauseRunning_ = true;
+}
+
+void TurnMaster::WaitOnEndScreen() {
+    waitOnTurnEnd = true;
+    BypassPlayerTurnEnd();
+}
+
+void TurnMaster::FixedUpdate() {
+    if (!pauseRunning_) return;
+    currentEndTurnDelay -= static_cast<float>(vm::Time::fixedDeltaTime);
+    if (currentEndTurnDelay <= 0) EndTurnDelayFinished();
+}
+
+void TurnMaster::EndTurnDelayFinished() {
+    currentEndTurnDelay = 0;
+    pauseRunning_ = false;
+    GameMaster* gm = GM();
+    if (!gm) return;
+    if (PlayerBase* ended = GetPlayerTurn()) ended->HideAll();
+    const bool endedWasAI = PreviousPlayerAIAt(playersTurn);
+    playersTurn += 1;
+    if (playersTurn >= SeatCount()) {
+        playersTurn = 0;
+        if (gm->victory) {
+            GameOver();
+            return;
+        }
+        gm->turnCount += 1;
+        if (Game_Rules::High_Score) {
+            SetRoundText();
+            if (gm->turnCount >= Game_Rules::Round_Limit) {
+                gm->gameOver = true;
+                GameOver();
+                return;
+            }
+        }
+        AddLog("Turn " + std::to_string(gm->turnCount) + " Starts");
+    }
+    if (hooks.saveGame) hooks.saveGame(endedWasAI);
+    if ((gm->aiPlayerTookTurn && NextPlayerHuman()) || !gm->useInternet) {
+        gm->aiPlayerTookTurn = false;
+        TurnStartScreenShow();
+    } else if (NextPlayerAI(playersTurn)) {
+        TurnStartScreenShow();
+    }
+}
+
+void TurnMaster::GameOver() {
+    GameMaster* gm = GM();
+    if (!gm) return;
+    if (!gm->gameOver || !gm->useInternet) {
+        gm->gameOver = true;
+        if (hooks.settleLiterary) hooks.settleLiterary();
+        if (hooks.showEndOfGame) hooks.showEndOfGame();
+        GameEndEvent.Invoke();
+        if (!gm->useInternet) {
+            if (hooks.deleteLocalSave) hooks.deleteLocalSave();
+        } else if (hooks.uploadOnline) {
+            hooks.uploadOnline(false);
+        }
+        return;
+    }
+    if (hooks.uploadOnline) hooks.uploadOnline(true);
+}
+
+bool TurnMaster::PreviousPlayerAIAt(int pos) const {
+    if (!GM() || pos < 0 || pos >= SeatCount()) return false;
+    return GM()->allPlayers[static_cast<size_t>(pos)]->ai;
+}
+
+bool TurnMaster::PreviousPlayerAI() const {
+    int n = SeatCount();
+    if (n == 0) return false;
+    int prev = playersTurn == 0 ? n - 1 : playersTurn - 1;
+    return PreviousPlayerAIAt(prev);
+}
+
+bool TurnMaster::NextPlayerHuman() const {
+    PlayerBase* p = GetPlayerTurn();
+    return p && !p->ai;
+}
+
+bool TurnMaster::NextPlayerAI(int pos) const { return PreviousPlayerAIAt(pos); }

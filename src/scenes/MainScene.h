@@ -1,0 +1,29 @@
+#pragma once
+
+namespace vm {
+class Scene;
+class Node;
+}  // namespace vm
+
+class GameMaster;
+class TurnMaster;
+class LogMaster;
+class CardPool;
+class ConfirmOverlay;
+
+// The table objects of scene "Main", made by the builder.
+struct MainTable {
+    vm::Node* table = nullptr;
+    LogMaster* logMaster = nullptr;
+    ConfirmOverlay* confirmOverlay = nullptr;
+    CardPool* cardPool = nullptr;
+    TurnMaster* turnMaster = nullptr;
+    GameMaster* gameMaster = nullptr;
+};
+
+// Makes every table object and its screen elements, with layout values from
+// assets/layout/main.json, without starting a game.
+MainTable BuildMainTable(vm::Scene& scene);
+
+// The builder of scene "Main": the table, then the start path of the game.
+void BuildMainScene(vm::Scene& scene);
