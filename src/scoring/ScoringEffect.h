@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+
+#include "cards/CardEffectEnum.h"
+#include "cards/CardThemes.h"
+
+class BaseCard;
+class BaseCardEffect;
+class GainCardEffect;
+class ORCardEffect;
+
+// One printed effect of one card during the scoring of one word: how often the card was doubled
+// and where its choice stands. The effect record is the card's own (not a copy), so an or-choice
+// written into it stays on the card after the turn.
+class ScoringEffect {
+public:
+    // `c` must be one of b's gainEffects (orEffect false) or orEffects (orEffect true).
+    ScoringEffect(BaseCard* b, BaseCardEffect* c, bool orEffect);
+
+    float multiplyer = 1.0f;
+    BaseCardEffect* cardEffect = nullptr;
+    BaseCard* card = nullptr;
+    bool wild = false;
+    bool startingWild = false;
+    CardThemes theme = CardThemes::Basic;
+    bool choiceFinished = false;
+    bool orEffect = false;
+
+    CardEffectEnum Kind() const;
+    bool Combo() const;
+    // The record as what it is; null when it is the other kind.
+    GainCardEffect* Gain() const;
+    ORCardEffect* Or() const;
+    // Or-effects: the option the record says was picked.
+    CardEffectEnum ChosenKind() const;
+    int ChosenAmount() const;
+    // amount * multiplyer, truncated toward zero.
+    int Multiplied(int amount) const;
+};
+
+using ScoringEffectPtr = std::shared_ptr<ScoringEffect>;
