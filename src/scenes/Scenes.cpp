@@ -1,10 +1,14 @@
 #include "scenes/Scenes.h"
 
 #include "platform/Scene.h"
+#include "scenes/MainScene.h"
 #include "scenes/MenuScene.h"
 
 namespace vm {
 
-void RegisterScenes() { SceneManager::Register("Menu", MenuScene::Build); }
+void RegisterScenes() {
+    SceneManager::Register("Menu", MenuScene::Build);
+    SceneManager::Register("Main", BuildMainScene);
+}
 
 }  // namespace vm
