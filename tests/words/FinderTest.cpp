@@ -15,6 +15,8 @@
 #include "words/index/NodeCache.h"
 #include "words/index/RandomLibraryBuilder.h"
 #include "words/index/WordFinder.h"
+#include "words/index/WordIndexError.h"
+#include "platform/Log.h"
 
 using namespace vm;
 using SimpleCard = AIWordLookup::SimpleCard;
@@ -266,4 +268,17 @@ TEST(AIWordLookup, PrunedSearchKeepsExactlyTheFilteredFullSearch) {
         for (auto& l : letters) hand_text += l;
         ASSERT_EQ(AIWordLookup::ExhustaveWordFinder(letters, f), expected) << hand_text;
     }
+}
+
+TEST(AIWordLookup, DamagedIndexEndsTheSearchWithALoggedError) {
+    TempDir dir;
+    std::string loop = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 'b', 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1,
+                        'a', 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1};
+    VellumarkFinder f(std::make_unique<NodeCache>(dir.Write("loop.index", loop)));
+    SimpleCard b("b");
+    std::vector<const ICard*> cards{&b};
+    EXPECT_THROW(f.Lookup(cards), WordIndexError);
+    LogCapture cap;
+    EXPECT_TRUE(AIWordLookup::ExhustaveWordFinder({"b"}, &f).empty());
+    EXPECT_TRUE(cap.Contains("Word search failed"));
 }

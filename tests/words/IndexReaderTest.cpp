@@ -151,3 +151,15 @@ TEST(NodeCache, LinkPastTheEndIsAnError) {
     NodeCache odd(g);
     EXPECT_EQ(odd.Root()->FirstChild()->Letter(), u'\uFFFD');
 }
+
+TEST(NodeCache, SiblingChainOutOfOrderIsAnErrorNotALoop) {
+    TempDir dir;
+    // Root -> b, whose next sibling a points back to b: a cycle a built index never has.
+    auto f = dir.Write("loop.index", Bytes({0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0,          //
+                                            'b', 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1,        //
+                                            'a', 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1}));
+    NodeCache nc(f);
+    EXPECT_TRUE(nc.Root()->Get(u'b'));
+    EXPECT_FALSE(nc.Root()->Get(u'a'));  // the walk stops once past the letter
+    EXPECT_THROW(nc.Root()->Get(u'z'), WordIndexError);
+}
