@@ -163,9 +163,14 @@ void CardAnimation::ScaleStep() {
 
 // ---- scoring lift and drop ----
 
+// A routine the engine dropped (its scene token cancelled) no longer counts as running, so a new
+// request is never swallowed by a lift that will not finish.
+bool CardAnimation::LiftPending() const { return liftRoutine_ != 0 && vm::Engine::Get().IsRunning(liftRoutine_); }
+bool CardAnimation::DropPending() const { return dropRoutine_ != 0 && vm::Engine::Get().IsRunning(dropRoutine_); }
+
 void CardAnimation::ScoringGrow(Callback callback) {
     scoreGrowCallback = std::move(callback);
-    if (liftRoutine_ != 0) return;  // the running lift calls the new callback
+    if (LiftPending()) return;  // the running lift calls the new callback
     liftRoutine_ = vm::Engine::Get().StartRoutine(LiftRoutine(), this);
 }
 
@@ -200,7 +205,7 @@ void CardAnimation::FinishLift() {
 
 void CardAnimation::ScoringShrink(Callback callBack) {
     scoreShrinkCallBack = std::move(callBack);
-    if (dropRoutine_ != 0) return;  // the running drop heads for the same rest and calls the new callback
+    if (DropPending()) return;  // the running drop heads for the same rest and calls the new callback
     dropRoutine_ = vm::Engine::Get().StartRoutine(DropRoutine(), this);
 }
 
@@ -234,7 +239,7 @@ void CardAnimation::FinishDrop() {
 
 void CardAnimation::CancelAnimation() {
     const bool wasMoving = moving, wasScaling = scaling, wasImg = imgMoving;
-    const bool wasLift = liftRoutine_ != 0, wasDrop = dropRoutine_ != 0;
+    const bool wasLift = LiftPending(), wasDrop = DropPending();
 
     // Stop everything first, so moves the callbacks below start are left running.
     auto& engine = vm::Engine::Get();

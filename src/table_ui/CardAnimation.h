@@ -79,8 +79,8 @@ public:
     void CancelAnimation();
 
     // A lift or drop is waiting for the end of the frame or running.
-    bool LiftPending() const { return liftRoutine_ != 0; }
-    bool DropPending() const { return dropRoutine_ != 0; }
+    bool LiftPending() const;
+    bool DropPending() const;
     bool AnyRunning() const { return moving || scaling || imgMoving || LiftPending() || DropPending(); }
 
     BasicCardImage* Picture();
