@@ -449,7 +449,7 @@ private:
                     index += n;
                     continue;
                 } else {
-                    Fail("[" + std::to_string(index) + "]: null element");
+                    throw Failure{"[" + std::to_string(index) + "]", "null element"};
                 }
             }
             Spend(1);

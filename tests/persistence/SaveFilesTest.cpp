@@ -1,1 +1,144 @@
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "SampleGames.h"
+#include "persistence/SaveGame.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("vm_savefiles_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        vm::Files::SetDataFolder(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void Write(const char* rel, const std::string& bytes) { std::ofstream(dir_ / rel, std::ios::binary) << bytes; }
+    fs::path dir_;
+};
+
+TEST_F(SaveFiles, LocalGameSavesLoadsAndDeletes) {
+    EXPECT_FALSE(SaveGame::Load());
+    SaveGame first = EdgeGame(), second = LateGame();
+    ASSERT_TRUE(SaveGame::Save(first));
+    ASSERT_TRUE(SaveGame::Save(second));  // replaces the first
+    ASSERT_TRUE(fs::exists(dir_ / "Save" / "OneSaveToRuleThemAll.vmSave"));
+    // Only the save file is left in the folder: no temporary files.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "Save"), fs::directory_iterator()), 1);
+    auto loaded = SaveGame::Load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->fileName, "OneSaveToRuleThemAll.vmSave");
+    loaded->fileName.reset();
+    EXPECT_EQ(*loaded, second);
+    SaveGame::Delete();
+    EXPECT_FALSE(fs::exists(dir_ / "Save" / "OneSaveToRuleThemAll.vmSave"));
+    EXPECT_FALSE(SaveGame::Load());
+    SaveGame::Delete();  // nothing to delete is fine
+}
+
+TEST_F(SaveFiles, AnUnreadableSaveIsReportedAndKept) {
+    fs::create_directories(dir_ / "Save");
+    Write("Save/OneSaveToRuleThemAll.vmSave", "not a saved game");
+    vm::LogCapture cap;
+    EXPECT_FALSE(SaveGame::Load());
+    EXPECT_TRUE(cap.Contains("the saved game cannot be read"));
+    EXPECT_TRUE(fs::exists(dir_ / "Save" / "OneSaveToRuleThemAll.vmSave"));
+}
+
+TEST_F(SaveFiles, TokenFileIsPrivateAndAnUnreadableOneSignsOut) {
+    ASSERT_TRUE(LoginJson::Save(SampleLogin()));
+    auto perms = fs::status(dir_ / "login.token").permissions();
+    EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(LoginJson::Load(), SampleLogin());
+    Write("login.token", "garbage");
+    EXPECT_FALSE(LoginJson::Load());
+    EXPECT_FALSE(fs::exists(dir_ / "login.token"));
+    LoginJson::Save(SampleLogin());
+    LoginJson::Delete();
+    EXPECT_FALSE(LoginJson::Load());
+}
+
+TEST_F(SaveFiles, LobbyAndSoundSettingsSurviveARestart) {
+    EXPECT_FALSE(SaveLobby::Load());
+    EXPECT_FALSE(SoundSave::Load());
+    ASSERT_TRUE(SaveLobby::Save(SampleLobby()));
+    ASSERT_TRUE(SoundSave::Save(SampleSound()));
+    EXPECT_EQ(SaveLobby::Load(), SampleLobby());
+    EXPECT_EQ(SoundSave::Load(), SampleSound());
+    EXPECT_TRUE(fs::exists(dir_ / "LobbySave.vm"));
+    EXPECT_TRUE(fs::exists(dir_ / "SoundSave.velm"));
+    Write("SoundSave.velm", "");
+    EXPECT_FALSE(SoundSave::Load());
+    SaveLobby::Delete();
+    SoundSave::Delete();
+    EXPECT_FALSE(fs::exists(dir_ / "LobbySave.vm"));
+    EXPECT_FALSE(fs::exists(dir_ / "SoundSave.velm"));
+}
+
+// The inspector prints a stream as JSON and writes the same graph back from it.
+class SaveTool : public SaveFiles {
+protected:
+    int Tool(const std::string& args, std::string* out = nullptr) {
+        std::string text;
+        FILE* p = ::popen((std::string(VM_SAVE_TOOL) + " " + args + " 2>&1").c_str(), "r");
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+        int status = ::pclose(p);
+        if (out) *out = text;
+        return status;
+    }
+    std::vector<uint8_t> Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(SaveTool, DumpAndEncodeRoundTrip) {
+    std::string fixture = std::string(VM_FIXTURES_DIR) + "/full.bin";
+    std::string json;
+    ASSERT_EQ(Tool("dump " + fixture, &json), 0) << json;
+    EXPECT_NE(json.find("\"$class\": \"SaveGame\""), std::string::npos);
+    EXPECT_NE(json.find("\"value__\": 4"), std::string::npos);
+    std::ofstream(dir_ / "full.json") << json;
+    ASSERT_EQ(Tool("encode " + (dir_ / "full.json").string() + " " + (dir_ / "full.bin").string()), 0);
+    auto original = SaveGame::Load(Read(fixture));
+    auto encoded = SaveGame::Load(Read(dir_ / "full.bin"));
+    ASSERT_TRUE(original && encoded);
+    EXPECT_EQ(*encoded, *original);
+
+    // The online payload form.
+    ASSERT_EQ(Tool("encode " + (dir_ / "full.json").string() + " " + (dir_ / "full.b64").string() + " --base64"), 0);
+    auto b = Read(dir_ / "full.b64");
+    EXPECT_EQ(SaveGame::StringToSave(std::string(b.begin(), b.end())), original);
+    std::string again;
+    ASSERT_EQ(Tool("dump --base64 " + (dir_ / "full.b64").string(), &again), 0);
+    EXPECT_EQ(again.size(), json.size());
+}
+
+TEST_F(SaveTool, RefusesBadInputWithAMessage) {
+    Write("bad.bin", "garbage");
+    std::string out;
+    EXPECT_NE(Tool("dump " + (dir_ / "bad.bin").string(), &out), 0);
+    EXPECT_NE(out.find("bad.bin"), std::string::npos) << out;
+    EXPECT_NE(Tool("dump --base64 " + (dir_ / "bad.bin").string(), &out), 0);
+    EXPECT_NE(out.find("Base64"), std::string::npos) << out;
+    Write("bad.json", R"({"classes": {}, "root": {"$class": "Nope"}})");
+    EXPECT_NE(Tool("encode " + (dir_ / "bad.json").string() + " " + (dir_ / "x.bin").string(), &out), 0);
+    EXPECT_NE(out.find("Nope"), std::string::npos) << out;
+    EXPECT_NE(Tool("frobnicate", &out), 0);
+    EXPECT_NE(out.find("usage"), std::string::npos);
+}
+
+}  // namespace
