@@ -94,7 +94,7 @@ bool Audio::mixing() { return st().backend == AudioBackend::Device || st().backe
 
 EffectPlayer* Audio::PlayEffect(const std::string& clip, float volume) {
     State& s = st();
-    if (s.pool.empty()) Init();
+    if (s.pool.empty()) return nullptr;  // Init not called: silent
     EffectPlayer* chosen = s.pool.front().get();
     for (auto& p : s.pool)
         if (!p->isPlaying()) {

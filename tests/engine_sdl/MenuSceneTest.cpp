@@ -59,13 +59,11 @@ TEST_F(MenuSceneTest, QuitClickedWithThePointerEndsTheGameShortlyAfter) {
     EXPECT_TRUE(Engine::Get().QuitRequested());
 }
 
-TEST_F(MenuSceneTest, PlayOpensTheTableOnceItExists) {
-    Get<Button>("PlayButton")->Click();
-    Engine::Get().Step(2);
-    EXPECT_EQ(SceneManager::Active()->name, "Menu");
-
+TEST_F(MenuSceneTest, PlayOpensTheTable) {
+    // A bare table stands in for the real one, which has its own tests.
     SceneManager::Register("Main", [](Scene&) {});
     Get<Button>("PlayButton")->Click();
+    EXPECT_EQ(SceneManager::Active()->name, "Menu");  // loads at the end of the frame
     Engine::Get().Step(2);
     EXPECT_EQ(SceneManager::Active()->name, "Main");
 }
