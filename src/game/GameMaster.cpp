@@ -7,6 +7,7 @@
 #include "game/Game_Single.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
+#include "persistence/SaveGame.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -37,7 +38,7 @@ void GameMaster::Start() {
     std::shared_ptr<SaveGame> g = Game_Single::GetLoadedGame();
     if (!g) {
         CreateGame();
-    } else if (hooks.hasDeck && !hooks.hasDeck(*g)) {
+    } else if (!g->deck) {
         CreateInternetGame(g);
     } else {
         LoadGame(g);
@@ -45,6 +46,7 @@ void GameMaster::Start() {
 }
 
 void GameMaster::CreateGame() {
+    currentSave = SaveInternet{};
     if (hooks.createAllCards) hooks.createAllCards();
     CreatePlayers();
     if (TurnMaster::instance) TurnMaster::instance->FirstTurn();
@@ -64,19 +66,20 @@ void GameMaster::LoadGame(const std::shared_ptr<SaveGame>& g) {
 }
 
 void GameMaster::CreateInternetGame(const std::shared_ptr<SaveGame>& g) {
-    if (!g || !hooks.createInternetGame) {
-        vm::Log::Error("GameMaster: online games cannot be created here; starting a new local game");
+    if (!g) {
         CreateGame();
         return;
     }
-    useInternet = true;
-    // Sets the online record and the rules, builds the supply and creates the seats.
-    hooks.createInternetGame(g);
+    currentSave = g->internet;
+    if (g->rules) Game_Rules::Load(*g->rules);
+    if (hooks.createInternetGame) hooks.createInternetGame(g);
+    if (hooks.createAllCards) hooks.createAllCards();
+    CreatePlayers(g->players);
     if (TurnMaster::instance) TurnMaster::instance->FirstTurn();
     GameCreated.Invoke();
 }
 
-PlayerBase* GameMaster::MakeSeat(bool computer, int difficulty) {
+PlayerBase* GameMaster::MakeSeat(bool computer, std::optional<vm::AIDiff> difficulty) {
     std::unique_ptr<PlayerBase> seat;
     if (computer) {
         if (hooks.makeComputerSeat)
@@ -100,29 +103,30 @@ void GameMaster::SetUpSeat(PlayerBase* seat, int id, int icon, const std::string
 }
 
 void GameMaster::CreatePlayers() {
-    std::vector<std::optional<LobbyPlayer>> slots;
+    std::vector<std::optional<SaveLobbyPlayer>> slots;
     if (Game_Single::lobbyPlayer) {
         slots = *Game_Single::lobbyPlayer;
     } else if (aiTesting) {
         for (int i = 0; i < 5; ++i)
-            slots.push_back(LobbyPlayer{"AI " + std::to_string(i), i, true, vm::Random::Range(0, 3)});
+            slots.push_back(SaveLobbyPlayer{"AI " + std::to_string(i), i, true,
+                                            static_cast<vm::AIDiff>(vm::Random::Range(0, 3))});
     } else {
-        slots.push_back(LobbyPlayer{"Player 1", 0, false, 0});
-        slots.push_back(LobbyPlayer{"Player 2", 1, false, 0});
+        slots.push_back(SaveLobbyPlayer{"Player 1", 0, false, vm::AIDiff::Easy});
+        slots.push_back(SaveLobbyPlayer{"Player 2", 1, false, vm::AIDiff::Easy});
     }
     for (size_t i = 0; i < slots.size(); ++i) {
         if (!slots[i]) continue;
-        const LobbyPlayer& lp = *slots[i];
-        PlayerBase* seat = MakeSeat(lp.ai, lp.difficulty);
-        SetUpSeat(seat, static_cast<int>(i), lp.icon, lp.name);
+        const SaveLobbyPlayer& lp = *slots[i];
+        PlayerBase* seat = MakeSeat(lp.ai, lp.diff);
+        SetUpSeat(seat, static_cast<int>(i), lp.icon, lp.playerName.value_or(""));
     }
     StaticListShuffle::Shuffle(allPlayers);
 }
 
-void GameMaster::CreatePlayers(const std::vector<LobbyPlayer>& players) {
+void GameMaster::CreatePlayers(const std::vector<SavePlayer>& players) {
     for (size_t i = 0; i < players.size(); ++i) {
-        PlayerBase* seat = MakeSeat(players[i].ai, -1);
-        SetUpSeat(seat, static_cast<int>(i), players[i].icon, players[i].name);
+        PlayerBase* seat = MakeSeat(players[i].ai, std::nullopt);
+        SetUpSeat(seat, static_cast<int>(i), players[i].icon, players[i].playerName.value_or(""));
     }
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/LobbyPlayer.h"
+#include "persistence/SaveInternet.h"
+#include "persistence/SavePlayer.h"
+#include "words/AIDiff.h"
 #include "game/PlayerBase.h"
 #include "platform/CallbackList.h"
 
@@ -34,9 +36,10 @@ public:
     bool victory = false;
     bool gameOver = false;
     int turnCount = 0;
-    // The online record of this game (useInternet, gameID); a local game is not online.
-    bool useInternet = false;
-    std::string gameID;
+    // The online record of this game; a local game carries one with useInternet false, the
+    // tutorial none. A missing record means a local game.
+    std::optional<SaveInternet> currentSave;
+    bool IsOnline() const { return currentSave && currentSave->useInternet; }
     bool aiPlayerTookTurn = false;
     bool aiTesting = false;
 
@@ -46,13 +49,13 @@ public:
     struct Hooks {
         std::function<void()> createAllCards;  // supply and offer row of a new game
         std::function<void(const std::shared_ptr<SaveGame>&)> loadGame;            // resume path
-        std::function<void(const std::shared_ptr<SaveGame>&)> createInternetGame;  // first online turn
-        std::function<bool(const SaveGame&)> hasDeck;  // a saved game without a deck is a new online game
+        // First turn of an online game: anything of the online record beyond rules and seats.
+        std::function<void(const std::shared_ptr<SaveGame>&)> createInternetGame;
         std::function<std::shared_ptr<SaveGame>()> tutorialGame;  // the tutorial's fixed game
         std::function<void()> backButtonMenu;          // back key opens the in-game menu
-        // Makes a computer seat (difficulty 0 Easy, 1 Med, 2 Hard; negative: keep its defaults).
+        // Makes a computer seat; no difficulty: the seat keeps its defaults.
         std::function<std::unique_ptr<PlayerBase>(vm::Node* root, const SeatLayout&,
-                                                  std::vector<const CardTemplate*>, int difficulty)>
+                                                  std::vector<const CardTemplate*>, std::optional<vm::AIDiff>)>
             makeComputerSeat;
     } hooks;
 
@@ -63,11 +66,11 @@ public:
     void CreateInternetGame(const std::shared_ptr<SaveGame>& g);
     void CreatePlayers();
     // Seats of a new online game, in the given order, numbered from 0; not shuffled.
-    void CreatePlayers(const std::vector<LobbyPlayer>& players);
+    void CreatePlayers(const std::vector<SavePlayer>& players);
     void VictoryCheck();
 
     // Makes one seat (human, or computer when a maker is set) and appends it to allPlayers.
-    PlayerBase* MakeSeat(bool computer, int difficulty);
+    PlayerBase* MakeSeat(bool computer, std::optional<vm::AIDiff> difficulty);
 
     vm::Node* seatRoot;
     SeatLayout seatLayout;

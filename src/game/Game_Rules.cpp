@@ -1,5 +1,23 @@
 #include "game/Game_Rules.h"
 
+SaveRules Game_Rules::GetSave() {
+    SaveRules r;
+    r.victoryCount = Victory_Count;
+    r.advertsDisabled = AdvertsDisabled;
+    r.literaryDisabled = LiteraryDisabled;
+    r.hardCore = HardcoreEnabled;
+    r.highScore = High_Score;
+    return r;
+}
+
+void Game_Rules::Load(const SaveRules& r) {
+    Victory_Count = r.victoryCount;
+    AdvertsDisabled = r.advertsDisabled;
+    LiteraryDisabled = r.literaryDisabled;
+    HardcoreEnabled = r.hardCore;
+    High_Score = r.highScore;
+}
+
 void Game_Rules::Reset() {
     Round_Limit = 10;
     High_Score = false;

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+#include "persistence/SaveRules.h"
+
 // Rule settings of the current game, one set per process. The lobby, loaded games and online
 // configurations overwrite them.
 class Game_Rules {
@@ -19,6 +21,10 @@ public:
     static inline bool HardcoreEnabled = false;
     static inline std::array<int, 6> Literary_Victory{5, 6, 7, 9, 12, 15};
     static inline std::array<int, 6> Literary_Length{7, 8, 9, 10, 11, 12};
+
+    // The five settings a game carries; Round_Limit stays what the process has.
+    static SaveRules GetSave();
+    static void Load(const SaveRules& r);
 
     // Back to the initial values (tests; a process starts with them).
     static void Reset();

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/LobbyPlayer.h"
+#include "persistence/SaveLobbyPlayer.h"
 #include "platform/Vec.h"
 
 class SaveGame;
@@ -18,7 +18,7 @@ public:
     // The saved game the next table starts from.
     static inline std::shared_ptr<SaveGame> currentLoad;
     // The lobby's slots; an empty optional is an empty slot. None: no lobby start yet.
-    static inline std::optional<std::vector<std::optional<LobbyPlayer>>> lobbyPlayer;
+    static inline std::optional<std::vector<std::optional<SaveLobbyPlayer>>> lobbyPlayer;
     static inline bool useTutorial = false;
 
     static void LoadGame(std::shared_ptr<SaveGame> g) { currentLoad = std::move(g); }

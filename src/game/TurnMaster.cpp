@@ -81,7 +81,7 @@ void TurnMaster::NextPlayersTurn() {
     if (GM() && GM()->gameOver) {
         if (hooks.showEndOfGame) hooks.showEndOfGame();
         playersTurn += 1;
-        if (GM()->useInternet && hooks.uploadOnline) hooks.uploadOnline(playersTurn >= SeatCount() - 1);
+        if (GM()->IsOnline() && hooks.uploadOnline) hooks.uploadOnline(playersTurn >= SeatCount() - 1);
         return;
     }
     PlayerBase* p = GetPlayerTurn();
@@ -183,7 +183,7 @@ void TurnMaster::EndTurnDelayFinished() {
         AddLog("Turn " + std::to_string(gm->turnCount) + " Starts");
     }
     if (hooks.saveGame) hooks.saveGame(endedWasAI);
-    if ((gm->aiPlayerTookTurn && NextPlayerHuman()) || !gm->useInternet) {
+    if ((gm->aiPlayerTookTurn && NextPlayerHuman()) || !gm->IsOnline()) {
         gm->aiPlayerTookTurn = false;
         TurnStartScreenShow();
     } else if (NextPlayerAI(playersTurn)) {
@@ -194,12 +194,12 @@ void TurnMaster::EndTurnDelayFinished() {
 void TurnMaster::GameOver() {
     GameMaster* gm = GM();
     if (!gm) return;
-    if (!gm->gameOver || !gm->useInternet) {
+    if (!gm->gameOver || !gm->IsOnline()) {
         gm->gameOver = true;
         if (hooks.settleLiterary) hooks.settleLiterary();
         if (hooks.showEndOfGame) hooks.showEndOfGame();
         GameEndEvent.Invoke();
-        if (!gm->useInternet) {
+        if (!gm->IsOnline()) {
             if (hooks.deleteLocalSave) hooks.deleteLocalSave();
         } else if (hooks.uploadOnline) {
             hooks.uploadOnline(false);

@@ -62,9 +62,9 @@ protected:
         logMaster = table.logMaster;
     }
 
-    static std::vector<std::optional<LobbyPlayer>> Humans(int n) {
-        std::vector<std::optional<LobbyPlayer>> slots;
-        for (int i = 0; i < n; ++i) slots.push_back(LobbyPlayer{"P" + std::to_string(i), i, false, 0});
+    static std::vector<std::optional<SaveLobbyPlayer>> Humans(int n) {
+        std::vector<std::optional<SaveLobbyPlayer>> slots;
+        for (int i = 0; i < n; ++i) slots.push_back(SaveLobbyPlayer{"P" + std::to_string(i), i, false, vm::AIDiff::Easy});
         return slots;
     }
 

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "TableFixture.h"
+#include "persistence/SaveGame.h"
 
 namespace {
 std::vector<std::string> basicEight = {"B0", "B1", "B2", "B3", "B4", "B5", "B6", "B7"};
@@ -301,4 +302,69 @@ TEST_F(TableTest, SaveHookRunsAfterEveryTurnAndGameOverDeletesTheLocalSave) {
     EXPECT_EQ(deletes, 1);
     EXPECT_EQ(replays, 2);
     EXPECT_EQ(plays, 2);
+}
+
+TEST_F(TableTest, SavedGameWithoutDeckStartsAnOnlineGameInTheGivenSeatOrder) {
+    auto g = std::make_shared<SaveGame>();
+    g->internet = SaveInternet{true, std::string("game42")};
+    g->rules = SaveRules{30, false, true, false, true};
+    for (const char* name : {"Cleo", "Abe", "Bea"}) {
+        SavePlayer p;
+        p.playerName = name;
+        p.icon = 3;
+        g->players.push_back(p);
+    }
+    Game_Single::LoadGame(g);
+    int saves = 0;
+    std::vector<bool> savedAfterComputer;
+    StartTable(41, [&](MainTable& t) {
+        t.turnMaster->hooks.saveGame = [&](bool ai) {
+            ++saves;
+            savedAfterComputer.push_back(ai);
+        };
+    });
+    EXPECT_EQ(Game_Single::currentLoad, nullptr);  // consumed
+    ASSERT_EQ(gm->allPlayers.size(), 3u);
+    EXPECT_EQ(gm->allPlayers[0]->playerName, "Cleo");
+    EXPECT_EQ(gm->allPlayers[2]->playerName, "Bea");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(gm->allPlayers[static_cast<size_t>(i)]->ID, i);
+    EXPECT_TRUE(gm->IsOnline());
+    EXPECT_EQ(Game_Rules::Victory_Count, 30);
+    EXPECT_TRUE(Game_Rules::High_Score);
+    EXPECT_FALSE(Game_Rules::AdvertsDisabled);
+    EXPECT_EQ(Game_Rules::GetSave(), *g->rules);
+
+    // My turn ends; the next seat is a remote human, so no turn-start screen follows here.
+    ClickTurnStart();
+    EndTurnConfirmed();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(savedAfterComputer, std::vector<bool>{false});
+    EXPECT_EQ(tm->playersTurn, 1);
+    EXPECT_FALSE(TurnStartShown());
+}
+
+TEST_F(TableTest, NewGameChoosesASeedOnceAndTheProcessKeepsIt) {
+    vm::SceneManager::Register("Main", [this](vm::Scene& s) {
+        table = BuildMainTable(s);
+        table.gameMaster->Start();
+    });
+    vm::Random::InitState(5);
+    ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
+    const int first = Game_Single::seed;
+    EXPECT_NE(first, 0);
+    vm::SceneManager::Unload();
+    ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
+    EXPECT_EQ(Game_Single::seed, first);
+}
+
+TEST_F(TableTest, PendingSavedGameWithoutALoaderFallsBackToANewLocalGame) {
+    auto g = std::make_shared<SaveGame>();
+    g->deck = SaveDeck{};
+    Game_Single::LoadGame(g);
+    vm::LogCapture log;
+    StartTable(42);
+    EXPECT_TRUE(log.Contains("GameMaster: saved games cannot be loaded here; starting a new local game"));
+    EXPECT_EQ(gm->allPlayers.size(), 2u);
+    EXPECT_FALSE(gm->IsOnline());
+    EXPECT_TRUE(TurnStartShown());
 }
