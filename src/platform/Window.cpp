@@ -45,10 +45,12 @@ Window::Window(const std::string& title, int width, int height) {
     SDL_StartTextInput();
     UpdateSize();
     Engine::Get().pollEvents = [this] { PollEvents(); };
+    frameHook_ = Engine::Get().frameStarted.Add([this] { OnFrameStarted(); });
 }
 
 Window::~Window() {
     Engine::Get().pollEvents = nullptr;
+    Engine::Get().frameStarted.RemoveId(frameHook_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -73,6 +75,21 @@ void Window::UpdateSize() {
 
 Vec2 Window::ToDesign(float x, float y) const {
     return Letterbox::For(Screen::windowWidth, Screen::windowHeight).WindowToDesign({x, y});
+}
+
+void Window::OnFrameStarted() {
+    // This frame has read the presses; deferred releases count from the next one.
+    pressUnseen_ = false;
+    touchesUnseen_.clear();
+    if (releaseDeferred_) {
+        releaseDeferred_ = false;
+        Input::SetMouse(releaseAt_, false);
+    }
+    for (const auto& up : touchUpsDeferred_) {
+        Input::SetTouch(up.slot, up.at, false);
+        fingers_.erase(up.fingerId);
+    }
+    touchUpsDeferred_.clear();
 }
 
 void Window::PollEvents() {
@@ -122,11 +139,22 @@ void Window::HandleEvent(const SDL_Event& e) {
             Input::SetMousePosition(ToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                Input::SetMouse(ToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                                e.type == SDL_MOUSEBUTTONDOWN);
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            Vec2 at = ToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                Input::SetMouse(at, true);
+                pressUnseen_ = true;
+                releaseDeferred_ = false;
+            } else if (pressUnseen_) {
+                Input::SetMousePosition(at);
+                releaseDeferred_ = true;
+                releaseAt_ = at;
+            } else {
+                Input::SetMouse(at, false);
+            }
             break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -135,9 +163,16 @@ void Window::HandleEvent(const SDL_Event& e) {
                                e.tfinger.y * static_cast<float>(Screen::windowHeight));
             int slot = TouchSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) break;
-            bool down = e.type != SDL_FINGERUP;
-            Input::SetTouch(slot, at, down);
-            if (!down) fingers_.erase(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) touchesUnseen_.insert(slot);
+            if (e.type != SDL_FINGERUP) {
+                Input::SetTouch(slot, at, true);
+            } else if (touchesUnseen_.count(slot)) {
+                Input::SetTouch(slot, at, true);
+                touchUpsDeferred_.push_back({e.tfinger.fingerId, slot, at});
+            } else {
+                Input::SetTouch(slot, at, false);
+                fingers_.erase(e.tfinger.fingerId);
+            }
             break;
         }
         case SDL_KEYDOWN: {

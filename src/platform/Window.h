@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Vec.h"
 
@@ -45,8 +47,23 @@ private:
     Vec2 ToDesign(float windowX, float windowY) const;
     int TouchSlot(int64_t fingerId, bool create);
 
+    void OnFrameStarted();
+
     SDL_Window* window_ = nullptr;
     std::map<int64_t, int> fingers_;  // SDL finger id -> Input touch id (small, reused)
+    // A press and its release inside one frame would cancel out before any frame saw the press (a quick
+    // tap): such a release waits for the next frame.
+    bool pressUnseen_ = false;
+    bool releaseDeferred_ = false;
+    Vec2 releaseAt_;
+    std::set<int> touchesUnseen_;
+    struct TouchUp {
+        int64_t fingerId;
+        int slot;
+        Vec2 at;
+    };
+    std::vector<TouchUp> touchUpsDeferred_;
+    uint64_t frameHook_ = 0;
 };
 
 }  // namespace vm

@@ -112,6 +112,32 @@ TEST_F(InputMappingTest, MouseButtonZeroInDesignCoordinates) {
     expectAt(Input::mousePosition(), {1920, 0});
 }
 
+TEST_F(InputMappingTest, ClickInsideOneFrameIsStillSeen) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 800, 600);
+    Mouse(SDL_MOUSEBUTTONUP, 800, 600);
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(InputMappingTest, TapInsideOneFrameIsStillSeen) {
+    Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 3, 0.5f, 0.5f);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    // The finger's slot is free again.
+    Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+}
+
 TEST_F(InputMappingTest, OtherMouseButtonsAreIgnored) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
