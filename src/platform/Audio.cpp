@@ -56,6 +56,7 @@ AudioBackend Audio::Init(int effectPlayers) {
             }
         }
         if (mixing()) Mix_AllocateChannels(static_cast<int>(std::max<size_t>(s.channelUsed.size(), 1)));
+        Log::Info(std::string("audio: ") + BackendName());
     }
     while (static_cast<int>(s.pool.size()) < effectPlayers) s.pool.push_back(std::make_unique<EffectPlayer>());
     if (!s.musicPlayer) s.musicPlayer = std::make_unique<MusicPlayer>();
