@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "scenes/TablePlayScene.h"
 #include "table_ui/ConfirmOverlay.h"
 
 namespace {
@@ -105,5 +106,6 @@ MainTable BuildMainTable(vm::Scene& scene) {
 
 void BuildMainScene(vm::Scene& scene) {
     MainTable t = BuildMainTable(scene);
+    BuildTablePlay(scene, t);
     t.gameMaster->Start();
 }

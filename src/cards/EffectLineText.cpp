@@ -1,0 +1,78 @@
+#include "cards/EffectLineText.h"
+
+#include "cards/BaseCard.h"
+#include "cards/CardEffectEnum.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "table_ui/BasicCardImage.h"
+
+namespace {
+constexpr float LineHeight = 22;
+
+std::string Amount(CardEffectEnum e, int amount) {
+    switch (e) {
+        case CardEffectEnum::Coin:
+        case CardEffectEnum::Prestige:
+        case CardEffectEnum::SacMoney:
+            return std::string(CardEffectName(e)) + " " + std::to_string(amount);
+        default:
+            return CardEffectName(e);
+    }
+}
+}  // namespace
+
+std::string EffectLineText::LineText(const BaseCard& card, const GainCardEffect& g) {
+    return (g.themeComboEffect ? std::string(CardThemeName(card.theme)) + " " : std::string()) + Amount(g.effect, g.amount);
+}
+
+std::string EffectLineText::LineText(const BaseCard& card, const ORCardEffect& o) {
+    return (o.themeComboEffect ? std::string(CardThemeName(card.theme)) + " " : std::string()) +
+           Amount(o.effect, o.firstGain) + " Or " + Amount(o.otherEnum, o.secondGain);
+}
+
+EffectLineText* EffectLineText::For(BaseCard* card) {
+    if (!card || !card->cardImage) return nullptr;
+    if (auto* existing = dynamic_cast<EffectLineText*>(card->cardImage->Find("EffectLines"))) return existing;
+    return card->cardImage->AddChild<EffectLineText>(card);
+}
+
+EffectLineText::EffectLineText(BaseCard* card) : vm::Node("EffectLines"), card_(card) {
+    size = {card->size.x - 8, card->size.y * 0.45f};
+    localPosition = {0, -card->size.y * 0.22f, 0};
+    std::vector<std::pair<const BaseCardEffect*, std::string>> effects;
+    for (const GainCardEffect& g : card->gainEffects) effects.emplace_back(&g, LineText(*card, g));
+    for (const ORCardEffect& o : card->orEffects) effects.emplace_back(&o, LineText(*card, o));
+    float y = size.y / 2 - LineHeight / 2;
+    for (const auto& [e, text] : effects) {
+        Line line;
+        line.effect = e;
+        auto* hl = AddChild<vm::Image>("Highlight");
+        hl->size = {size.x, LineHeight};
+        hl->localPosition = {0, y, 0};
+        hl->color = vm::Color::Yellow();
+        hl->SetActive(false);
+        auto* label = AddChild<vm::Label>("EffectLine", text, 16);
+        label->size = {size.x, LineHeight};
+        label->localPosition = {0, y, 0};
+        label->color = vm::Color::Black();
+        label->wrap = false;
+        line.highlight = hl;
+        line.label = label;
+        lines.push_back(line);
+        y -= LineHeight;
+    }
+}
+
+void EffectLineText::SetHighlight(size_t line, bool on, vm::Color colour) {
+    if (line >= lines.size()) return;
+    lines[line].highlight->color = colour;
+    lines[line].highlight->SetActive(on);
+}
+
+bool EffectLineText::Highlighted(size_t line) const {
+    return line < lines.size() && lines[line].highlight->activeSelf();
+}
+
+void EffectLineText::ClearAllHighlights() {
+    for (Line& l : lines) l.highlight->SetActive(false);
+}

@@ -1,0 +1,381 @@
+#include "scenes/TablePlayScene.h"
+
+#include <string>
+
+#include "cards/BaseCard.h"
+#include "cards/CardPool.h"
+#include "cards/DeckMaster.h"
+#include "cards/EffectLineText.h"
+#include "cards/HandMaster.h"
+#include "cards/JailCardManager.h"
+#include "cards/PersistantImage.h"
+#include "cards/PersistentCardManager.h"
+#include "cards/PlayerAreaMaster.h"
+#include "cards/TrashMaster.h"
+#include "game/GameMaster.h"
+#include "game/Game_Rules.h"
+#include "game/PlayerBase.h"
+#include "game/PlayerStats.h"
+#include "game/TurnMaster.h"
+#include "platform/Button.h"
+#include "platform/Files.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Json.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "scenes/HintMaster.h"
+#include "scenes/MainScene.h"
+#include "table_ui/BasicCardImage.h"
+#include "table_ui/ConfirmOverlay.h"
+#include "table_ui/DeckCardHolder.h"
+#include "table_ui/DragMaster.h"
+#include "table_ui/HandHolder.h"
+#include "table_ui/TouchMaster.h"
+#include "words/DictMaster.h"
+#include "words/HardCoreTextFlash.h"
+
+namespace {
+constexpr vm::Color parchment{236, 226, 198, 255};
+constexpr vm::Color ink{52, 38, 30, 255};
+
+vm::Json ReadLayout() {
+    auto text = vm::Files::ReadAssetText("layout/table.json");
+    if (!text) {
+        vm::Log::Error("layout/table.json missing; using built-in layout");
+        return vm::Json::object();
+    }
+    vm::Json j = vm::Json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        vm::Log::Error("layout/table.json is not a JSON object; using built-in layout");
+        return vm::Json::object();
+    }
+    return j;
+}
+
+const vm::Json& Section(const vm::Json& j, const char* name) {
+    static const vm::Json empty = vm::Json::object();
+    auto it = j.find(name);
+    return it != j.end() && it->is_object() ? *it : empty;
+}
+
+bool Pair(const vm::Json& v) { return v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number(); }
+
+vm::Vec3 Vec(const vm::Json& s, const char* key, vm::Vec3 def) {
+    auto it = s.find(key);
+    if (it == s.end() || !Pair(*it)) return def;
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(), 0};
+}
+
+vm::Vec2 Size(const vm::Json& s, const char* key, vm::Vec2 def) {
+    vm::Vec3 v = Vec(s, key, {def.x, def.y, 0});
+    return {v.x, v.y};
+}
+
+float Num(const vm::Json& s, const char* key, float def) {
+    auto it = s.find(key);
+    return it != s.end() && it->is_number() ? it->get<float>() : def;
+}
+
+std::string Str(const vm::Json& s, const char* key, const std::string& def) {
+    auto it = s.find(key);
+    return it != s.end() && it->is_string() ? it->get<std::string>() : def;
+}
+
+vm::Color ColorOf(const vm::Json& v, vm::Color def) {
+    if (!v.is_array() || v.size() < 3) return def;
+    for (const auto& c : v)
+        if (!c.is_number_integer()) return def;
+    auto ch = [&](size_t i, int d) { return static_cast<uint8_t>(i < v.size() ? std::clamp(v[i].get<int>(), 0, 255) : d); };
+    return {ch(0, 0), ch(1, 0), ch(2, 0), ch(3, 255)};
+}
+
+vm::Color Col(const vm::Json& s, const char* key, vm::Color def) {
+    auto it = s.find(key);
+    return it == s.end() ? def : ColorOf(*it, def);
+}
+
+vm::Button* MakeButton(vm::Node* parent, const char* name, const std::string& caption, vm::Vec3 pos, vm::Vec2 size) {
+    auto* b = parent->AddChild<vm::Button>(name, caption);
+    b->size = size;
+    b->localPosition = pos;
+    b->raycastTarget = true;
+    b->color = parchment;
+    b->outline = 3;
+    b->outlineColor = ink;
+    b->label->fontSize = 34;
+    b->label->color = ink;
+    return b;
+}
+
+// The simple face's printed details the rules read: effect lines and cost.
+void DressCard(BaseCard* c) {
+    if (!c || !c->cardImage) return;
+    c->cardImage->raycastTarget = true;
+    EffectLineText::For(c);
+    if (c->cost > 0 && !c->cardImage->Find("Cost")) {
+        auto* cost = c->cardImage->AddChild<vm::Label>("Cost", std::to_string(c->cost), 24);
+        cost->size = {36, 30};
+        cost->localPosition = {-c->size.x / 2 + 20, c->size.y / 2 - 18, 0};
+        cost->color = vm::Color::Black();
+    }
+}
+
+void DressAllCards() {
+    if (!CardPool::instance) return;
+    for (BaseCard* c : CardPool::instance->AllMade()) DressCard(c);
+}
+}  // namespace
+
+void TablePlay::SetUpSeat(PlayerBase* seat) {
+    if (!seat || seatsSetUp.count(seat)) return;
+    seatsSetUp.insert(seat);
+    DressAllCards();
+    if (HandHolder* hand = seat->handMaster->holder) {
+        hand->clickOnDragPastThreshold = true;
+        hand->cardWidth = handCardWidth;
+        hand->size.x = handWidth;
+    }
+    PlayerAreaMaster* pam = playerArea;
+    seat->handMaster->addToPlayArea = [pam](BaseCard* c) { pam->AddCard(c); };
+
+    if (!seat->jailManager) {
+        seat->jailManager = std::make_shared<JailCardManager>(seat, seat->seatRoot, vm::Vec3{jailX, jailY, 0});
+        seat->jailManager->jailSound = deckMaster->buySound;
+    }
+    JailCardManager* jail = seat->jailManager.get();
+    DeckMaster* dm = deckMaster;
+    seat->EventPhaseChanged.Add([dm](PlayerPhases p) { dm->PhaseChanged(p); }, dm, "PhaseChanged");
+    seat->EventPhaseChanged.Add([jail](PlayerPhases p) { jail->ChangedPhase(p); }, jail, "ChangedPhase");
+    TablePlay* self = this;
+    seat->EventPhaseChanged.Add(
+        [self](PlayerPhases p) {
+            // The undo button serves while choices are being made.
+            if (self->undoButton) self->undoButton->SetActive(p == PlayerPhases::Choices);
+        },
+        self, "UndoButton");
+    seat->playerStats->EventMoneyChanged.Add([dm](int m) { dm->OutlineCards(m); }, dm, "OutlineCards");
+    seat->playerStats->EventMoneyChanged.Add([jail](int m) { jail->MoneyChanged(m); }, jail, "MoneyChanged");
+}
+
+TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
+    const vm::Json layout = ReadLayout();
+    const vm::Json& input = Section(layout, "input");
+    const vm::Json& offer = Section(layout, "offerRow");
+    const vm::Json& sweep = Section(layout, "sweepButton");
+    const vm::Json& play = Section(layout, "playArea");
+    const vm::Json& hand = Section(layout, "hand");
+    const vm::Json& submit = Section(layout, "submitButton");
+    const vm::Json& endTurn = Section(layout, "endTurnButton");
+    const vm::Json& undo = Section(layout, "undoButton");
+    const vm::Json& jail = Section(layout, "jail");
+    const vm::Json& classics = Section(layout, "classics");
+    const vm::Json& hardcore = Section(layout, "hardcoreText");
+    const vm::Json& zoom = Section(layout, "zoom");
+    const vm::Json& sounds = Section(layout, "sounds");
+
+    TablePlay* tp = scene.Make<TablePlay>();
+    tp->root = t.table->AddChild<vm::Node>("TablePlay");
+    // Drawn first: the table's own panels and overlays lie above it.
+    tp->root->SetSiblingIndex(0);
+    auto* background = tp->root->AddChild<vm::Image>("TableBackground");
+    background->size = {static_cast<float>(vm::Screen::width), static_cast<float>(vm::Screen::height)};
+    background->localPosition = {background->size.x / 2, background->size.y / 2, 0};
+    background->color = Col(Section(layout, "background"), "color", {46, 74, 58, 255});
+
+    // Input.
+    tp->touch = scene.Make<TouchMaster>(scene.root());
+    tp->touch->dragThreshold = Num(input, "dragThreshold", 12);
+    tp->drag = scene.Make<DragMaster>();
+    tp->drag->thresholdCheck = Num(input, "thresholdCheck", 150);
+
+    // Offer row and supply.
+    auto* offerBack = tp->root->AddChild<vm::Image>("OfferRowBack");
+    tp->offerRow = tp->root->AddChild<DeckCardHolder>("OfferRow");
+    tp->offerRow->localPosition = Vec(offer, "pos", {860, 920});
+    tp->offerRow->size = Size(offer, "size", {940, 180});
+    tp->offerRow->cardWidth = Num(offer, "cardWidth", 130);
+    tp->offerRow->clickOnDragPastThreshold = false;
+    offerBack->localPosition = tp->offerRow->localPosition;
+    offerBack->size = {tp->offerRow->size.x + 20, tp->offerRow->size.y + 20};
+    offerBack->color = Col(play, "backColor", {36, 58, 46, 255});
+    tp->deckMaster = scene.Make<DeckMaster>(*t.cardPool, tp->offerRow, tp->root);
+    tp->deckMaster->discardPos = Vec(offer, "discardPos", {1560, 930});
+    tp->deckMaster->sweepSound = Str(sounds, "sweep", "");
+    tp->deckMaster->buySound = Str(sounds, "buy", "");
+    tp->sweepButton = MakeButton(tp->root, "SweepButton", Str(sweep, "text", "Sweep"), Vec(sweep, "pos", {1420, 1030}),
+                                 Size(sweep, "size", {200, 60}));
+    tp->sweepButton->interactable = false;
+    tp->deckMaster->sweepButton = tp->sweepButton;
+    DeckMaster* dm = tp->deckMaster;
+    tp->sweepButton->onClick.Add([dm] {
+        if (dm->canSweep) dm->SweepDisplayed();
+    });
+
+    // Play area.
+    auto* playBack = tp->root->AddChild<vm::Image>("PlayAreaBack");
+    tp->playRow = tp->root->AddChild<HandHolder>("PlayArea");
+    tp->playRow->localPosition = Vec(play, "pos", {860, 520});
+    tp->playRow->size = Size(play, "size", {1100, 200});
+    tp->playRow->cardWidth = Num(play, "cardWidth", 130);
+    tp->playRow->clickOnDragPastThreshold = true;
+    playBack->localPosition = tp->playRow->localPosition;
+    playBack->size = {tp->playRow->size.x + 20, tp->playRow->size.y + 20};
+    playBack->color = Col(play, "backColor", {36, 58, 46, 255});
+    tp->playerArea = scene.Make<PlayerAreaMaster>(tp->playRow);
+    PlayerAreaMaster* pam = tp->playerArea;
+    pam->invalidWordSound = Str(sounds, "invalidWord", "");
+    tp->submitButton = MakeButton(tp->root, "SubmitButton", pam->submitTexts[0], Vec(submit, "pos", {1530, 560}),
+                                  Size(submit, "size", {260, 90}));
+    tp->submitButton->color = vm::Color::White();
+    pam->submitButton = tp->submitButton;
+    tp->submitButton->onClick.Add([pam] { pam->SubmitWord(); });
+    tp->endTurnButton = MakeButton(tp->root, "EndTurnButton", Str(endTurn, "text", "End Turn"),
+                                   Vec(endTurn, "pos", {1530, 450}), Size(endTurn, "size", {260, 70}));
+    pam->endTurnButton = tp->endTurnButton;
+    tp->endTurnButton->onClick.Add([] {
+        if (TurnMaster::instance) TurnMaster::instance->PlayerTurnEnd();
+    });
+    tp->undoButton = MakeButton(tp->root, "UndoButton", Str(undo, "text", "Undo"), Vec(undo, "pos", {1530, 660}),
+                                Size(undo, "size", {260, 70}));
+    pam->undoButton = tp->undoButton;
+    tp->undoButton->onClick.Add([pam] { pam->Undo(); });
+    tp->undoButton->SetActive(false);
+    tp->handCardWidth = Num(hand, "cardWidth", 130);
+    tp->handWidth = Size(hand, "size", {900, 180}).x;
+    tp->jailX = Vec(jail, "pos", {200, 640}).x;
+    tp->jailY = Vec(jail, "pos", {200, 640}).y;
+
+    // Trash.
+    vm::Node* trashNode = tp->root->AddChild<vm::Node>("Trash");
+    trashNode->SetActive(false);
+    tp->trash = scene.Make<TrashMaster>(trashNode);
+
+    // Timeless classics: summary tiles, counter, button, and the view with its row.
+    std::vector<PersistantImage*> tiles;
+    const vm::Vec3 tilesPos = Vec(classics, "tilesPos", {110, 400});
+    const float tileStep = Num(classics, "tileStep", 78);
+    const int tileCount = static_cast<int>(Num(classics, "tileCount", 4));
+    for (int i = 0; i < tileCount; ++i) {
+        auto* tile = tp->root->AddChild<PersistantImage>("ClassicTile" + std::to_string(i));
+        tile->localPosition = tilesPos + vm::Vec3{tileStep * static_cast<float>(i), 0, 0};
+        tiles.push_back(tile);
+    }
+    auto* counter = tp->root->AddChild<vm::Label>("ClassicsCounter", "", 30);
+    counter->size = {200, 40};
+    counter->localPosition = Vec(classics, "counterPos", {200, 330});
+    counter->color = parchment;
+    tp->classicsButton = MakeButton(tp->root, "ClassicsButton", Str(classics, "buttonText", "Classics"),
+                                    Vec(classics, "buttonPos", {200, 260}), {220, 60});
+    auto* view = tp->root->AddChild<vm::Image>("ClassicsView");
+    view->localPosition = Vec(classics, "viewPos", {960, 540});
+    view->size = Size(classics, "viewSize", {1300, 420});
+    view->color = vm::Color{30, 30, 36, 235};
+    auto* viewRow = view->AddChild<HandHolder>("ClassicsRow");
+    viewRow->size = {view->size.x - 60, 200};
+    viewRow->localPosition = {0, 20, 0};
+    viewRow->cardWidth = Num(classics, "viewCardWidth", 130);
+    tp->classicsCloseButton = MakeButton(view, "ClassicsClose", "Close", {0, -view->size.y / 2 + 50, 0}, {200, 60});
+    view->SetActive(false);
+    tp->classics = scene.Make<PersistentCardManager>(view, viewRow, tiles, counter);
+    tp->classics->markerPos = Vec(classics, "markerPos", {220, 400});
+    if (auto it = classics.find("playerColors"); it != classics.end() && it->is_array())
+        for (const auto& c : *it) tp->classics->playerColors.push_back(ColorOf(c, vm::Color::Grey()));
+    PersistentCardManager* pcm = tp->classics;
+    tp->classicsButton->onClick.Add([pcm] { pcm->ViewPersistantCards(); });
+    tp->classicsCloseButton->onClick.Add([pcm] { pcm->Cancel(); });
+
+    // Dictionary and its hardcore notice.
+    auto* hardcoreText =
+        tp->root->AddChild<vm::Label>("HardCoreText", Str(hardcore, "text", "Word already played!"), 48);
+    hardcoreText->size = {900, 70};
+    hardcoreText->localPosition = Vec(hardcore, "pos", {860, 700});
+    hardcoreText->color = vm::Color::Red();
+    tp->hardcoreFlash = scene.Make<vm::HardCoreTextFlash>(hardcoreText);
+    const std::string dictAsset = Str(layout, "dictionary", "words/main.txt");
+    auto dictBytes = vm::Files::ReadAsset(dictAsset);
+    if (!dictBytes) vm::Log::Error("Dictionary word list missing: " + dictAsset + "; every word will be refused");
+    tp->dict = scene.Make<vm::DictMaster>(dictBytes.value_or(std::vector<uint8_t>{}), Game_Rules::HardcoreEnabled,
+                                          tp->hardcoreFlash);
+
+    tp->hint = scene.Make<HintMaster>();
+
+    // The enlarged card view opened by a long press, until the zoom overlay takes it over: a big
+    // copy of the card's simple face; a press anywhere closes it.
+    const float zoomScale = Num(zoom, "scale", 2.6f);
+    tp->zoomPanel = tp->root->AddChild<vm::Node>("ZoomView");
+    tp->zoomClose = tp->zoomPanel->AddChild<vm::Button>("ZoomClose");
+    tp->zoomClose->size = {static_cast<float>(vm::Screen::width), static_cast<float>(vm::Screen::height)};
+    tp->zoomClose->localPosition = {tp->zoomClose->size.x / 2, tp->zoomClose->size.y / 2, 0};
+    tp->zoomClose->color = vm::Color{0, 0, 0, 150};
+    tp->zoomClose->raycastTarget = true;
+    tp->zoomPanel->SetActive(false);
+    TablePlay* self = tp;
+    tp->zoomClose->onClick.Add([self] {
+        if (vm::Node* face = self->zoomPanel->Find("ZoomFace")) vm::Node::Destroy(face);
+        self->zoomPanel->SetActive(false);
+        self->zoomedCard = nullptr;
+        if (TouchMaster::instance) TouchMaster::instance->EatNextClick();
+    });
+    tp->touch->zoomCard = [self, zoomScale](BaseCard* card) {
+        if (!card) return;
+        self->zoomedCard = card;
+        auto* face = self->zoomPanel->AddChild<vm::Image>("ZoomFace");
+        face->size = card->size;
+        face->localScale = {zoomScale, zoomScale, 1};
+        face->localPosition = {vm::Screen::width / 2.0f, vm::Screen::height / 2.0f, 0};
+        face->color = BasicCardImage::ThemeColor(static_cast<int>(card->theme));
+        auto* letter = face->AddChild<vm::Label>("Letter", card->WordLetter(), 64);
+        letter->size = {100, 90};
+        letter->localPosition = {0, 30, 0};
+        letter->color = vm::Color::Black();
+        std::string rules = std::string("Theme: ") + CardThemeName(card->theme) + "\nCost: " + std::to_string(card->cost);
+        if (EffectLineText* lines = EffectLineText::For(card))
+            for (const auto& l : lines->lines)
+                if (auto* lab = dynamic_cast<vm::Label*>(l.label)) rules += "\n" + lab->text;
+        auto* text = face->AddChild<vm::Label>("Rules", rules, 12);
+        text->size = {card->size.x - 10, 80};
+        text->localPosition = {0, -40, 0};
+        text->color = vm::Color::Black();
+        self->zoomPanel->SetActive(true);
+        self->zoomPanel->SetAsLastSibling();
+        if (TouchMaster::instance) TouchMaster::instance->EatNextUpClick();
+    };
+
+    // Overlays closed with a press swallow it, so it does not also reach what lies underneath.
+    if (t.confirmOverlay) {
+        auto eat = [] {
+            if (TouchMaster::instance) TouchMaster::instance->EatNextClick();
+        };
+        t.confirmOverlay->confirmButton->onClick.Add(eat, tp, "EatNextClick");
+        t.confirmOverlay->cancelButton->onClick.Add(eat, tp, "EatNextClick");
+    }
+
+    // The turn cycle.
+    if (t.gameMaster) {
+        if (!t.gameMaster->hooks.createAllCards) t.gameMaster->hooks.createAllCards = [dm] { dm->CreateAllCards(); };
+        GameMaster* gm = t.gameMaster;
+        t.gameMaster->GameCreated.Add([self, gm] {
+            for (PlayerBase* p : gm->allPlayers) self->SetUpSeat(p);
+        });
+    }
+    if (t.turnMaster) {
+        TurnMaster* tm = t.turnMaster;
+        if (!tm->hooks.clearPlayArea) tm->hooks.clearPlayArea = [pam] { pam->ClearCards(); };
+        if (!tm->hooks.consumeTouch)
+            tm->hooks.consumeTouch = [] {
+                if (TouchMaster::instance) TouchMaster::instance->EatNextClick();
+            };
+        tm->PlayerTurnStartEvent.Add([self](PlayerBase* p) {
+            self->SetUpSeat(p);
+            DressAllCards();
+            self->deckMaster->TurnStart(p);
+        });
+        tm->EndTurnEvent.Add([pam, pcm] {
+            pam->EndTurn();
+            pcm->EndTurn();
+        });
+    }
+    return tp;
+}

@@ -1,0 +1,165 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/BaseCard.h"
+#include "cards/CardPool.h"
+#include "cards/CardTemplate.h"
+#include "cards/DeckMaster.h"
+#include "cards/HandMaster.h"
+#include "cards/JailCardManager.h"
+#include "cards/PersistentCardManager.h"
+#include "cards/PlayerAreaMaster.h"
+#include "cards/PlayerDeck.h"
+#include "game/GameMaster.h"
+#include "game/Game_Rules.h"
+#include "game/Game_Single.h"
+#include "game/LogMaster.h"
+#include "game/PlayerBase.h"
+#include "game/PlayerStats.h"
+#include "game/TurnMaster.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "scenes/Scenes.h"
+#include "table_ui/BasicCardImage.h"
+#include "table_ui/ConfirmOverlay.h"
+#include "table_ui/DeckCardHolder.h"
+#include "table_ui/HandHolder.h"
+#include "table_ui/TouchMaster.h"
+
+// Scene "Main" with a new local game of two humans, the first turn started. Cards with chosen
+// letters, genres and costs are made from the fixture's own templates.
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vm::Engine::Get().Reset();
+        vm::Input::Reset();
+        Game_Rules::Reset();
+        Game_Single::Reset();
+        Game_Single::seed = 4242;
+        vm::Random::InitState(4242);
+        vm::RegisterScenes();
+        ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
+        ASSERT_NE(DeckMaster::instance, nullptr);
+        ASSERT_NE(PlayerAreaMaster::instance, nullptr);
+        auto* start = Find<vm::Button>("TurnStartButton");
+        ASSERT_NE(start, nullptr);
+        start->Click();
+        Settle();
+        ASSERT_NE(Seat(), nullptr);
+        ASSERT_EQ(Seat()->currentPhase, PlayerPhases::Main);
+    }
+
+    void TearDown() override {
+        vm::SceneManager::Unload();
+        vm::Engine::Get().Reset();
+        vm::Input::Reset();
+        Game_Rules::Reset();
+        Game_Single::Reset();
+    }
+
+    template <class T>
+    T* Find(const std::string& name) {
+        return dynamic_cast<T*>(vm::SceneManager::Active()->root()->Find(name));
+    }
+
+    static void Settle(int frames = 90) { vm::Engine::Get().Step(frames); }
+    static PlayerBase* Seat() { return TurnMaster::instance->GetPlayerTurn(); }
+    static DeckMaster& Deck() { return *DeckMaster::instance; }
+    static PlayerAreaMaster& Area() { return *PlayerAreaMaster::instance; }
+    static PersistentCardManager& Classics() { return *PersistentCardManager::instance; }
+
+    // A card of the fixture's own (not in the catalogue, so never drawn again from the supply).
+    BaseCard* Make(const std::string& letter, CardThemes theme = CardThemes::Adventure, int cost = 3,
+                   bool timeless = false) {
+        auto t = std::make_unique<CardTemplate>();
+        t->ID = "T" + std::to_string(templates.size());
+        t->letter = letter;
+        t->theme = theme;
+        t->cost = cost;
+        t->persistentCard = timeless;
+        t->gainEffects.emplace_back(CardEffectEnum::Coin, 1, false);
+        BaseCard* c = CardPool::instance->CreateCard(*t);
+        c->cardImage->raycastTarget = true;
+        templates.push_back(std::move(t));
+        return c;
+    }
+
+    // Replaces the offer row with cards of the given costs and genres.
+    void SetRow(const std::vector<std::pair<int, CardThemes>>& row) {
+        for (BaseCard* c : Deck().GetAllDisplayedCards()) {
+            Deck().RemoveCard(c);
+            CardPool::instance->DestroyCard(c);
+        }
+        for (auto [cost, theme] : row) Deck().DisplayCard(Make("A", theme, cost));
+        Settle(5);
+    }
+
+    // A card owned by the seat, put into its hand.
+    BaseCard* HandCard(const std::string& letter, PlayerBase* seat = nullptr, bool timeless = false) {
+        seat = seat ? seat : Seat();
+        BaseCard* c = Make(letter, CardThemes::Adventure, 3, timeless);
+        seat->playerDeck->AddCard(c);
+        seat->handMaster->AddCard(c);
+        return c;
+    }
+
+    // Empties the current seat's hand into its discard pile.
+    void ClearHand() {
+        PlayerBase* s = Seat();
+        s->playerDeck->AddRangeToDiscard(s->handMaster->DiscardHand());
+    }
+
+    void EnterBuy(int money) {
+        PlayerBase* s = Seat();
+        s->playerStats->currentMoney = 0;
+        s->ChangePhase(PlayerPhases::Buy);
+        s->playerStats->AddMoney(money);
+    }
+
+    std::vector<std::string> GameLog() const { return LogMaster::instance->logList; }
+    bool GameLogHas(const std::string& line) const {
+        for (const std::string& l : LogMaster::instance->logList)
+            if (l.find(line) != std::string::npos) return true;
+        return false;
+    }
+
+    std::vector<std::unique_ptr<CardTemplate>> templates;
+};
+
+// Drives the pointer as the mouse or as the first touch; each call is one frame.
+struct Pointer {
+    bool useTouch = false;
+    vm::Vec2 at;
+
+    void Frame(vm::Vec2 p, bool down) {
+        at = p;
+        if (useTouch)
+            vm::Input::SetTouch(0, p, down);
+        else
+            vm::Input::SetMouse(p, down);
+        vm::Engine::Get().Step(1);
+    }
+    void Press(vm::Vec2 p) { Frame(p, true); }
+    void Hold(int frames) {
+        for (int i = 0; i < frames; ++i) Frame(at, true);
+    }
+    void Release() { Frame(at, false); }
+    void Glide(vm::Vec2 to, int steps) {
+        vm::Vec2 from = at;
+        for (int i = 1; i <= steps; ++i) Frame(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), true);
+    }
+    void Tap(vm::Vec2 p) {
+        Press(p);
+        Frame(p, false);
+    }
+};
+
+inline vm::Vec2 At(const vm::Node* n) { return n->position().xy(); }
