@@ -123,13 +123,13 @@ protected:
 struct Pointer {
     bool useTouch = false;
     vm::Vec2 at;
+    // A finger also reported as the mouse, as a desktop platform may do.
+    bool alsoMouse = false;
 
     void Set(vm::Vec2 p, bool down) {
         at = p;
-        if (useTouch)
-            vm::Input::SetTouch(0, p, down);
-        else
-            vm::Input::SetMouse(p, down);
+        if (useTouch) vm::Input::SetTouch(0, p, down);
+        if (!useTouch || alsoMouse) vm::Input::SetMouse(p, down);
     }
     void Press(vm::Vec2 p) { Frame(p, true); }
     void Move(vm::Vec2 p) { Frame(p, true); }

@@ -268,7 +268,7 @@ TEST_F(TableUiTest, MouseAndFirstTouchPlayTheSameGame) {
         size_t clicks, dragClicks, zooms;
         bool operator==(const Outcome&) const = default;
     };
-    auto run = [&](bool useTouch) {
+    auto run = [&](bool useTouch, bool alsoMouse) {
         for (BaseCard* c : std::vector<BaseCard*>(hand->GetAllCards())) hand->RemoveCard(c);
         for (BaseCard* c : std::vector<BaseCard*>(play->GetAllCards())) play->RemoveCard(c);
         handMaster = {};
@@ -281,7 +281,7 @@ TEST_F(TableUiTest, MouseAndFirstTouchPlayTheSameGame) {
         std::vector<BaseCard*> cards;
         for (const char* l : {"C", "A", "T"}) cards.push_back(HandCard(l));
         Settle();
-        Pointer p{useTouch, {}};
+        Pointer p{useTouch, {}, alsoMouse};
         p.Tap(cards[0]->position().xy());
         // T up into the play area, then A, then A dragged left of T.
         p.Press(cards[2]->position().xy());
@@ -312,12 +312,15 @@ TEST_F(TableUiTest, MouseAndFirstTouchPlayTheSameGame) {
         }
         return o;
     };
-    Outcome mouse = run(false);
+    Outcome mouse = run(false, false);
     EXPECT_EQ(mouse.hand, (std::vector<std::string>{"C"}));
     EXPECT_EQ(mouse.play, (std::vector<std::string>{"A", "T"}));
     EXPECT_EQ(mouse.clicks, 1u);
     EXPECT_EQ(mouse.dragClicks, 2u);
     EXPECT_EQ(mouse.zooms, 1u);
-    Outcome touchOutcome = run(true);
+    Outcome touchOutcome = run(true, false);
     EXPECT_EQ(touchOutcome, mouse);
+    // Each finger event doubled as a mouse event still counts once.
+    Outcome both = run(true, true);
+    EXPECT_EQ(both, mouse);
 }
