@@ -28,12 +28,17 @@ void BasicCardImage::StartDrag() {
     if (anim) anim->CancelAnimation();
 }
 
+// Both follow the face's size, which the card sets after making its picture.
 void BasicCardImage::SetCardBack(bool b) {
+    cardBack->size = size;
     cardBack->SetActive(b);
     cardBack->SetAsLastSibling();
 }
 
-void BasicCardImage::SetOutline(bool b) { outlineImage->SetActive(b); }
+void BasicCardImage::SetOutline(bool b) {
+    outlineImage->size = {size.x + 10, size.y + 10};
+    outlineImage->SetActive(b);
+}
 
 bool BasicCardImage::Outlined() const { return outlineImage->activeSelf(); }
 
