@@ -58,7 +58,10 @@ void Input::SetMousePosition(Vec2 p) { s.mouse = p; }
 void Input::SetMouseButton(bool down) { s.pendingButton = down; }
 
 void Input::SetTouch(int id, Vec2 p, bool down) {
-    auto it = std::find_if(s.fingers.begin(), s.fingers.end(), [&](const auto& f) { return f.id == id; });
+    // A finger whose end is being reported this frame is finished; a new press with its id is a new touch.
+    auto it = std::find_if(s.fingers.begin(), s.fingers.end(), [&](const auto& f) {
+        return f.id == id && !(f.live && (f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled));
+    });
     if (it == s.fingers.end()) {
         if (!down) return;
         s.fingers.push_back({id, p, true, {}, false});

@@ -197,7 +197,14 @@ TEST_F(SceneTest, TouchFollowsTheSamePathAsTheMouse) {
     Input::SetTouch(7, {310, 300}, false);
     Engine::Get().Step(1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    // A new press right after the release is a new touch, not lost with the old one.
+    Input::SetTouch(7, {300, 300}, true);
+    Engine::Get().Step(1);
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Input::SetTouch(7, {300, 300}, false);
+    Engine::Get().Step(1);
     Engine::Get().Step(1);
     EXPECT_EQ(Input::touchCount(), 0);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
 }
