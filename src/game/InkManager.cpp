@@ -1,0 +1,327 @@
+#include "game/InkManager.h"
+
+#include <algorithm>
+
+#include "cards/BaseCard.h"
+#include "cards/PlayerDeck.h"
+#include "game/Game_Single.h"
+#include "game/LogMaster.h"
+#include "game/PlayerBase.h"
+#include "game/PlayerStats.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "table_ui/BasicCardImage.h"
+#include "table_ui/ConfirmOverlay.h"
+#include "table_ui/TouchMaster.h"
+
+InkManager::InkManager(PlayerBase* p, vm::Node* seatRoot) : player(p) {
+    inkRoot = seatRoot->AddChild<vm::Node>("Ink");
+    inkRoot->localPosition = {1500, 300, 0};
+    auto counter = [this](const char* name, vm::Vec3 pos, vm::Color c, vm::Image*& img, vm::Label*& text) {
+        img = inkRoot->AddChild<vm::Image>(std::string(name) + "Img");
+        img->size = {50, 50};
+        img->localPosition = pos;
+        img->color = c;
+        text = inkRoot->AddChild<vm::Label>(std::string(name) + "Text", "0", 34);
+        text->size = {80, 50};
+        text->localPosition = {pos.x + 60, pos.y, 0};
+        text->color = vm::Color::Black();
+    };
+    counter("Ink", {0, 60, 0}, vm::Color{30, 30, 60, 255}, inkImg, inkText);
+    counter("Remover", {160, 60, 0}, vm::Color{200, 220, 240, 255}, removerImg, removerText);
+    auto button = [this](const char* name, vm::Vec3 pos, void (InkManager::*fn)()) {
+        auto* b = inkRoot->AddChild<vm::Button>(name, "");
+        b->size = {200, 70};
+        b->localPosition = pos;
+        b->raycastTarget = true;
+        b->color = vm::Color{200, 170, 120, 255};
+        b->onClick.Add([this, fn] { (this->*fn)(); }, this, name);
+        b->SetActive(false);
+        return b;
+    };
+    buyInkBut = button("BuyInkButton", {0, -20, 0}, &InkManager::BuyInk);
+    sellInk = button("SellInkButton", {220, -20, 0}, &InkManager::SellInk);
+    player->EventPhaseChanged.Add([this](PlayerPhases ph) { PhaseChanged(ph); }, this, "PhaseChanged");
+    if (player->playerStats)
+        player->playerStats->EventMoneyChanged.Add([this](int m) { MoneyChanged(m); }, this, "MoneyChanged");
+    UpdateText();
+}
+
+InkManager::~InkManager() {
+    player->EventPhaseChanged.RemoveTarget(this);
+    if (player->playerStats) player->playerStats->EventMoneyChanged.RemoveTarget(this);
+    if (removerTargeting && TouchMaster::instance) TouchMaster::instance->CancelTargeting();
+}
+
+InkManager* InkManager::Attach(PlayerBase* seat) {
+    if (!seat) return nullptr;
+    if (!seat->inkManager) seat->inkManager = std::make_shared<InkManager>(seat, seat->seatRoot);
+    return seat->inkManager.get();
+}
+
+bool InkManager::HumanTurn() const { return !player->ai && player->turn; }
+
+void InkManager::Sound(const char* clip) const {
+    if (HumanTurn() && hooks.playSound) hooks.playSound(clip);
+}
+
+void InkManager::AddLog(const std::string& line) const {
+    if (LogMaster::instance) LogMaster::instance->AddLog(line);
+}
+
+void InkManager::BuyInk() {
+    if (player->currentPhase == PlayerPhases::Buy) {
+        if (player->playerStats && player->playerStats->currentMoney > 0) {
+            AddInk(1);
+            // Spending the last cent ends a human turn.
+            player->playerStats->RemoveMoney(1);
+            AddLog(player->GetPlayerString() + " bought Ink");
+            InkBoughtEvent.Invoke();
+        }
+    } else if (player->currentPhase == PlayerPhases::Main) {
+        UseInk();
+    }
+    UpdateText();
+}
+
+void InkManager::SellInk() {
+    if (player->currentPhase == PlayerPhases::Main) {
+        UseRemover();
+        return;
+    }
+    if (player->currentPhase != PlayerPhases::Buy || inkCount <= 2) return;
+    if (!ConfirmOverlay::instance) {
+        vm::Log::Warning("InkManager: no confirmation overlay to ask about selling ink");
+        return;
+    }
+    ConfirmOverlay::instance->SetupConfirm([this] { ConfirmSellCallBack(); }, nullptr,
+                                           "Do you really want to sell 3 ink for 1 cent?");
+}
+
+void InkManager::ConfirmSellCallBack() {
+    // The question may have stayed open while the ink went below three.
+    if (inkCount < 3) {
+        vm::Log::Info("Not enough Ink to sell");
+        return;
+    }
+    if (player->playerStats) player->playerStats->AddMoney(1);
+    RemoveInk(3);
+    AddLog(player->GetPlayerString() + ": Sold Ink!");
+    if (hooks.inkSold) hooks.inkSold(1);
+}
+
+void InkManager::AddInk(int amount) {
+    Sound("ink");
+    inkCount += amount;
+    if (hooks.inkBaught) hooks.inkBaught(1);
+    AddLog(player->GetPlayerString() + " got Ink");
+    UpdateText();
+}
+
+void InkManager::RemoveInk(int amount) {
+    inkCount = std::max(0, inkCount - amount);
+    if (inkCount <= 2) sellInk->SetActive(false);
+    UpdateText();
+}
+
+void InkManager::AddInkRemover(int amount) {
+    Sound("remover");
+    inkRemoverCount += amount;
+    AddLog(player->GetPlayerString() + " got Ink Remover");
+    if (hooks.removerGot) hooks.removerGot(1);
+    UpdateText();
+}
+
+void InkManager::RemoveInkRemover(int amount) {
+    inkRemoverCount -= amount;
+    UpdateText();
+}
+
+void InkManager::UseInk() {
+    if (player->currentPhase != PlayerPhases::Main) {
+        vm::Log::Info("Not in Main Phase");
+        return;
+    }
+    // An empty bottle draws nothing: the card would be a free one.
+    if (inkCount <= 0) {
+        vm::Log::Info("No Ink");
+        return;
+    }
+    // Without a word to put it in, the drawn card would be lost.
+    if (!hooks.addToPlayArea) {
+        vm::Log::Warning("InkManager: no play area to put the inked card in");
+        return;
+    }
+    buyInkBut->interactable = false;
+    Sound("ink");
+    PlayerDeck* deck = player->playerDeck.get();
+    if (!deck || (deck->deckList.empty() && deck->discardList.empty())) {
+        buyInkBut->interactable = true;
+        return;
+    }
+    if (!deck->deckList.empty())
+        InkByPass();
+    else
+        deck->ReShuffle([this] { InkByPass(); });
+}
+
+void InkManager::InkByPass() {
+    PlayerDeck* deck = player->playerDeck.get();
+    // The turn may have moved on while the deck was reshuffled.
+    if (!deck || deck->deckList.empty() || player->currentPhase != PlayerPhases::Main || inkCount <= 0) {
+        buyInkBut->interactable = true;
+        return;
+    }
+    BaseCard* card = deck->DrawCard();
+    if (!card) {
+        buyInkBut->interactable = true;
+        return;
+    }
+    UseInkEvent.Invoke();
+    RemoveInk(1);
+    card->InkCard();
+    AddLog(player->GetPlayerString() + " used Ink on Card: " + card->GetCardString());
+    if (hooks.addToPlayArea) hooks.addToPlayArea(card);
+    buyInkBut->interactable = true;
+    UpdateText();
+}
+
+std::vector<BaseCard*> InkManager::InkedPlayAreaCards() const {
+    std::vector<BaseCard*> out;
+    if (!hooks.playAreaCards) return out;
+    for (BaseCard* c : hooks.playAreaCards())
+        if (c && c->inked) out.push_back(c);
+    return out;
+}
+
+bool InkManager::CheckInkCardInPlayArea() const { return !InkedPlayAreaCards().empty(); }
+
+void InkManager::UseRemover() {
+    if (removerTargeting) {
+        if (TouchMaster::instance) TouchMaster::instance->CancelTargeting();
+        removerTargeting = false;
+        inkRemoverCount += 1;
+        UpdateText();
+        return;
+    }
+    if (inkRemoverCount <= 0) {
+        vm::Log::Info("No Remover");
+        return;
+    }
+    if (player->currentPhase != PlayerPhases::Main) {
+        vm::Log::Info("Not in Main Phase");
+        return;
+    }
+    std::vector<BasicCardImage*> targets;
+    for (BaseCard* c : InkedPlayAreaCards())
+        if (c->cardImage) targets.push_back(c->cardImage);
+    if (targets.empty() || !TouchMaster::instance) return;
+    Sound("remover");
+    removerTargeting = true;
+    TouchMaster::instance->TargetingSetup(targets, [this](BasicCardImage* img) { RemoverCallBack(img); });
+    inkRemoverCount -= 1;
+    UpdateText();
+}
+
+void InkManager::RemoverCallBack(BasicCardImage* target) {
+    if (!removerTargeting) return;
+    removerTargeting = false;
+    BaseCard* card = target ? target->cardMaster : nullptr;
+    if (!card) {
+        // Nothing was cleaned, so the remover set aside goes back.
+        inkRemoverCount += 1;
+        UpdateText();
+        return;
+    }
+    card->InkRemover();
+    AddLog(player->GetPlayerString() + " used Ink Remover");
+    std::erase(card->iconMarkers, std::string("ink"));
+    if (hooks.tapOutOfPlayArea) hooks.tapOutOfPlayArea(card);
+    UpdateText();
+}
+
+void InkManager::SetLook(vm::Button* b, int look) {
+    b->picture = buttonSprites[static_cast<size_t>(look)];
+    b->SetText(buttonCaptions[static_cast<size_t>(look)]);
+}
+
+void InkManager::ShowBuyInkButton() {
+    SetLook(buyInkBut, 0);
+    buyInkBut->SetActive(true);
+}
+
+void InkManager::ShowUseInkButton() {
+    SetLook(buyInkBut, 2);
+    buyInkBut->SetActive(true);
+}
+
+void InkManager::HideEverything() {
+    buyInkBut->SetActive(false);
+    sellInk->SetActive(false);
+    inkText->SetActive(false);
+    removerText->SetActive(false);
+    inkImg->SetActive(false);
+    removerImg->SetActive(false);
+}
+
+void InkManager::UpdateText() {
+    if (player->currentPhase == PlayerPhases::End) {
+        HideEverything();
+        return;
+    }
+    inkText->SetActive(true);
+    removerText->SetActive(true);
+    inkImg->SetActive(true);
+    removerImg->SetActive(true);
+    inkText->text = std::to_string(inkCount);
+    removerText->text = std::to_string(inkRemoverCount);
+    buyInkBut->SetActive(false);
+    sellInk->SetActive(false);
+    if (Game_Single::useTutorial) return;
+    if (player->currentPhase == PlayerPhases::Main) {
+        SetLook(sellInk, 3);
+        sellInk->SetActive((CheckInkCardInPlayArea() && inkRemoverCount > 0) || removerTargeting);
+        SetLook(buyInkBut, 2);
+        buyInkBut->SetActive(inkCount > 0);
+    } else if (player->currentPhase == PlayerPhases::Buy) {
+        SetLook(sellInk, 1);
+        sellInk->SetActive(inkCount > 2);
+        SetLook(buyInkBut, 0);
+        buyInkBut->SetActive(player->playerStats && player->playerStats->currentMoney > 0);
+    }
+}
+
+void InkManager::PhaseChanged(PlayerPhases p) {
+    switch (p) {
+        case PlayerPhases::Main:
+        case PlayerPhases::Buy:
+            UpdateText();
+            break;
+        case PlayerPhases::Choices:
+        case PlayerPhases::Score:
+            if (removerTargeting) {
+                removerTargeting = false;
+                if (TouchMaster::instance) TouchMaster::instance->CancelTargeting();
+            }
+            buyInkBut->SetActive(false);
+            sellInk->SetActive(false);
+            break;
+        case PlayerPhases::End:
+            HideEverything();
+            break;
+        case PlayerPhases::None:
+            break;
+    }
+}
+
+void InkManager::MoneyChanged(int) {
+    if (player->currentPhase == PlayerPhases::Buy) UpdateText();
+}
+
+void InkManager::Load(const SaveInk& s) {
+    inkCount = std::max(0, s.ink);
+    inkRemoverCount = std::max(0, s.remover);
+    UpdateText();
+}

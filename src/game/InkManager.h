@@ -1,0 +1,95 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/PlayerPhases.h"
+#include "persistence/SaveInk.h"
+#include "platform/CallbackList.h"
+
+namespace vm {
+class Node;
+class Image;
+class Label;
+class Button;
+}  // namespace vm
+
+class PlayerBase;
+class BaseCard;
+class BasicCardImage;
+
+// A human seat's ink and ink remover and the two buttons that use them: in Buy the first buys
+// ink and the second sells three; in Main the first draws an inked card into the word and the
+// second cleans one.
+class InkManager {
+public:
+    // Table parts the seat's ink reaches without owning them; the scene fills them in.
+    struct Hooks {
+        std::function<void(const std::string& clip)> playSound;  // "ink", "remover"
+        std::function<std::vector<BaseCard*>()> playAreaCards;
+        std::function<void(BaseCard*)> addToPlayArea;     // the inked card joins the word
+        std::function<void(BaseCard*)> tapOutOfPlayArea;  // a cleaned card leaves the word
+        // The turn recorder's counters.
+        std::function<void(int)> inkSold;
+        std::function<void(int)> inkBaught;
+        std::function<void(int)> removerGot;
+    };
+    static inline Hooks hooks;
+
+    InkManager(PlayerBase* player, vm::Node* seatRoot);
+    ~InkManager();
+    InkManager(const InkManager&) = delete;
+    InkManager& operator=(const InkManager&) = delete;
+
+    // Makes the seat's ink part and attaches it to the seat.
+    static InkManager* Attach(PlayerBase* seat);
+
+    PlayerBase* player;
+    int inkCount = 0;
+    int inkRemoverCount = 0;
+    bool removerTargeting = false;
+
+    vm::CallbackList<> InkBoughtEvent;
+    vm::CallbackList<> UseInkEvent;
+
+    vm::Node* inkRoot = nullptr;  // every element below; the scene places it
+    vm::Button* buyInkBut = nullptr;
+    vm::Button* sellInk = nullptr;
+    // 0 = buy ink, 1 = sell ink, 2 = use ink, 3 = use remover.
+    std::array<std::string, 4> buttonSprites{};
+    std::array<std::string, 4> buttonCaptions{"Buy Ink", "Sell Ink", "Use Ink", "Use Remover"};
+    vm::Label* inkText = nullptr;
+    vm::Label* removerText = nullptr;
+    vm::Image* inkImg = nullptr;
+    vm::Image* removerImg = nullptr;
+
+    void BuyInk();
+    void SellInk();
+    void ConfirmSellCallBack();
+    void AddInk(int amount);
+    void RemoveInk(int amount);
+    void AddInkRemover(int amount);
+    void RemoveInkRemover(int amount);
+    void UseInk();
+    void InkByPass();
+    void UseRemover();
+    void RemoverCallBack(BasicCardImage* target);
+    bool CheckInkCardInPlayArea() const;
+    void ShowBuyInkButton();
+    void ShowUseInkButton();
+    void UpdateText();
+    void PhaseChanged(PlayerPhases p);
+    void MoneyChanged(int m);
+
+    SaveInk GetSave() const { return {inkCount, inkRemoverCount}; }
+    void Load(const SaveInk& s);
+
+private:
+    void SetLook(vm::Button* b, int look);
+    void HideEverything();
+    bool HumanTurn() const;
+    void Sound(const char* clip) const;
+    void AddLog(const std::string& line) const;
+    std::vector<BaseCard*> InkedPlayAreaCards() const;
+};

@@ -1,0 +1,90 @@
+#include "table_ui/ConfirmOverlay.h"
+
+#include "cards/BaseCard.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "table_ui/TouchMaster.h"
+#include "table_ui/ZoomOverlay.h"
+
+ConfirmOverlay::ConfirmOverlay(vm::Node* tableRoot) : BaseOverlay(tableRoot, "ConfirmOverlay", {1000, 860}) {
+    instance = this;
+    topText = titleText;
+    confirmButton = MakeButton(background, "ConfirmButton", "Yes", {-160, -340}, [this] { Confirm(); });
+    cancelButton = MakeButton(background, "CancelButton", "No", {160, -340}, [this] { Cancel(); });
+    zoomButton = MakeButton(background, "ZoomButton", "Zoom", {380, -340}, [this] { ZoomCard(); }, {140, 70});
+
+    textParent = panel->AddChild<vm::Image>("TextParent");
+    textParent->size = {900, 460};
+    textParent->color = background->color;
+    textParent->outline = background->outline;
+    textParent->outlineColor = background->outlineColor;
+    textParent->raycastTarget = true;
+    otherTopText = MakeLabel(textParent, "OtherTopText", {0, 70}, {820, 220}, 40);
+    otherConfirmButton = MakeButton(textParent, "OtherConfirmButton", "Yes", {-160, -150}, [this] { Confirm(); });
+    otherCancelButton = MakeButton(textParent, "OtherCancelButton", "No", {160, -150}, [this] { Cancel(); });
+    textParent->SetActive(false);
+}
+
+ConfirmOverlay::~ConfirmOverlay() {
+    if (instance == this) instance = nullptr;
+}
+
+void ConfirmOverlay::SetupConfirm(std::function<void()> confirmCall, std::function<void()> cancelCall,
+                                  const std::string& text, BaseCard* b) {
+    // A question asked while another is open replaces it; the card of the old one goes home first.
+    if (held_.card) GiveBack(held_);
+    held_ = {};
+    Show();
+    card = b;
+    if (card) {
+        background->SetActive(true);
+        textParent->SetActive(false);
+        zoomButton->SetActive(true);
+        held_ = Take(card, panel, cardPos, cardScale, true);
+    } else {
+        zoomButton->SetActive(false);
+        background->SetActive(false);
+        textParent->SetActive(true);
+        otherTopText->text = text;
+    }
+    topText->text = text;
+    confirmCall_ = std::move(confirmCall);
+    cancelCall_ = std::move(cancelCall);
+}
+
+void ConfirmOverlay::Close() {
+    PlaySound("allButtons");
+    if (held_.card) GiveBack(held_);
+    held_ = {};
+    card = nullptr;
+    // The press that answered must not also click whatever lies under it.
+    if (TouchMaster::instance) TouchMaster::instance->EatNextClick();
+    background->SetActive(true);
+    textParent->SetActive(false);
+    Hide();
+}
+
+void ConfirmOverlay::Confirm() {
+    if (!Showing()) return;
+    // Taken first: the callback may ask the next question.
+    auto call = std::move(confirmCall_);
+    confirmCall_ = nullptr;
+    cancelCall_ = nullptr;
+    Close();
+    if (call) call();
+}
+
+void ConfirmOverlay::Cancel() {
+    if (!Showing()) return;
+    auto call = std::move(cancelCall_);
+    confirmCall_ = nullptr;
+    cancelCall_ = nullptr;
+    Close();
+    if (call) call();
+}
+
+void ConfirmOverlay::ZoomCard() {
+    PlaySound("allButtons");
+    if (card && ZoomOverlay::instance) ZoomOverlay::instance->ZoomCard(card);
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "table_ui/BaseOverlay.h"
+
+// Either-or gains: the card, the two options as buttons and the question above them.
+class OrCardOverlay : public BaseOverlay {
+public:
+    static inline OrCardOverlay* instance = nullptr;
+
+    explicit OrCardOverlay(vm::Node* parent);
+    ~OrCardOverlay() override;
+
+    // leftSprite / rightSprite: pictures of the two options. The buttons' captions are the two
+    // halves of `topString` around " Or ", so the simple look reads without pictures too.
+    void SetupOverlay(std::function<void(bool)> confirm, std::function<void()> cancel, const std::string& topString,
+                      BaseCard* card, const std::string& leftSprite, const std::string& rightSprite);
+    void LeftButton();
+    void RightButton();
+    void Cancel();
+
+    vm::Vec3 cardPos{0, 60, 0};
+    float scale = 2.0f;
+
+    vm::Button* leftButton = nullptr;
+    vm::Button* rightButton = nullptr;
+    vm::Button* cancelButton = nullptr;
+
+private:
+    void Close();
+    Held card_;
+    std::function<void(bool)> confirm_;
+    std::function<void()> cancel_;
+};

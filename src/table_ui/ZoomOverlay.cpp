@@ -1,0 +1,135 @@
+#include "table_ui/ZoomOverlay.h"
+
+#include "cards/BaseCard.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "table_ui/BasicCardImage.h"
+#include "table_ui/CardAnimation.h"
+#include "table_ui/TouchMaster.h"
+
+ZoomOverlay::ZoomOverlay(vm::Node* parent) : BaseOverlay(parent, "ZoomOverlay", {1300, 900}) {
+    instance = this;
+    iconHelp = MakeLabel(background, "IconHelp", {300, 60}, {560, 560}, 28);
+    iconHelp->align = vm::TextAlign::Left;
+    wildButton = MakeButton(background, "WildButton", "Wild", {300, -330}, [this] { WildPressed(); });
+    closeButton = MakeButton(background, "CloseButton", "Close", {-200, -390}, [this] { Cancel(); }, {200, 70});
+    if (TouchMaster::instance) ConnectTouch(TouchMaster::instance);
+}
+
+ZoomOverlay::~ZoomOverlay() {
+    if (instance == this) instance = nullptr;
+    if (touch_ && TouchMaster::instance == touch_) touch_->zoomCard = nullptr;
+}
+
+void ZoomOverlay::ConnectTouch(TouchMaster* touch) {
+    touch_ = touch;
+    if (touch) touch->zoomCard = [this](BaseCard* b) { ZoomCard(b); };
+}
+
+std::string ZoomOverlay::IconHelpText(const BaseCard& b) {
+    std::string text;
+    auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\n") + line; };
+    auto combo = [&b](bool c) { return c ? std::string("With another ") + CardThemeName(b.theme) + " card: " : ""; };
+    for (const GainCardEffect& g : b.gainEffects) {
+        std::string what;
+        switch (g.effect) {
+            case CardEffectEnum::Prestige: what = "Gain " + std::to_string(g.amount) + " Prestige"; break;
+            case CardEffectEnum::Coin: what = "Gain " + std::to_string(g.amount) + " Coin"; break;
+            case CardEffectEnum::Ink: what = "Gain " + std::to_string(g.amount) + " Ink"; break;
+            case CardEffectEnum::Remover: what = "Gain " + std::to_string(g.amount) + " Ink Remover"; break;
+            case CardEffectEnum::Double: what = "Double the gains of a card next to this one"; break;
+            case CardEffectEnum::Jail: what = "Jail or discard a card of the offer row"; break;
+            case CardEffectEnum::Uncover: what = "Uncover a wild card next to this one"; break;
+            case CardEffectEnum::SacMoney:
+                what = "Remove this card from your deck to gain " + std::to_string(g.amount) + " Coin";
+                break;
+            case CardEffectEnum::SacVic:
+                what = "Remove this card from your deck to gain " + std::to_string(g.amount) + " Prestige";
+                break;
+            case CardEffectEnum::Trash: what = "Trash a card of your hand or discard pile to gain 1 Coin"; break;
+            case CardEffectEnum::Adventure: what = "2 Coin for each adventure card played this turn"; break;
+            case CardEffectEnum::Mystery: what = "All wilds worth 1 Prestige"; break;
+            case CardEffectEnum::Horror: what = "All other players lose 1 Ink"; break;
+            case CardEffectEnum::Romance: what = "Look at the top 3 cards of your deck and discard any"; break;
+        }
+        add(combo(g.themeComboEffect) + what);
+    }
+    for (const ORCardEffect& o : b.orEffects)
+        add(combo(o.themeComboEffect) + "Gain " + std::to_string(o.firstGain) + " " + CardEffectName(o.effect) + " or " +
+            std::to_string(o.secondGain) + " " + CardEffectName(o.otherEnum));
+    if (b.persistentCard) add("Timeless classic: stays in play and scores every turn");
+    if (b.inked) add("Inked: must be used in the word");
+    return text;
+}
+
+void ZoomOverlay::ZoomCard(BaseCard* b) {
+    if (blockZoom || !b) return;
+    if (b == card && Showing()) {
+        vm::Log::Info("Card Already Zoomed");
+        return;
+    }
+    if (card) Cancel();  // another card's view gives its picture back first
+    CardZoomed.Invoke(b);
+    Show();
+    card = b;
+    picture_ = b->cardImage;
+    pictureParent_ = picture_ ? picture_->parent() : nullptr;
+    pictureSibling_ = picture_ ? picture_->GetSiblingIndex() : -1;
+    master_ = b->cardMas;
+    blockDrag_ = b->blockDrag;
+    b->blockDrag = true;
+    CardAnimation* anim = b->cardAnimation.get();
+    if (picture_) {
+        pictureScale_ = anim && anim->scaling ? anim->scaleTarget : picture_->localScale;
+        picture_->SetParent(panel, true);
+        if (anim) {
+            anim->MoveImgTo(cardPos, true);
+            anim->ScaleTo({scale, scale, 1});
+        } else {
+            picture_->localPosition = cardPos;
+            picture_->localScale = {scale, scale, 1};
+        }
+    }
+    b->cardMas = this;
+    iconHelp->text = IconHelpText(*b);
+    if (TouchMaster::instance) TouchMaster::instance->EatNextUpClick();
+    wildButton->SetActive(!b->disableWild && !b->inked);
+}
+
+void ZoomOverlay::Clicked(BaseCard*) {
+    if (Showing()) Cancel();
+}
+
+void ZoomOverlay::Cancel() {
+    if (card) {
+        card->blockDrag = blockDrag_;
+        if (picture_ && pictureParent_) {
+            picture_->SetParent(pictureParent_, true);
+            // Its old place among the card's children, so markers stay drawn over it.
+            if (pictureSibling_ >= 0 && pictureSibling_ < pictureParent_->childCount())
+                picture_->SetSiblingIndex(pictureSibling_);
+            if (CardAnimation* anim = card->cardAnimation.get()) {
+                anim->MoveImgTo(vm::Vec3{0, 0, 0}, true);
+                anim->ScaleTo(pictureScale_);
+            } else {
+                picture_->localPosition = {0, 0, 0};
+                picture_->localScale = pictureScale_;
+            }
+        }
+        if (card->cardMas == this) card->cardMas = master_;
+    }
+    card = nullptr;
+    picture_ = nullptr;
+    pictureParent_ = nullptr;
+    master_ = nullptr;
+    Hide();
+    if (TouchMaster::instance) TouchMaster::instance->EatNextClick();
+}
+
+void ZoomOverlay::WildPressed() {
+    if (!card || card->disableWild || card->inked) return;
+    // Turning wild on opens the letter chooser over this view.
+    card->SetWild();
+}
