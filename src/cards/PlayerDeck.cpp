@@ -165,6 +165,7 @@ BaseCard* PlayerDeck::DrawCard() {
         vm::Log::Info("No Cards Left to Draw");
         return nullptr;
     }
+    player->PlaySeatSound("draw");
     std::erase(deckList, card);
     // A card taken from anywhere (the custom draw) is in no pile once drawn.
     if (IsInDiscard(card)) RemoveCardFromDiscard(card);
@@ -222,6 +223,7 @@ std::vector<BaseCard*> PlayerDeck::ShuffleCards(std::vector<BaseCard*> cards) co
 void PlayerDeck::ReShuffle(std::function<void()> callback) {
     callBackList.push_back(std::move(callback));
     if (reshuffling_) return;
+    player->PlaySeatSound("shuffle");
     reshuffling_ = true;
     std::vector<BaseCard*> shuffled = ShuffleCards(discardList);
     uint64_t id = vm::Engine::Get().StartRoutine(ReShuffleRoutine(std::move(shuffled)), this);
@@ -342,6 +344,7 @@ void PlayerDeck::BuyCard(BaseCard* card) {
         vm::Log::Info("Card Already in Deck");
         return;
     }
+    player->PlaySeatSound("purchase");
     card->owner = player;
     allCards.push_back(card);
     AddCardToDiscard(card);

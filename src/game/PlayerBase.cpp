@@ -41,6 +41,10 @@ void PlayerBase::SetIcon(int iconNumber) {
     iconImage->picture = icon;
 }
 
+void PlayerBase::PlaySeatSound(const char* clip) const {
+    if (!ai && turn && playSound) playSound(clip);
+}
+
 void PlayerBase::FirstTurn() {
     playerDeck->CreateBasicDeck();
     HideAll();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,12 @@ public:
     // Moves the card with that ID from the draw pile into the hand (tutorial).
     void DrawCard(const std::string& id);
     void SetIcon(int iconNumber);
+    // Plays a sound of the seat's own actions, only for a human seat during its turn.
+    void PlaySeatSound(const char* clip) const;
+
+    // The table's sound part plays clips by name: "money", "prestige", "advert", "draw",
+    // "shuffle", "purchase".
+    static inline std::function<void(const std::string& clip)> playSound;
 
     bool ai = false;
     int ID = 0;

@@ -73,6 +73,7 @@ void PlayerStats::HideText() {
 }
 
 void PlayerStats::AddMoney(int amount) {
+    player->PlaySeatSound("money");
     currentMoney += amount;
     EventMoneyChanged.Invoke(currentMoney);
     UpdateText();
@@ -88,6 +89,7 @@ void PlayerStats::RemoveMoney(int amount) {
 }
 
 void PlayerStats::AddVitoryPoints(int amount) {
+    player->PlaySeatSound("prestige");
     if (!Game_Rules::High_Score) victoryPoints += amount;
     turnVictoryPoints += amount;
     EventVictoryChanged.Invoke();
@@ -112,6 +114,8 @@ void PlayerStats::BuyAdvert() {
         LogMaster::instance->AddLog(player->GetPlayerString() + "bought an Advert for " + std::to_string(cost) +
                                     " and gains " + std::to_string(Game_Rules::Advert_Victory[n]) +
                                     " Victory points");
+    if (hooks.advertBought) hooks.advertBought(player);
+    player->PlaySeatSound("advert");
     AddAdvert(1);
     RemoveMoney(cost);
 }

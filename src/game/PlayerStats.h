@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ public:
     void AddAdvert(int amount);
     void ChangePhase(PlayerPhases p);
     bool CanBuyAdvert() const;
+
+    // Where the replay recorder (marks the turn) and the card faces (prestige symbol flying from
+    // the advert track to the prestige label) join an advert purchase; each optional.
+    struct Hooks {
+        std::function<void(PlayerBase*)> advertBought;
+    };
+    static inline Hooks hooks;
 
     PlayerBase* player;
     int currentMoney = 0;

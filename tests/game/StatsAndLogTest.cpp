@@ -120,3 +120,17 @@ TEST_F(TableTest, EndPhaseDropsMoneyAndMoneyEventsReportTheNewValue) {
     EXPECT_EQ(s.victoryPoints, 2);
     EXPECT_FALSE(s.moneyText->activeSelf());
 }
+
+TEST_F(TableTest, SeatSoundsPlayOnlyForTheHumanSeatWhoseTurnItIs) {
+    std::vector<std::string> clips;
+    PlayerBase::playSound = [&](const std::string& c) { clips.push_back(c); };
+    StartTable(37);
+    PlayerBase* other = gm->allPlayers[1];
+    other->playerStats->AddMoney(1);
+    EXPECT_TRUE(clips.empty());
+    ClickTurnStart();
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "draw"), 5);
+    Current()->playerStats->AddMoney(1);
+    EXPECT_EQ(clips.back(), "money");
+    PlayerBase::playSound = nullptr;
+}
