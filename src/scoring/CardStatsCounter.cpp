@@ -200,7 +200,9 @@ void CardStatsCounter::FinishedScoringTrashSac() {
 }
 
 void CardStatsCounter::AbandonScoring() {
-    if (!scoring || !currentPlayer || currentPlayer->currentPhase != PlayerPhases::Choices) return;
+    // The turn cannot end while the queue is applied, so this is the Choices phase (or a word
+    // taken back with undo).
+    if (!scoring || !currentPlayer || currentPlayer->currentPhase == PlayerPhases::Score) return;
     scoring = false;
     scoreQueue.clear();
     if (CardChoiceMaster::instance()) CardChoiceMaster::instance()->ClearOutlines();
