@@ -61,24 +61,25 @@ void RunSearches(const char* label, const std::filesystem::path& index, int capa
     VellumarkFinder finder(std::move(lib));
     std::mt19937 rng(seed);
     std::discrete_distribution<int> letter(std::begin(kFrequency), std::end(kFrequency));
-    std::vector<double> ms, reads, results;
+    std::vector<double> ms, reads, blocks, results;
     // Warm the cache the way a running game would have it, then measure.
     for (int h = -20; h < hands; ++h) {
         std::vector<std::string> letters;
         for (int k = 0; k < cards; ++k) letters.emplace_back(1, static_cast<char>('a' + letter(rng)));
-        uint64_t before = cache->RecordsRead();
+        uint64_t before = cache->RecordsRead(), blocksBefore = cache->BlocksRead();
         auto t0 = Clock::now();
         auto found = AIWordLookup::ExhustaveWordFinder(letters, &finder);
         auto t1 = Clock::now();
         if (h < 0) continue;
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         reads.push_back(static_cast<double>(cache->RecordsRead() - before));
+        blocks.push_back(static_cast<double>(cache->BlocksRead() - blocksBefore));
         results.push_back(static_cast<double>(found.size()));
     }
-    Stats t = Summarise(ms), r = Summarise(reads), n = Summarise(results);
-    std::printf("%-34s cache %6d  hands %5d | time ms: median %8.3f  p99 %8.3f  max %8.3f | records read: median %7.0f  "
-                "p99 %7.0f  mean %8.1f | kept words: median %6.0f  p99 %7.0f\n",
-                label, capacity, hands, t.median, t.p99, t.max, r.median, r.p99, r.mean, n.median, n.p99);
+    Stats t = Summarise(ms), r = Summarise(reads), b = Summarise(blocks), n = Summarise(results);
+    std::printf("%-30s cache %6d  hands %5d | time ms: median %7.3f  p99 %7.3f  max %7.3f | records read: median %6.0f  "
+                "p99 %6.0f | 4K blocks read: median %5.0f  p99 %5.0f | kept words: median %5.0f  p99 %5.0f\n",
+                label, capacity, hands, t.median, t.p99, t.max, r.median, r.p99, b.median, b.p99, n.median, n.p99);
     std::fflush(stdout);
 }
 

@@ -1,7 +1,7 @@
 #include "words/index/NodeCache.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "words/index/Node.h"
@@ -9,19 +9,24 @@
 
 namespace vm {
 
-NodeCache::NodeCache(const std::filesystem::path& filename, int capacity) : name(filename.string()), cache(capacity) {
+namespace {
+
+uint64_t SizeOf(const std::filesystem::path& filename) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(filename, ec);
+    if (ec) throw WordIndexError("cannot open word index '" + filename.string() + "': " + ec.message());
+    return size;
+}
+
+}  // namespace
+
+// The cache looks record numbers up in an array that grows to the highest record used.
+NodeCache::NodeCache(const std::filesystem::path& filename, int capacity)
+    : name(filename.string()), fileSize(SizeOf(filename)), cache(capacity) {
     errno = 0;
     file = std::fopen(filename.c_str(), "rb");
     if (!file) throw WordIndexError("cannot open word index '" + name + "': " + std::strerror(errno ? errno : ENOENT));
     std::setvbuf(file, nullptr, _IONBF, 0);  // the block below is the only buffer
-    std::error_code ec;
-    auto size = std::filesystem::file_size(filename, ec);
-    if (ec) {
-        std::fclose(file);
-        file = nullptr;
-        throw WordIndexError("cannot open word index '" + name + "': " + ec.message());
-    }
-    fileSize = size;
     try {
         root = Read(0);
     } catch (...) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,10 @@ public:
     // Blocks fetched from the file system so far.
     uint64_t BlocksRead() const { return blocksRead; }
     uint64_t FileSize() const { return fileSize; }
-    const LRUCache<uint32_t, std::shared_ptr<const RandomNode>>& Cache() const { return cache; }
+    using Cached = std::shared_ptr<const RandomNode>;
+    using CacheIndex = DenseIndex<std::list<LRUCacheItem<uint32_t, Cached>>::iterator>;
+    using Cache_t = LRUCache<uint32_t, Cached, CacheIndex>;
+    const Cache_t& Cache() const { return cache; }
 
 private:
     std::string name;
@@ -57,7 +61,7 @@ private:
     uint64_t blockStart = 0;
     std::size_t blockLength = 0;
     std::shared_ptr<const RandomNode> root;
-    LRUCache<uint32_t, std::shared_ptr<const RandomNode>> cache;
+    Cache_t cache;
 };
 
 }  // namespace vm
