@@ -27,6 +27,10 @@
 #include "platform/Scene.h"
 #include "scenes/HintMaster.h"
 #include "scenes/MainScene.h"
+#include "scoring/CardChoiceMaster.h"
+#include "scoring/CardStatsCounter.h"
+#include "scoring/ScoringEffect.h"
+#include "scoring/ScoringMaster.h"
 #include "table_ui/BasicCardImage.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/DeckCardHolder.h"
@@ -120,6 +124,66 @@ void DressCard(BaseCard* c) {
         cost->localPosition = {-c->size.x / 2 + 20, c->size.y / 2 - 18, 0};
         cost->color = vm::Color::Black();
     }
+}
+
+// The scoring pipeline, its effect applier and the choice resolver, joined to the play area,
+// the timeless classics, the jails and the trash.
+void WireScoring(vm::Scene& scene, TablePlay* tp) {
+    CardStatsCounter* counter = CardStatsCounter::instance ? CardStatsCounter::instance : scene.Make<CardStatsCounter>();
+    ScoringMaster* applier = ScoringMaster::instnace() ? ScoringMaster::instnace() : scene.Make<ScoringMaster>();
+    CardChoiceMaster* choices = CardChoiceMaster::instance() ? CardChoiceMaster::instance() : scene.Make<CardChoiceMaster>();
+    PlayerAreaMaster* pam = tp->playerArea;
+    PersistentCardManager* pcm = tp->classics;
+    TrashMaster* trash = tp->trash;
+    vm::Button* endTurn = tp->endTurnButton;
+    auto clearHighlights = [](BaseCard* c) {
+        if (EffectLineText* lines = EffectLineText::For(c)) lines->ClearAllHighlights();
+    };
+
+    counter->hooks.persistentCards = [pcm] { return pcm->persistentList; };
+    counter->hooks.setButtonText = [pam](int look) { pam->SetButtonText(look); };
+    counter->hooks.showEndTurnButton = [endTurn](bool b) { endTurn->SetActive(b); };
+    counter->hooks.playAreaCards = [pam] { return pam->heldList; };
+    counter->hooks.removeFromPlayArea = [pam](BaseCard* c) { std::erase(pam->heldList, c); };
+    counter->hooks.removeFromPersistent = [pcm](BaseCard* c) { pcm->RemovePersistentCard(c); };
+    counter->hooks.clearAllHighlights = clearHighlights;
+
+    applier->hooks.persistentCards = [pcm] { return pcm->persistentList; };
+    applier->hooks.persistentCardPos = [pcm](BaseCard* c) { return pcm->GetCardPos(c); };
+
+    choices->hooks.jailedCard = [](PlayerBase* p) -> BaseCard* {
+        return p && p->jailManager ? p->jailManager->currentCard : nullptr;
+    };
+    choices->hooks.jailAddCard = [](PlayerBase* p, BaseCard* c) {
+        if (p && p->jailManager) p->jailManager->AddCard(c);
+    };
+    choices->hooks.trashCard = [trash](BaseCard* c) { trash->AddCard(c); };
+    choices->hooks.playAreaResetHand = [pam] { pam->ResetHand(); };
+    choices->hooks.changeValueText = [pam](int money, int prestige) { pam->ChangeValueText(money, prestige); };
+    choices->hooks.persistentClearOutlines = [pcm] { pcm->ClearOutlines(); };
+    choices->hooks.persistentHighlight = [pcm](BaseCard* c) { pcm->HightlightCard(c); };
+    choices->hooks.clearHighlights = clearHighlights;
+    choices->hooks.highlightEffect = [](BaseCard* c, const BaseCardEffect* e, vm::Color colour) {
+        EffectLineText* lines = EffectLineText::For(c);
+        if (!lines) return;
+        for (size_t i = 0; i < lines->lines.size(); ++i)
+            if (lines->lines[i].effect == e) lines->SetHighlight(i, true, colour);
+    };
+
+    pam->hooks.scoreCards = [counter](const std::vector<BaseCard*>& word) { counter->ScoreCards(word); };
+    pam->hooks.calculateMoney = [choices](const std::vector<BaseCard*>& cards) { choices->CalculateMoney(cards); };
+    pam->hooks.checkAllChoicesMade = [choices] { return choices->CheckAllChoicesMade(); };
+    pam->hooks.finishChoices = [choices] { choices->FinishChocies(); };
+    pam->hooks.clearChoiceOutlines = [choices] { choices->ClearOutlines(); };
+    pam->hooks.restoreChoiceHolders = [choices] { choices->ResetOnlyCardMas(); };
+    pam->hooks.checkThemeEffect = [](const BaseCardEffect& e, const BaseCard* card, const std::vector<BaseCard*>& set) {
+        auto* c = const_cast<BaseCard*>(card);
+        const bool isOr = !c->orEffects.empty() && &e >= static_cast<const BaseCardEffect*>(&c->orEffects.front()) &&
+                          &e <= static_cast<const BaseCardEffect*>(&c->orEffects.back());
+        ScoringEffect se(c, const_cast<BaseCardEffect*>(&e), isOr);
+        return CardStatsCounter::CheckThemeEffect(se, set, card->owner);
+    };
+    pcm->hooks.restoreChoiceCards = [choices] { choices->ResetCards(); };
 }
 
 void DressAllCards() {
@@ -293,13 +357,14 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     hardcoreText->localPosition = Vec(hardcore, "pos", {860, 700});
     hardcoreText->color = vm::Color::Red();
     tp->hardcoreFlash = scene.Make<vm::HardCoreTextFlash>(hardcoreText);
-    const std::string dictAsset = Str(layout, "dictionary", "words/main.txt");
+    const std::string dictAsset = Str(layout, "dictionary", "words/dict.txt");
     auto dictBytes = vm::Files::ReadAsset(dictAsset);
     if (!dictBytes) vm::Log::Error("Dictionary word list missing: " + dictAsset + "; every word will be refused");
     tp->dict = scene.Make<vm::DictMaster>(dictBytes.value_or(std::vector<uint8_t>{}), Game_Rules::HardcoreEnabled,
                                           tp->hardcoreFlash);
 
     tp->hint = scene.Make<HintMaster>();
+    WireScoring(scene, tp);
 
     // The enlarged card view opened by a long press, until the zoom overlay takes it over: a big
     // copy of the card's simple face; a press anywhere closes it.

@@ -130,8 +130,11 @@ TEST_P(ClickRefusal, ChecksInOrder) {
     if (c.message) {
         EXPECT_TRUE(log.Contains(c.message)) << c.what;
         EXPECT_FALSE(asked) << c.what;
-        for (const char* other : {"No Click", "Card not Displayed", "Not Buy Phase", "Not Enought Money!"})
-            if (std::string(other) != c.message) EXPECT_FALSE(log.Contains(other)) << c.what << ": " << other;
+        for (const char* other : {"No Click", "Card not Displayed", "Not Buy Phase", "Not Enought Money!"}) {
+            if (std::string(other) != c.message) {
+                EXPECT_FALSE(log.Contains(other)) << c.what << ": " << other;
+            }
+        }
     } else {
         EXPECT_TRUE(asked) << c.what;
         EXPECT_EQ(ConfirmOverlay::instance->topText->text, "Buy Card?");
