@@ -12,8 +12,10 @@
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
+#include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "scoring/CardStatsCounter.h"
 #include "table_ui/CardAnimation.h"
 
@@ -23,6 +25,7 @@ ScoringMaster::ScoringMaster() {
 }
 
 ScoringMaster::~ScoringMaster() {
+    vm::Engine::Get().StopRoutines(this);
     if (_instance == this) _instance = nullptr;
 }
 
@@ -134,10 +137,34 @@ void ScoringMaster::FinishedScoring() {
 }
 
 void ScoringMaster::Fly(CardEffectEnum kind, int amount, const ScoringEffect& e, vm::Node* to) {
-    if (!hooks.flyingEffect || !e.card) return;
+    if (!e.card) return;
     vm::Vec3 from = e.card->position();
     if (e.card->persistantActive && hooks.persistentCardPos) from = hooks.persistentCardPos(e.card);
-    hooks.flyingEffect(kind, amount, from, to);
+    if (hooks.flyingEffect)
+        hooks.flyingEffect(kind, amount, from, to);
+    else
+        SimpleFlight(kind, amount, from, to);
+}
+
+namespace {
+vm::Routine FlyRoutine(vm::Label* label, vm::Vec3 from, vm::Vec3 to, float duration) {
+    float t = 0;
+    while (t < duration) {
+        co_await vm::NextFixedStep{};
+        t += static_cast<float>(vm::Time::fixedDeltaTime);
+        const float f = std::min(1.0f, t / duration);
+        label->SetPosition(from + (to - from) * f);
+    }
+    vm::Node::Destroy(label);
+}
+}  // namespace
+
+void ScoringMaster::SimpleFlight(CardEffectEnum kind, int amount, vm::Vec3 from, vm::Node* to) {
+    if (!flyingParent || !to || !flyingParent->activeInHierarchy()) return;
+    auto* label = flyingParent->AddChild<vm::Label>("FlyingGain", "+" + std::to_string(amount) + " " + CardEffectName(kind), 36);
+    label->size = {200, 50};
+    label->SetPosition(from);
+    vm::Engine::Get().StartRoutine(FlyRoutine(label, from, to->position(), flyTime), this);
 }
 
 // Credits at once; the icon is decoration.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cards/CardEffectEnum.h"
+#include "platform/Routine.h"
 #include "platform/Vec.h"
 #include "scoring/ScoringEffect.h"
 
@@ -52,6 +53,10 @@ public:
         std::function<void(CardEffectEnum kind, int amount, vm::Vec3 from, vm::Node* to)> flyingEffect;
     } hooks;
 
+    // Without a flying-icon part, a simple caption ("+2 Coin") flies under this node; none: no icon.
+    vm::Node* flyingParent = nullptr;
+    float flyTime = 0.6f;  // seconds of flight
+
     // Applies e and calls `callback` exactly once when done.
     void ScoreEffect(ScoringEffectPtr e, std::function<void()> callback);
     void ScoreGrowFinished();
@@ -86,4 +91,5 @@ private:
     void Fly(CardEffectEnum kind, int amount, const ScoringEffect& e, vm::Node* to);
     void Credit(CardEffectEnum kind, int amount, ScoringEffect& e);
     bool ChoiceKind(const ScoringEffect& e) const;
+    void SimpleFlight(CardEffectEnum kind, int amount, vm::Vec3 from, vm::Node* to);
 };

@@ -219,3 +219,17 @@ TEST_F(ScoringTest, LiftAndDropAreWaitedForOnScreen) {
         EXPECT_EQ(c->cardImage->localPosition.y, 0.0f);  // dropped back
     }
 }
+
+TEST_F(ScoringTest, SimpleFlyingCaptionIsDecorationOnly) {
+    Seats(2);
+    applier->hooks.flyingEffect = nullptr;
+    applier->flyingParent = root.get();
+    Submit({Card("Coin2")});
+    ASSERT_TRUE(vm::Engine::Get().StepUntil([&] { return Money() == 2; }, 200));
+    auto* caption = dynamic_cast<vm::Label*>(root->Find("FlyingGain"));
+    ASSERT_NE(caption, nullptr);  // credited at once, the caption still on its way
+    EXPECT_EQ(caption->text, "+2 Coin");
+    vm::Engine::Get().Step(120);
+    EXPECT_EQ(root->Find("FlyingGain"), nullptr);
+    EXPECT_EQ(Me()->currentPhase, PlayerPhases::Buy);
+}
