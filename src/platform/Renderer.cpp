@@ -66,24 +66,13 @@ Renderer::Renderer(Window& window) : window_(window.sdl()) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!renderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
-                                Screen::height);
-    if (!target_) {
+    if (!MakeDeviceTextures()) {
         std::string why = SDL_GetError();
         SDL_DestroyRenderer(renderer_);
         throw std::runtime_error("cannot create the drawing target: " + why);
     }
-    SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
     if (SDL_RendererInfo info; SDL_GetRendererInfo(renderer_, &info) == 0)
         Log::Info(std::string("renderer ") + info.name);
-
-    // A white pixel, tinted and stretched, draws every plain or rotated quad.
-    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(px, nullptr, SDL_MapRGBA(px->format, 255, 255, 255, 255));
-    white_ = SDL_CreateTextureFromSurface(renderer_, px);
-    SDL_FreeSurface(px);
-    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(white_, SDL_ScaleModeNearest);
 
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -92,16 +81,50 @@ Renderer::Renderer(Window& window) : window_(window.sdl()) {
         Log::Error("no font found, so text is not drawn: install fonts-dejavu-core or set VELLUMARK_FONT "
                    "to a .ttf file");
 
+    SDL_AddEventWatch(&Renderer::OnEvent, this);
     current = this;
     Engine::Get().render = [this] { Render(); };
 }
 
-Renderer::~Renderer() {
-    if (current == this) current = nullptr;
-    Engine::Get().render = nullptr;
+int Renderer::OnEvent(void* self, SDL_Event* e) {
+    if (e->type == SDL_RENDER_DEVICE_RESET || e->type == SDL_RENDER_TARGETS_RESET)
+        static_cast<Renderer*>(self)->texturesLost_ = true;
+    return 0;
+}
+
+bool Renderer::MakeDeviceTextures() {
+    if (target_) SDL_DestroyTexture(target_);
+    if (white_) SDL_DestroyTexture(white_);
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
+                                Screen::height);
+    if (!target_) return false;
+    SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+    // A white pixel, tinted and stretched, draws every plain or rotated quad.
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!px) return false;
+    SDL_FillRect(px, nullptr, SDL_MapRGBA(px->format, 255, 255, 255, 255));
+    white_ = SDL_CreateTextureFromSurface(renderer_, px);
+    SDL_FreeSurface(px);
+    if (!white_) return false;
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(white_, SDL_ScaleModeNearest);
+    return true;
+}
+
+void Renderer::DropCaches() {
     for (auto& [name, p] : pictures_)
         if (p.texture) SDL_DestroyTexture(p.texture);
+    pictures_.clear();
     for (auto& e : textLru_) SDL_DestroyTexture(e.texture);
+    textLru_.clear();
+    textIndex_.clear();
+}
+
+Renderer::~Renderer() {
+    SDL_DelEventWatch(&Renderer::OnEvent, this);
+    if (current == this) current = nullptr;
+    Engine::Get().render = nullptr;
+    DropCaches();
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
     if (white_) SDL_DestroyTexture(white_);
     if (target_) SDL_DestroyTexture(target_);
@@ -116,6 +139,12 @@ void Renderer::Render() {
 }
 
 void Renderer::Draw() {
+    if (texturesLost_) {
+        // Pictures and text are made again as they are drawn; the target is redrawn below.
+        texturesLost_ = false;
+        DropCaches();
+        if (!MakeDeviceTextures()) Log::Error(std::string("cannot remake the drawing target: ") + SDL_GetError());
+    }
     SDL_SetRenderTarget(renderer_, target_);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);

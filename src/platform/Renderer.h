@@ -12,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
+union SDL_Event;
 typedef struct _TTF_Font TTF_Font;
 
 namespace vm {
@@ -69,6 +70,9 @@ private:
     TTF_Font* Font(int pointSize);
     void CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotation, Color c);
     void ApplyClip();
+    void DropCaches();
+    bool MakeDeviceTextures();
+    static int OnEvent(void* self, SDL_Event* e);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -82,6 +86,7 @@ private:
     bool fontWarned_ = false;
     std::vector<Rect> clips_;  // target pixels, y down
     bool drawn_ = false;
+    bool texturesLost_ = false;  // the graphics device was reset: cached textures must be made again
 };
 
 }  // namespace vm

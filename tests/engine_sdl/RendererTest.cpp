@@ -178,6 +178,30 @@ TEST_F(RendererTest, TextCacheStaysWithinItsBound) {
     EXPECT_EQ(renderer->textCacheSize(), 4u);
 }
 
+TEST_F(RendererTest, DeviceResetRemakesTheTextures) {
+    SceneManager::Register("Reset", [](Scene& s) {
+        auto* png = s.root()->AddChild<Image>("Png", "orange.png");
+        png->localPosition = {400, 400, 0};
+        png->size = {100, 100};
+        auto* l = s.root()->AddChild<Label>("L", "again", 40);
+        l->localPosition = {800, 400, 0};
+        l->size = {300, 80};
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Reset"));
+    Engine::Get().Step(1);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    Engine::Get().Step(1);
+    if (!renderer->fontPath().empty()) {
+        EXPECT_EQ(renderer->textCacheSize(), 1u);
+    }
+    SDL_Surface* shot = Shoot("device-reset.png");
+    ASSERT_NE(shot, nullptr);
+    expectNear(at(shot, 400, 400), {250, 140, 20, 255});
+    SDL_FreeSurface(shot);
+}
+
 TEST(LetterboxTest, MapsWindowPixelsToDesignUnitsThroughTheBars) {
     struct Case {
         int w, h;
