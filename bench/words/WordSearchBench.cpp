@@ -111,6 +111,17 @@ void MeasureBuild(const std::string& tool, const char* label, const std::vector<
     std::fflush(stdout);
 }
 
+double ResidentMb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double mb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmRSS:", 6) == 0) mb = std::atof(line + 6) / 1024.0;
+    std::fclose(f);
+    return mb;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,13 +145,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "missing %s: build the vm_word_assets target first\n", hard.c_str());
         return 1;
     }
-    std::printf("Hard index: %s, %ju records\n", hard.c_str(), static_cast<uintmax_t>(std::filesystem::file_size(hard) / 13));
-    RunSearches("ExhustaveWordFinder 5 cards", hard, NodeCache::DefaultCapacity, 5, hands5, seed);
-    RunSearches("ExhustaveWordFinder 5+4 cards", hard, NodeCache::DefaultCapacity, 9, hands9, seed + 1);
-    RunSearches("ExhustaveWordFinder 5 cards", hard, 1 << 17, 5, hands5, seed);
-    RunSearches("ExhustaveWordFinder 5+4 cards", hard, 1 << 17, 9, hands9, seed + 1);
-
     if (build) {
+        // Linux hands a parent's peak memory on to a spawned child, so builds run before the
+        // searches grow this process; the floor is printed with them.
+        std::printf("Word data builds (this process's resident memory, the floor of the figures: %.1f MB)\n",
+                    ResidentMb());
         std::filesystem::path src = VM_BENCH_WORDS_SRC;
         auto tmp = std::filesystem::temp_directory_path() / ("bench-words-" + std::to_string(getpid()));
         std::filesystem::create_directories(tmp);
@@ -152,5 +161,11 @@ int main(int argc, char** argv) {
         MeasureBuild(tool, "main list as an index (reference)", {(src / "main.txt").string(), (tmp / "main.index").string()});
         std::filesystem::remove_all(tmp);
     }
+    std::printf("Hard index: %s, %ju records\n", hard.c_str(), static_cast<uintmax_t>(std::filesystem::file_size(hard) / 13));
+    RunSearches("ExhustaveWordFinder 5 cards", hard, NodeCache::DefaultCapacity, 5, hands5, seed);
+    RunSearches("ExhustaveWordFinder 5+4 cards", hard, NodeCache::DefaultCapacity, 9, hands9, seed + 1);
+    RunSearches("ExhustaveWordFinder 5 cards", hard, 1 << 17, 5, hands5, seed);
+    RunSearches("ExhustaveWordFinder 5+4 cards", hard, 1 << 17, 9, hands9, seed + 1);
+
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,8 +16,15 @@
 
 namespace {
 
-std::filesystem::path IndexFile() {
-    static std::filesystem::path p = std::filesystem::temp_directory_path() / ("fuzz-wordindex-" + std::to_string(getpid()));
+const std::filesystem::path& IndexFile() {
+    static const std::filesystem::path p = [] {
+        auto path = std::filesystem::temp_directory_path() / ("fuzz-wordindex-" + std::to_string(getpid()));
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove(IndexFile(), ec);
+        });
+        return path;
+    }();
     return p;
 }
 

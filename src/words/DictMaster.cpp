@@ -56,10 +56,7 @@ DictMaster::~DictMaster() {
     if (instnace == this) instnace = nullptr;
 }
 
-void DictMaster::LoadDict() {
-    std::vector<uint8_t> asset = dict;
-    LoadDict(asset);
-}
+void DictMaster::LoadDict() { LoadDict(std::span<const uint8_t>(dict)); }
 
 void DictMaster::LoadDict(std::span<const uint8_t> asset) {
     std::vector<std::string> words;

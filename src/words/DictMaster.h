@@ -39,7 +39,8 @@ public:
 
 private:
     const bool& hardcoreEnabled;
-    std::unordered_set<std::string> lookup;  // the non-empty entries, for exact matching
+    // The non-empty entries of loadedDict, for exact matching; views into loadedDict.
+    std::unordered_set<std::string_view> lookup;
 };
 
 }  // namespace vm
