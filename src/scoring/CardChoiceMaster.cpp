@@ -136,8 +136,8 @@ void CardChoiceMaster::MultiCallBack(int pos) {
 }
 
 std::string CardChoiceMaster::Icon(CardEffectEnum kind, int amount) const {
-    if (hooks.effectToIcon) return hooks.effectToIcon(kind, amount);
-    return std::string(CardEffectName(kind)) + ":" + std::to_string(amount);
+    // No icon set on this table: no picture; the overlay's captions name the options.
+    return hooks.effectToIcon ? hooks.effectToIcon(kind, amount) : std::string();
 }
 
 std::string CardChoiceMaster::OrTopText(const ScoringEffect& e) {

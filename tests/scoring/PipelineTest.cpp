@@ -233,3 +233,20 @@ TEST_F(ScoringTest, SimpleFlyingCaptionIsDecorationOnly) {
     EXPECT_EQ(root->Find("FlyingGain"), nullptr);
     EXPECT_EQ(Me()->currentPhase, PlayerPhases::Buy);
 }
+
+TEST_F(ScoringTest, UncoveringTheWildPartnerSatisfiesTheCombination) {
+    Seats(2);
+    BaseCard* combo = Card("AdvCombo");
+    BaseCard* partner = Card("AdvDoubler", nullptr, true);
+    BaseCard* uncover = Card("MysUncover");
+    Submit({combo, partner, uncover});
+    EXPECT_FALSE(counter->CheckThemeEffect(*counter->GetCardScoringEffects(combo)[0]));
+    choices->Clicked(uncover);
+    overlays.pickCard(partner);
+    EXPECT_TRUE(counter->CheckThemeEffect(*counter->GetCardScoringEffects(combo)[0]));
+    // The uncovered card's own double is now a live choice; it is skipped here.
+    EXPECT_FALSE(choices->CheckAllChoicesMade());
+    EXPECT_EQ(choices->previewMoney, 2);
+    FinishAndScore();
+    EXPECT_EQ(Money(), 2);
+}
