@@ -315,6 +315,7 @@ TEST_F(TableTest, SavedGameWithoutDeckStartsAnOnlineGameInTheGivenSeatOrder) {
         g->players.push_back(p);
     }
     Game_Single::LoadGame(g);
+    Game_Rules::Round_Limit = 4;  // set by this process's lobby; not part of a game's rules
     int saves = 0;
     std::vector<bool> savedAfterComputer;
     StartTable(41, [&](MainTable& t) {
@@ -333,6 +334,7 @@ TEST_F(TableTest, SavedGameWithoutDeckStartsAnOnlineGameInTheGivenSeatOrder) {
     EXPECT_TRUE(Game_Rules::High_Score);
     EXPECT_FALSE(Game_Rules::AdvertsDisabled);
     EXPECT_EQ(Game_Rules::GetSave(), *g->rules);
+    EXPECT_EQ(Game_Rules::Round_Limit, 4);
 
     // My turn ends; the next seat is a remote human, so no turn-start screen follows here.
     ClickTurnStart();
