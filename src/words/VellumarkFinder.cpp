@@ -40,6 +40,7 @@ struct Search {
         if (!multi[i]) return c;
         return VellumarkFinder::PlayCard(*cards[i], c);
     }
+
     // The highest first letter among the cards still free (0 if none).
     char16_t MaxUnused() const {
         char16_t m = 0;
@@ -48,7 +49,8 @@ struct Search {
         return m;
     }
 
-    // Near-best mode: the most real cards of any result so far (-1 = report everything).
+    // Near-best mode: skip branches that cannot come within one real card of `best`, the most
+    // real cards of any result so far (a lower bound of the final best).
     bool nearBest = false;
     int best = 0;
 
