@@ -36,6 +36,7 @@
 #include "table_ui/DeckCardHolder.h"
 #include "table_ui/DragMaster.h"
 #include "table_ui/HandHolder.h"
+#include "table_ui/TableOverlays.h"
 #include "table_ui/TouchMaster.h"
 #include "words/DictMaster.h"
 #include "words/HardCoreTextFlash.h"
@@ -247,6 +248,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     background->size = {static_cast<float>(vm::Screen::width), static_cast<float>(vm::Screen::height)};
     background->localPosition = {background->size.x / 2, background->size.y / 2, 0};
     background->color = Col(Section(layout, "background"), "color", {46, 74, 58, 255});
+    background->raycastTarget = false;
 
     // Input.
     tp->touch = scene.Make<TouchMaster>(scene.root());
@@ -264,6 +266,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     offerBack->localPosition = tp->offerRow->localPosition;
     offerBack->size = {tp->offerRow->size.x + 20, tp->offerRow->size.y + 20};
     offerBack->color = Col(play, "backColor", {36, 58, 46, 255});
+    offerBack->raycastTarget = false;
     tp->deckMaster = scene.Make<DeckMaster>(*t.cardPool, tp->offerRow, tp->root);
     tp->deckMaster->discardPos = Vec(offer, "discardPos", {1560, 930});
     tp->deckMaster->sweepSound = Str(sounds, "sweep", "");
@@ -287,6 +290,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     playBack->localPosition = tp->playRow->localPosition;
     playBack->size = {tp->playRow->size.x + 20, tp->playRow->size.y + 20};
     playBack->color = Col(play, "backColor", {36, 58, 46, 255});
+    playBack->raycastTarget = false;
     tp->playerArea = scene.Make<PlayerAreaMaster>(tp->playRow);
     PlayerAreaMaster* pam = tp->playerArea;
     pam->invalidWordSound = Str(sounds, "invalidWord", "");
@@ -384,6 +388,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
         if (TouchMaster::instance) TouchMaster::instance->EatNextClick();
     });
     tp->touch->zoomCard = [self, zoomScale](BaseCard* card) {
+        printf("ZOOM ENTER %p\n", (void*)card);
         if (!card) return;
         self->zoomedCard = card;
         auto* face = self->zoomPanel->AddChild<vm::Image>("ZoomFace");
@@ -391,6 +396,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
         face->localScale = {zoomScale, zoomScale, 1};
         face->localPosition = {vm::Screen::width / 2.0f, vm::Screen::height / 2.0f, 0};
         face->color = BasicCardImage::ThemeColor(static_cast<int>(card->theme));
+        face->raycastTarget = false;
         auto* letter = face->AddChild<vm::Label>("Letter", card->WordLetter(), 64);
         letter->size = {100, 90};
         letter->localPosition = {0, 30, 0};
@@ -405,6 +411,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
         text->color = vm::Color::Black();
         self->zoomPanel->SetActive(true);
         self->zoomPanel->SetAsLastSibling();
+        printf("ZOOM %d\n", (int)self->zoomPanel->activeSelf());
         if (TouchMaster::instance) TouchMaster::instance->EatNextUpClick();
     };
 
@@ -442,5 +449,8 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
             pcm->EndTurn();
         });
     }
+    // The choice overlays, zoom view, wild letters, ink and literary award; the zoom overlay takes
+    // the long press over from the plain view above.
+    BuildTableOverlays(scene, t.table);
     return tp;
 }

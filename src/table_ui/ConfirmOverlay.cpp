@@ -10,8 +10,6 @@
 ConfirmOverlay::ConfirmOverlay(vm::Node* tableRoot) : BaseOverlay(tableRoot, "ConfirmOverlay", {1000, 860}) {
     instance = this;
     topText = titleText;
-    confirmButton = MakeButton(background, "ConfirmButton", "Yes", {-160, -340}, [this] { Confirm(); });
-    cancelButton = MakeButton(background, "CancelButton", "No", {160, -340}, [this] { Cancel(); });
     zoomButton = MakeButton(background, "ZoomButton", "Zoom", {380, -340}, [this] { ZoomCard(); }, {140, 70});
 
     textParent = panel->AddChild<vm::Image>("TextParent");
@@ -21,9 +19,10 @@ ConfirmOverlay::ConfirmOverlay(vm::Node* tableRoot) : BaseOverlay(tableRoot, "Co
     textParent->outlineColor = background->outlineColor;
     textParent->raycastTarget = true;
     otherTopText = MakeLabel(textParent, "OtherTopText", {0, 70}, {820, 220}, 40);
-    otherConfirmButton = MakeButton(textParent, "OtherConfirmButton", "Yes", {-160, -150}, [this] { Confirm(); });
-    otherCancelButton = MakeButton(textParent, "OtherCancelButton", "No", {160, -150}, [this] { Cancel(); });
     textParent->SetActive(false);
+    // One pair of answer buttons serves both panels, drawn over either.
+    confirmButton = MakeButton(panel, "ConfirmButton", "Yes", {-160, -340}, [this] { Confirm(); });
+    cancelButton = MakeButton(panel, "CancelButton", "No", {160, -340}, [this] { Cancel(); });
 }
 
 ConfirmOverlay::~ConfirmOverlay() {
@@ -42,11 +41,15 @@ void ConfirmOverlay::SetupConfirm(std::function<void()> confirmCall, std::functi
         textParent->SetActive(false);
         zoomButton->SetActive(true);
         held_ = Take(card, panel, cardPos, cardScale, true);
+        confirmButton->localPosition = {-160, -340, 0};
+        cancelButton->localPosition = {160, -340, 0};
     } else {
         zoomButton->SetActive(false);
         background->SetActive(false);
         textParent->SetActive(true);
         otherTopText->text = text;
+        confirmButton->localPosition = {-160, -150, 0};
+        cancelButton->localPosition = {160, -150, 0};
     }
     topText->text = text;
     confirmCall_ = std::move(confirmCall);

@@ -25,14 +25,13 @@ public:
     float cardScale = 2.0f;
 
     vm::Label* topText = nullptr;  // main panel's question
+    // The answers, shared by both panels.
     vm::Button* confirmButton = nullptr;
     vm::Button* cancelButton = nullptr;
     vm::Button* zoomButton = nullptr;
     // The text-only panel.
     vm::Image* textParent = nullptr;
     vm::Label* otherTopText = nullptr;
-    vm::Button* otherConfirmButton = nullptr;
-    vm::Button* otherCancelButton = nullptr;
 
     BaseCard* card = nullptr;
 

@@ -1,0 +1,166 @@
+#include "table_ui/TableOverlays.h"
+
+#include <map>
+#include <string>
+
+#include "cards/BaseCard.h"
+#include "cards/DeckMaster.h"
+#include "cards/JailCardManager.h"
+#include "cards/PersistentCardManager.h"
+#include "cards/PlayerAreaMaster.h"
+#include "game/GameMaster.h"
+#include "game/InkManager.h"
+#include "game/LiteraryMaster.h"
+#include "game/PlayerBase.h"
+#include "game/TurnMaster.h"
+#include "platform/Audio.h"
+#include "platform/Label.h"
+#include "platform/Scene.h"
+#include "scoring/CardChoiceMaster.h"
+#include "scoring/ScoringMaster.h"
+#include "table_ui/AdjcentCardOverlay.h"
+#include "table_ui/JailCardOverlay.h"
+#include "table_ui/MultipleEffectOverlay.h"
+#include "table_ui/OneChoiceOverlay.h"
+#include "table_ui/OrCardOverlay.h"
+#include "table_ui/RomanceOverlay.h"
+#include "table_ui/TrashOverlay.h"
+#include "table_ui/WildOverlayMaster.h"
+#include "table_ui/ZoomOverlay.h"
+
+namespace {
+// Until the sound settings part names its clips, every cue plays one of the supplied sounds.
+void PlayCue(const std::string& cue) {
+    static const std::map<std::string, std::string> clips{
+        {"overlayOpen", "sounds/click.wav"}, {"overlayClose", "sounds/click.wav"}, {"allButtons", "sounds/click.wav"},
+        {"ink", "sounds/chime.wav"},         {"remover", "sounds/chime.wav"},
+    };
+    auto it = clips.find(cue);
+    if (it != clips.end()) vm::Audio::PlayEffect(it->second);
+}
+
+void AttachInk(PlayerBase* p) {
+    if (p && !p->ai) InkManager::Attach(p);
+}
+}  // namespace
+
+TableOverlays* BuildTableOverlays(vm::Scene& scene, vm::Node* parent) {
+    auto* o = scene.Make<TableOverlays>();
+    o->literary = scene.Make<LiteraryMaster>(parent);
+    o->adjcent = scene.Make<AdjcentCardOverlay>(parent);
+    o->orCard = scene.Make<OrCardOverlay>(parent);
+    o->jail = scene.Make<JailCardOverlay>(parent);
+    o->trash = scene.Make<TrashOverlay>(parent);
+    o->oneChoice = scene.Make<OneChoiceOverlay>(parent);
+    o->romance = scene.Make<RomanceOverlay>(parent);
+    o->multipleEffect = scene.Make<MultipleEffectOverlay>(parent);
+    o->zoom = scene.Make<ZoomOverlay>(parent);
+    o->wild = scene.Make<WildOverlayMaster>(parent);
+
+    BaseOverlay::Hooks& h = BaseOverlay::hooks;
+    h = {};
+    h.playSound = PlayCue;
+    h.resetPersistentCards = [] {
+        if (PersistentCardManager::instance) PersistentCardManager::instance->ResetHand();
+    };
+    h.resetDisplayedCards = [] {
+        if (DeckMaster::instance) DeckMaster::instance->ResetDisplayedCards();
+    };
+    h.resetJail = [](PlayerBase* seat) {
+        if (seat && seat->jailManager) seat->jailManager->ResetHand();
+    };
+    h.recalculatePlayArea = [] {
+        if (!PlayerAreaMaster::instance) return;
+        PlayerAreaMaster::instance->RecalulateMoney();
+        PlayerAreaMaster::instance->RecalulateEffects();
+    };
+
+    if (CardChoiceMaster* ccm = CardChoiceMaster::instance()) {
+        auto& ch = ccm->hooks;
+        ch.adjcentCardOverlay = [a = o->adjcent](BaseCard* m, std::array<BaseCard*, 2> adj, const std::string& text,
+                                                 const std::string& help, std::function<void(BaseCard*)> ok,
+                                                 std::function<void()> cancel, bool uncover) {
+            a->SetupOverlay(m, adj, text, help, std::move(ok), std::move(cancel), uncover);
+        };
+        ch.orCardOverlay = [v = o->orCard](std::function<void(bool)> ok, std::function<void()> cancel,
+                                           const std::string& top, BaseCard* c, const std::string& l,
+                                           const std::string& r) {
+            v->SetupOverlay(std::move(ok), std::move(cancel), top, c, l, r);
+        };
+        ch.jailCardOverlay = [v = o->jail](BaseCard* m, BaseCard* jailed, const std::vector<BaseCard*>& offer,
+                                           std::function<void(bool, BaseCard*)> ok, std::function<void()> cancel) {
+            v->SetupOverlay(m, jailed, offer, std::move(ok), std::move(cancel));
+        };
+        ch.trashOverlay = [v = o->trash](std::function<void(BaseCard*)> ok, std::function<void()> cancel, BaseCard* m,
+                                         const std::vector<BaseCard*>& other) {
+            v->SetupOverlay(std::move(ok), std::move(cancel), m, other);
+        };
+        ch.oneChoiceOverlay = [v = o->oneChoice](std::function<void()> ok, std::function<void()> cancel, BaseCard* c,
+                                                 const std::string& help) {
+            v->SetupOverlay(std::move(ok), std::move(cancel), c, help);
+        };
+        ch.romanceOverlay = [v = o->romance](std::function<void(bool)> cb, const std::vector<BaseCard*>& other) {
+            v->SetupOverlay(std::move(cb), other);
+        };
+        ch.multipleEffectOverlay = [v = o->multipleEffect](std::function<void(int)> cb,
+                                                           const std::vector<ScoringEffectPtr>& effects,
+                                                           std::function<void()> cancel, BaseCard* b) {
+            v->SetupOverlay(std::move(cb), effects, std::move(cancel), b);
+        };
+    }
+
+    // Ink: the seats' parts and the table parts they reach.
+    InkManager::Hooks& ih = InkManager::hooks;
+    ih = {};
+    ih.playSound = PlayCue;
+    ih.playAreaCards = [] {
+        return PlayerAreaMaster::instance ? PlayerAreaMaster::instance->heldList : std::vector<BaseCard*>{};
+    };
+    ih.addToPlayArea = [](BaseCard* c) {
+        if (PlayerAreaMaster::instance) PlayerAreaMaster::instance->AddCard(c);
+    };
+    ih.tapOutOfPlayArea = [](BaseCard* c) {
+        if (PlayerAreaMaster::instance) PlayerAreaMaster::instance->Clicked(c);
+    };
+    if (ScoringMaster* sm = ScoringMaster::instnace()) {
+        auto& sh = sm->hooks;
+        if (!sh.addInk)
+            sh.addInk = [](PlayerBase* p, int n) {
+                if (p && p->inkManager) p->inkManager->AddInk(n);
+            };
+        if (!sh.addInkRemover)
+            sh.addInkRemover = [](PlayerBase* p, int n) {
+                if (p && p->inkManager) p->inkManager->AddInkRemover(n);
+            };
+        if (!sh.removeInk)
+            sh.removeInk = [](PlayerBase* p, int n) {
+                if (p && p->inkManager) p->inkManager->RemoveInk(n);
+            };
+        if (!sh.inkText)
+            sh.inkText = [](PlayerBase* p) -> vm::Node* {
+                return p && p->inkManager ? p->inkManager->inkText : nullptr;
+            };
+        if (!sh.removerText)
+            sh.removerText = [](PlayerBase* p) -> vm::Node* {
+                return p && p->inkManager ? p->inkManager->removerText : nullptr;
+            };
+    }
+    if (GameMaster* gm = GameMaster::instance) {
+        for (PlayerBase* p : gm->allPlayers) AttachInk(p);
+        gm->GameCreated.Add(
+            [gm] {
+                for (PlayerBase* p : gm->allPlayers) AttachInk(p);
+            },
+            o, "AttachInk");
+    }
+
+    // Literary award: every accepted word, and the end of the game.
+    LiteraryMaster* lit = o->literary;
+    if (PlayerAreaMaster* pam = PlayerAreaMaster::instance; pam && !pam->hooks.worldSpelt)
+        pam->hooks.worldSpelt = [lit](int length, PlayerBase* p) { lit->WorldSpelt(length, p); };
+    if (TurnMaster* tm = TurnMaster::instance) {
+        if (!tm->hooks.settleLiterary) tm->hooks.settleLiterary = [lit] { lit->GameEnd(); };
+        tm->PlayerTurnStartEvent.Add([](PlayerBase* p) { AttachInk(p); }, o, "AttachInk");
+    }
+    return o;
+}
