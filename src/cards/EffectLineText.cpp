@@ -51,6 +51,7 @@ EffectLineText::EffectLineText(BaseCard* card) : vm::Node("EffectLines"), card_(
         hl->localPosition = {0, y, 0};
         hl->color = vm::Color::Yellow();
         hl->SetActive(false);
+        hl->raycastTarget = false;
         auto* label = AddChild<vm::Label>("EffectLine", text, 16);
         label->size = {size.x, LineHeight};
         label->localPosition = {0, y, 0};

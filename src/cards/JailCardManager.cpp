@@ -22,6 +22,7 @@ JailCardManager::JailCardManager(PlayerBase* seat, vm::Node* parent, vm::Vec3 ja
     jailImage->outline = 6;
     jailImage->outlineColor = vm::Color{30, 30, 30, 255};
     jailImage->SetActive(false);
+    jailImage->raycastTarget = false;
     handHolder = parent->AddChild<HandHolder>("JailRow");
     handHolder->localPosition = jailPos;
     handHolder->size = {150, 200};

@@ -6,18 +6,21 @@
 
 PersistantImage::PersistantImage(std::string n) : vm::Image(std::move(n)) {
     size = {70, 90};
+    raycastTarget = false;
     outlineImage = AddChild<vm::Image>("Outline");
     outlineImage->size = {size.x + 8, size.y + 8};
     outlineImage->color = vm::Color::Clear();
     outlineImage->outline = 4;
     outlineImage->outlineColor = vm::Color::Yellow();
     outlineImage->SetActive(false);
+    outlineImage->raycastTarget = false;
     letterText = AddChild<vm::Label>("Letter", "", 40);
     letterText->size = {60, 50};
     letterText->localPosition = {0, 12, 0};
     letterText->color = vm::Color::Black();
     ownerIcon = AddChild<vm::Image>("OwnerIcon");
     ownerIcon->size = {26, 26};
+    ownerIcon->raycastTarget = false;
     ownerIcon->localPosition = {0, -28, 0};
     SetActive(false);
 }

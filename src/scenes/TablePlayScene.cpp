@@ -237,10 +237,10 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     const vm::Json& jail = Section(layout, "jail");
     const vm::Json& classics = Section(layout, "classics");
     const vm::Json& hardcore = Section(layout, "hardcoreText");
-    const vm::Json& zoom = Section(layout, "zoom");
     const vm::Json& sounds = Section(layout, "sounds");
 
     TablePlay* tp = scene.Make<TablePlay>();
+    TablePlay* self = tp;
     tp->root = t.table->AddChild<vm::Node>("TablePlay");
     // Drawn first: the table's own panels and overlays lie above it.
     tp->root->SetSiblingIndex(0);
@@ -370,60 +370,6 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     tp->hint = scene.Make<HintMaster>();
     WireScoring(scene, tp);
 
-    // The enlarged card view opened by a long press, until the zoom overlay takes it over: a big
-    // copy of the card's simple face; a press anywhere closes it.
-    const float zoomScale = Num(zoom, "scale", 2.6f);
-    tp->zoomPanel = tp->root->AddChild<vm::Node>("ZoomView");
-    tp->zoomClose = tp->zoomPanel->AddChild<vm::Button>("ZoomClose");
-    tp->zoomClose->size = {static_cast<float>(vm::Screen::width), static_cast<float>(vm::Screen::height)};
-    tp->zoomClose->localPosition = {tp->zoomClose->size.x / 2, tp->zoomClose->size.y / 2, 0};
-    tp->zoomClose->color = vm::Color{0, 0, 0, 150};
-    tp->zoomClose->raycastTarget = true;
-    tp->zoomPanel->SetActive(false);
-    TablePlay* self = tp;
-    tp->zoomClose->onClick.Add([self] {
-        if (vm::Node* face = self->zoomPanel->Find("ZoomFace")) vm::Node::Destroy(face);
-        self->zoomPanel->SetActive(false);
-        self->zoomedCard = nullptr;
-        if (TouchMaster::instance) TouchMaster::instance->EatNextClick();
-    });
-    tp->touch->zoomCard = [self, zoomScale](BaseCard* card) {
-        printf("ZOOM ENTER %p\n", (void*)card);
-        if (!card) return;
-        self->zoomedCard = card;
-        auto* face = self->zoomPanel->AddChild<vm::Image>("ZoomFace");
-        face->size = card->size;
-        face->localScale = {zoomScale, zoomScale, 1};
-        face->localPosition = {vm::Screen::width / 2.0f, vm::Screen::height / 2.0f, 0};
-        face->color = BasicCardImage::ThemeColor(static_cast<int>(card->theme));
-        face->raycastTarget = false;
-        auto* letter = face->AddChild<vm::Label>("Letter", card->WordLetter(), 64);
-        letter->size = {100, 90};
-        letter->localPosition = {0, 30, 0};
-        letter->color = vm::Color::Black();
-        std::string rules = std::string("Theme: ") + CardThemeName(card->theme) + "\nCost: " + std::to_string(card->cost);
-        if (EffectLineText* lines = EffectLineText::For(card))
-            for (const auto& l : lines->lines)
-                if (auto* lab = dynamic_cast<vm::Label*>(l.label)) rules += "\n" + lab->text;
-        auto* text = face->AddChild<vm::Label>("Rules", rules, 12);
-        text->size = {card->size.x - 10, 80};
-        text->localPosition = {0, -40, 0};
-        text->color = vm::Color::Black();
-        self->zoomPanel->SetActive(true);
-        self->zoomPanel->SetAsLastSibling();
-        printf("ZOOM %d\n", (int)self->zoomPanel->activeSelf());
-        if (TouchMaster::instance) TouchMaster::instance->EatNextUpClick();
-    };
-
-    // Overlays closed with a press swallow it, so it does not also reach what lies underneath.
-    if (t.confirmOverlay) {
-        auto eat = [] {
-            if (TouchMaster::instance) TouchMaster::instance->EatNextClick();
-        };
-        t.confirmOverlay->confirmButton->onClick.Add(eat, tp, "EatNextClick");
-        t.confirmOverlay->cancelButton->onClick.Add(eat, tp, "EatNextClick");
-    }
-
     // The turn cycle.
     if (t.gameMaster) {
         if (!t.gameMaster->hooks.createAllCards) t.gameMaster->hooks.createAllCards = [dm] { dm->CreateAllCards(); };
@@ -449,8 +395,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
             pcm->EndTurn();
         });
     }
-    // The choice overlays, zoom view, wild letters, ink and literary award; the zoom overlay takes
-    // the long press over from the plain view above.
+    // The choice overlays, zoom view, wild letters, ink and literary award.
     BuildTableOverlays(scene, t.table);
     return tp;
 }

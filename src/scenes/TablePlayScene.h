@@ -49,9 +49,6 @@ struct TablePlay {
     vm::Button* undoButton = nullptr;
     vm::Button* classicsButton = nullptr;
     vm::Button* classicsCloseButton = nullptr;
-    vm::Node* zoomPanel = nullptr;
-    vm::Button* zoomClose = nullptr;
-    BaseCard* zoomedCard = nullptr;
 
     // Gives a seat its jail, its hand-row settings and the table's subscriptions, once.
     void SetUpSeat(PlayerBase* seat);

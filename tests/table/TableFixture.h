@@ -99,7 +99,7 @@ protected:
             CardPool::instance->DestroyCard(c);
         }
         for (auto [cost, theme] : row) Deck().DisplayCard(Make("A", theme, cost));
-        Settle(5);
+        Settle();
     }
 
     // A card owned by the seat, put into its hand.
