@@ -76,7 +76,8 @@ std::shared_ptr<const RandomNode> NodeCache::Read(uint32_t offset) {
     }
     ++recordsRead;
     Node n = Node::Decode(block.data() + (at - blockStart));
-    return std::make_shared<const RandomNode>(this, n.letter, n.firstChild, n.nextSibling, n.terminal);
+    return std::allocate_shared<const RandomNode>(NodePoolAllocator<RandomNode>(pool), this, n.letter, n.firstChild,
+                                                  n.nextSibling, n.terminal);
 }
 
 }  // namespace vm

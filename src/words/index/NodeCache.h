@@ -10,6 +10,7 @@
 
 #include "words/index/ILibrary.h"
 #include "words/index/LRUCache.h"
+#include "words/index/NodePool.h"
 #include "words/index/RandomNode.h"
 
 namespace vm {
@@ -60,6 +61,7 @@ private:
     std::vector<uint8_t> block;
     uint64_t blockStart = 0;
     std::size_t blockLength = 0;
+    std::shared_ptr<NodePool> pool = std::make_shared<NodePool>();
     std::shared_ptr<const RandomNode> root;
     Cache_t cache;
 };
