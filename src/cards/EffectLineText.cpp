@@ -7,7 +7,7 @@
 #include "table_ui/BasicCardImage.h"
 
 namespace {
-constexpr float LineHeight = 22;
+constexpr float LineHeight = 17;
 
 std::string Amount(CardEffectEnum e, int amount) {
     switch (e) {
@@ -33,12 +33,16 @@ std::string EffectLineText::LineText(const BaseCard& card, const ORCardEffect& o
 EffectLineText* EffectLineText::For(BaseCard* card) {
     if (!card || !card->cardImage) return nullptr;
     if (auto* existing = dynamic_cast<EffectLineText*>(card->cardImage->Find("EffectLines"))) return existing;
-    return card->cardImage->AddChild<EffectLineText>(card);
+    auto* lines = card->cardImage->AddChild<EffectLineText>(card);
+    // Under the card back, so a face-down card hides its lines.
+    lines->SetSiblingIndex(0);
+    return lines;
 }
 
 EffectLineText::EffectLineText(BaseCard* card) : vm::Node("EffectLines"), card_(card) {
-    size = {card->size.x - 8, card->size.y * 0.45f};
-    localPosition = {0, -card->size.y * 0.22f, 0};
+    // Below the letter, in the lower quarter of the face.
+    size = {card->size.x - 8, card->size.y * 0.3f};
+    localPosition = {0, -card->size.y * 0.34f, 0};
     std::vector<std::pair<const BaseCardEffect*, std::string>> effects;
     for (const GainCardEffect& g : card->gainEffects) effects.emplace_back(&g, LineText(*card, g));
     for (const ORCardEffect& o : card->orEffects) effects.emplace_back(&o, LineText(*card, o));
@@ -52,7 +56,7 @@ EffectLineText::EffectLineText(BaseCard* card) : vm::Node("EffectLines"), card_(
         hl->color = vm::Color::Yellow();
         hl->SetActive(false);
         hl->raycastTarget = false;
-        auto* label = AddChild<vm::Label>("EffectLine", text, 16);
+        auto* label = AddChild<vm::Label>("EffectLine", text, 14);
         label->size = {size.x, LineHeight};
         label->localPosition = {0, y, 0};
         label->color = vm::Color::Black();

@@ -109,7 +109,7 @@ vm::Button* MakeButton(vm::Node* parent, const char* name, const std::string& ca
     b->color = parchment;
     b->outline = 3;
     b->outlineColor = ink;
-    b->label->fontSize = 34;
+    b->label->fontSize = 30;
     b->label->color = ink;
     return b;
 }
@@ -124,6 +124,7 @@ void DressCard(BaseCard* c) {
         cost->size = {36, 30};
         cost->localPosition = {-c->size.x / 2 + 20, c->size.y / 2 - 18, 0};
         cost->color = vm::Color::Black();
+        cost->SetSiblingIndex(0);
     }
 }
 
