@@ -160,8 +160,15 @@ vm::Routine FlyRoutine(vm::Label* label, vm::Vec3 from, vm::Vec3 to, float durat
 }  // namespace
 
 void ScoringMaster::SimpleFlight(CardEffectEnum kind, int amount, vm::Vec3 from, vm::Node* to) {
-    if (!flyingParent || !to || !flyingParent->activeInHierarchy()) return;
-    auto* label = flyingParent->AddChild<vm::Label>("FlyingGain", "+" + std::to_string(amount) + " " + CardEffectName(kind), 36);
+    if (!to) return;
+    // By default the caption flies over everything: under the top of the counter's tree.
+    vm::Node* parent = flyingParent;
+    if (!parent) {
+        parent = to;
+        while (parent->parent()) parent = parent->parent();
+    }
+    if (!parent->activeInHierarchy()) return;
+    auto* label = parent->AddChild<vm::Label>("FlyingGain", "+" + std::to_string(amount) + " " + CardEffectName(kind), 36);
     label->size = {200, 50};
     label->SetPosition(from);
     vm::Engine::Get().StartRoutine(FlyRoutine(label, from, to->position(), flyTime), this);

@@ -53,7 +53,8 @@ public:
         std::function<void(CardEffectEnum kind, int amount, vm::Vec3 from, vm::Node* to)> flyingEffect;
     } hooks;
 
-    // Without a flying-icon part, a simple caption ("+2 Coin") flies under this node; none: no icon.
+    // Without a flying-icon part, a simple caption ("+2 Coin") flies under this node (by default
+    // the top of the counter's tree).
     vm::Node* flyingParent = nullptr;
     float flyTime = 0.6f;  // seconds of flight
 

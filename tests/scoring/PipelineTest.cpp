@@ -223,7 +223,6 @@ TEST_F(ScoringTest, LiftAndDropAreWaitedForOnScreen) {
 TEST_F(ScoringTest, SimpleFlyingCaptionIsDecorationOnly) {
     Seats(2);
     applier->hooks.flyingEffect = nullptr;
-    applier->flyingParent = root.get();
     Submit({Card("Coin2")});
     ASSERT_TRUE(vm::Engine::Get().StepUntil([&] { return Money() == 2; }, 200));
     auto* caption = dynamic_cast<vm::Label*>(root->Find("FlyingGain"));
