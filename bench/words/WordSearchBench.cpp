@@ -6,7 +6,8 @@
 //  - build time and peak memory (max RSS of the vellumark-index process) of the three index files
 //    and of the main dictionary list.
 //
-// Usage: bench_words [--hands5 N] [--hands9 N] [--seed S] [--skip-build]
+// Usage: bench_words [--hands5 N] [--hands9 N] [--seed S] [--big-cache N] [--skip-build]
+// (--big-cache sets the comparison cache size; the default holds every record of the Hard index)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -125,7 +126,7 @@ double ResidentMb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int hands5 = 3000, hands9 = 1000;
+    int hands5 = 3000, hands9 = 1000, big = 1 << 17;
     unsigned seed = 2026;
     bool build = true;
     for (int i = 1; i < argc; ++i) {
@@ -133,9 +134,10 @@ int main(int argc, char** argv) {
         if (a == "--hands5" && i + 1 < argc) hands5 = std::atoi(argv[++i]);
         else if (a == "--hands9" && i + 1 < argc) hands9 = std::atoi(argv[++i]);
         else if (a == "--seed" && i + 1 < argc) seed = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (a == "--big-cache" && i + 1 < argc) big = std::atoi(argv[++i]);
         else if (a == "--skip-build") build = false;
         else {
-            std::fprintf(stderr, "usage: bench_words [--hands5 N] [--hands9 N] [--seed S] [--skip-build]\n");
+            std::fprintf(stderr, "usage: bench_words [--hands5 N] [--hands9 N] [--seed S] [--big-cache N] [--skip-build]\n");
             return 2;
         }
     }
@@ -164,8 +166,8 @@ int main(int argc, char** argv) {
     std::printf("Hard index: %s, %ju records\n", hard.c_str(), static_cast<uintmax_t>(std::filesystem::file_size(hard) / 13));
     RunSearches("ExhustaveWordFinder 5 cards", hard, NodeCache::DefaultCapacity, 5, hands5, seed);
     RunSearches("ExhustaveWordFinder 5+4 cards", hard, NodeCache::DefaultCapacity, 9, hands9, seed + 1);
-    RunSearches("ExhustaveWordFinder 5 cards", hard, 1 << 17, 5, hands5, seed);
-    RunSearches("ExhustaveWordFinder 5+4 cards", hard, 1 << 17, 9, hands9, seed + 1);
+    RunSearches("ExhustaveWordFinder 5 cards", hard, big, 5, hands5, seed);
+    RunSearches("ExhustaveWordFinder 5+4 cards", hard, big, 9, hands9, seed + 1);
 
     return 0;
 }
