@@ -118,6 +118,10 @@ int32_t Decoder::EnumValue(const vm::nrbf::Value& v, const char* name) {
     return x.AsInt32();
 }
 
+void Release(vm::nrbf::Graph& g) {
+    if (g.values.capacity() > (1u << 20) || g.text.capacity() > (4u << 20) || g.objects.capacity() > (1u << 18)) g = vm::nrbf::Graph();
+}
+
 bool ReadGraph(std::span<const uint8_t> bytes, vm::nrbf::Graph& g, std::string& error) {
     return vm::nrbf::Reader::Read(bytes, g, error);
 }

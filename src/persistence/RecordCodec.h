@@ -88,6 +88,15 @@ public:
 
     Encoder() { library_ = g.AddLibrary(kLibrary); }
 
+    // Forgets the instances of the last record but keeps the class records, to be reused.
+    void Reset() {
+        g.objects.clear();
+        g.values.clear();
+        g.text.clear();
+        g.decimals.clear();
+        scratch_.clear();
+    }
+
     template <Record R>
     vm::nrbf::Value Put(const R& r) {
         uint32_t o = g.AddInstance(ClassOf<R>());
@@ -300,10 +309,14 @@ public:
     }
 
 private:
-    const vm::nrbf::Object& Class(uint32_t object, std::string_view name) {
+    // `name` is one of the records' constant names, so a class checked once is known by pointer.
+    const vm::nrbf::Object& Class(uint32_t object, const char* name) {
         const vm::nrbf::Object& o = g_.objects[object];
         if (o.kind != vm::nrbf::Object::Kind::Class) Fail("expected class " + std::string(name) + ", found " + KindText(o));
-        if (g_.classes[o.info].name != name) Fail("expected class " + std::string(name) + ", found class " + g_.classes[o.info].name);
+        if (named_[o.info] != name) {
+            if (g_.classes[o.info].name != name) Fail("expected class " + std::string(name) + ", found class " + g_.classes[o.info].name);
+            named_[o.info] = name;
+        }
         return o;
     }
     std::string KindText(const vm::nrbf::Object& o) const {
@@ -393,8 +406,10 @@ private:
         if (v.IsNull()) return;
         if (!v.IsRef()) Fail(std::string("expected a list, found ") + TypeName(v));
         const vm::nrbf::Object& o = g_.objects[v.Object()];
-        if (o.kind != vm::nrbf::Object::Kind::Class || !IsListOf(g_.classes[o.info].name, ElementName<E>()))
+        if (o.kind != vm::nrbf::Object::Kind::Class ||
+            (listOf_[o.info] != ElementName<E>() && !IsListOf(g_.classes[o.info].name, ElementName<E>())))
             Fail(std::string("expected a list of ") + ElementName<E>() + ", found " + KindText(o));
+        listOf_[o.info] = ElementName<E>();
         static const std::vector<const char*> names = {"_items", "_size", "_version"};
         const std::vector<uint32_t>& slots = BindNames(o.info, names);
         const vm::nrbf::Value* m = g_.ValuesOf(o);
@@ -468,6 +483,8 @@ private:
     size_t budget_;
     std::vector<std::vector<uint32_t>> bindings_;
     std::vector<uint8_t> bound_ = std::vector<uint8_t>(g_.classes.size(), 0);
+    std::vector<const char*> listOf_ = std::vector<const char*>(g_.classes.size(), nullptr);  // verified list classes
+    std::vector<const char*> named_ = std::vector<const char*>(g_.classes.size(), nullptr);   // verified class names
 };
 
 // Every class name the stream mentions (instances, member types, array elements) must be one of
@@ -500,6 +517,9 @@ void Collect(ClosedSet& set, bool list = false) {
     }
 }
 
+// The decoding graph is kept between calls; a huge one is given back.
+void Release(vm::nrbf::Graph& g);
+
 // Decodes a stream whose root is a record R; on failure returns none and says why.
 bool ReadGraph(std::span<const uint8_t> bytes, vm::nrbf::Graph& g, std::string& error);
 bool WriteGraph(const vm::nrbf::Graph& g, std::vector<uint8_t>& out);
@@ -511,10 +531,11 @@ std::optional<R> Decode(std::span<const uint8_t> bytes, std::string* error) {
         Collect<R>(s);
         return s;
     }();
-    vm::nrbf::Graph g;
+    thread_local vm::nrbf::Graph g;
     std::string message;
     if (!ReadGraph(bytes, g, message)) {
         if (error) *error = "unreadable stream: " + message;
+        Release(g);
         return std::nullopt;
     }
     try {
@@ -527,16 +548,19 @@ std::optional<R> Decode(std::span<const uint8_t> bytes, std::string* error) {
             f.path = R::kClassName + f.path;
             throw;
         }
+        Release(g);
         return out;
     } catch (const Failure& f) {
         if (error) *error = f.path.empty() ? f.message : f.path + ": " + f.message;
     }
+    Release(g);
     return std::nullopt;
 }
 
 template <Record R>
 std::vector<uint8_t> Encode(const R& r) {
-    Encoder e;
+    thread_local Encoder e;
+    e.Reset();
     e.g.root = e.Put(r).Object();
     std::vector<uint8_t> out;
     WriteGraph(e.g, out);

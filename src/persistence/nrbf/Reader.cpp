@@ -1,5 +1,7 @@
 #include "persistence/nrbf/Reader.h"
 
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -72,9 +74,12 @@ public:
         int32_t major = I32();
         int32_t minor = I32();
         if (major != 1 || minor != 0) Fail("unsupported stream version " + std::to_string(major) + "." + std::to_string(minor));
-        g_.objects.reserve(Remaining() / 16 + 4);
+        // Capacities from the stream's size: no record is shorter than two bytes.
+        g_.objects.reserve(Remaining() / 8 + 4);
         g_.values.reserve(Remaining() / 4 + 4);
         g_.text.reserve(Remaining() / 2);
+        pos_.assign(std::min<size_t>(Remaining() / 8 + 16, 1 << 16), 0);
+        pending_.reserve(Remaining() / 32);
 
         for (;;) {
             if (!frames_.empty()) {
@@ -104,6 +109,7 @@ private:
         uint32_t object;
         uint32_t next;  // members filled, or array elements consumed
         uint32_t cap;   // arrays: value slots reserved
+        const TypeInfo* types;  // classes: member types (their buffer stays put while classes grow)
     };
     struct Pending {
         uint32_t value;  // index into Graph::values
@@ -134,7 +140,11 @@ private:
     uint64_t Raw(size_t n) {
         Need(n);
         uint64_t v = 0;
-        for (size_t i = 0; i < n; ++i) v |= uint64_t{p_[i]} << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, p_, n);
+        } else {
+            for (size_t i = 0; i < n; ++i) v |= uint64_t{p_[i]} << (8 * i);
+        }
         p_ += n;
         return v;
     }
@@ -316,11 +326,10 @@ private:
 
     uint32_t NewObject(Object::Kind kind, int32_t id, bool inlined, size_t at) {
         if (g_.objects.size() >= std::numeric_limits<uint32_t>::max() / 2) Fail("too many objects", at);
-        Object o;
+        Object& o = g_.objects.emplace_back();
         o.kind = kind;
         o.id = id;
         o.inlined = inlined;
-        g_.objects.push_back(o);
         uint32_t index = static_cast<uint32_t>(g_.objects.size() - 1);
         Define(id, index + 1, at);
         return index;
@@ -419,7 +428,7 @@ private:
         g_.objects[o].info = cls;
         g_.objects[o].first = ReserveValues(count);
         g_.objects[o].count = static_cast<uint32_t>(count);
-        if (count > 0) frames_.push_back({o, 0, 0});
+        if (count > 0) frames_.push_back({o, 0, 0, g_.classes[cls].memberTypes.data()});
         return o;
     }
 
@@ -452,7 +461,7 @@ private:
         size_t cap = std::min(static_cast<size_t>(length), Remaining());
         g_.objects[o].first = ReserveValues(cap);
         g_.objects[o].count = 0;
-        if (length > 0) frames_.push_back({o, 0, static_cast<uint32_t>(cap)});
+        if (length > 0) frames_.push_back({o, 0, static_cast<uint32_t>(cap), nullptr});
         return o;
     }
 
@@ -494,8 +503,13 @@ private:
             }
             uint32_t cls = o.info, member = f.next++;
             uint32_t slot = o.first + member;
-            const TypeInfo& t = g_.classes[cls].memberTypes[member];
+            const TypeInfo& t = f.types[member];
             if (t.type == BinaryType::Primitive) {
+                // The common fixed-size case without the general decoder.
+                if (t.primitive == PrimitiveType::Int32) {
+                    g_.values[slot] = Value::Prim(PrimitiveType::Int32, static_cast<uint32_t>(I32()));
+                    return;
+                }
                 g_.values[slot] = Primitive(t.primitive);
                 return;
             }

@@ -1,5 +1,7 @@
 #include "persistence/nrbf/Writer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <new>
 
@@ -12,14 +14,14 @@ struct Failure {
 
 class State {
 public:
-    State(const Graph& g, std::vector<uint8_t>& out) : g_(g), out_(out) {}
+    State(const Graph& g, std::vector<uint8_t>& out) : g_(g), out_(out), pos_(out.size()) {}
 
     void Run() {
         if (g_.root >= g_.objects.size()) Fail("the root is not an object of the graph");
         ids_.assign(g_.objects.size(), 0);
         classIds_.assign(g_.classes.size(), 0);
         libraryIds_.assign(g_.libraries.size(), 0);
-        out_.reserve(out_.size() + g_.text.size() + g_.values.size() * 4 + 256);
+        out_.resize(out_.size() + g_.text.size() + g_.values.size() * 4 + 256);
         ids_[g_.root] = nextId_++;
         U8(0);
         I32(1);
@@ -34,6 +36,7 @@ public:
             while (!frames_.empty()) Step();
         }
         U8(11);
+        out_.resize(pos_);
     }
 
 private:
@@ -44,9 +47,17 @@ private:
 
     [[noreturn]] void Fail(const std::string& what) { throw Failure{what}; }
 
-    void U8(uint8_t b) { out_.push_back(b); }
+    // Bytes go through a raw cursor; the vector grows by doubling and is trimmed at the end.
+    uint8_t* Room(size_t n) {
+        if (out_.size() - pos_ < n) out_.resize(std::max(out_.size() * 2, pos_ + n + 256));
+        uint8_t* p = out_.data() + pos_;
+        pos_ += n;
+        return p;
+    }
+    void U8(uint8_t b) { *Room(1) = b; }
     void Raw(uint64_t v, size_t n) {
-        for (size_t i = 0; i < n; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        uint8_t* p = Room(n);
+        for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
     }
     void I32(int32_t v) { Raw(static_cast<uint32_t>(v), 4); }
     void String(std::string_view s) {
@@ -57,7 +68,7 @@ private:
             n >>= 7;
             U8(n ? (b | 0x80) : b);
         } while (n);
-        out_.insert(out_.end(), s.begin(), s.end());
+        if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
     }
     void Primitive(const Value& v, PrimitiveType declared) {
         if (v.kind != Value::Kind::Primitive || v.type != declared)
@@ -306,6 +317,7 @@ private:
 
     const Graph& g_;
     std::vector<uint8_t>& out_;
+    size_t pos_;
     std::vector<int32_t> ids_, classIds_, libraryIds_;
     std::vector<Frame> frames_;
     std::deque<uint32_t> queue_;

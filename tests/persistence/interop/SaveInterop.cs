@@ -1,6 +1,7 @@
 // Reference reader and writer for the saved-game stream, built on the .NET BinaryFormatter.
 //   SaveInterop fixtures DIR   writes reference streams (NAME.bin) and their value listings (NAME.txt)
 //   SaveInterop read FILE      reads a stream and prints its value listing
+//   SaveInterop bench FILE     times the reference formatter's round trip of a stream
 // The listing names every value with its path, so two sides agree only when every value matches.
 using System;
 using System.Collections;
@@ -192,7 +193,20 @@ static class Program {
                 stdout.Write(Listing(o)); stdout.Flush();
                 return 0;
             }
-            Console.Error.WriteLine("usage: SaveInterop fixtures DIR | read FILE");
+            if (args.Length == 2 && args[0] == "bench") {
+                var f = new BinaryFormatter(); f.Binder = new ByNameBinder();
+                byte[] bytes = File.ReadAllBytes(args[1]);
+                int rounds = 300;
+                var watch = new System.Diagnostics.Stopwatch();
+                for (int i = 0; i < rounds * 2; i++) {
+                    if (i == rounds) watch.Start();  // the first half warms up
+                    object o = f.Deserialize(new MemoryStream(bytes));
+                    f.Serialize(new MemoryStream(), o);
+                }
+                Console.WriteLine("reference round trip " + (watch.Elapsed.TotalMilliseconds * 1000 / rounds).ToString("F0", CultureInfo.InvariantCulture) + " us for " + bytes.Length + " bytes");
+                return 0;
+            }
+            Console.Error.WriteLine("usage: SaveInterop fixtures DIR | read FILE | bench FILE");
             return 2;
         } catch (Exception e) {
             Console.Error.WriteLine(e.ToString());
