@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,11 @@
 #include "table_ui/AdjcentCardOverlay.h"
 #include "table_ui/BasicCardImage.h"
 #include "table_ui/ConfirmOverlay.h"
+#include "cards/TrashMaster.h"
+#include "table_ui/OneChoiceOverlay.h"
 #include "table_ui/OrCardOverlay.h"
+#include "table_ui/RomanceOverlay.h"
+#include "table_ui/TrashOverlay.h"
 
 // Scoring on the real table of scene "Main": the play area submits a dictionary word, the real
 // overlays take the choices, the phase button finishes them.
@@ -140,4 +145,80 @@ TEST_F(TableScoring, TurnEndedDuringChoicesScoresNothing) {
     vm::Engine::Get().Step(60);
     EXPECT_EQ(seat->playerStats->currentMoney, 0);
     EXPECT_NE(seat->currentPhase, PlayerPhases::Buy);
+}
+
+TEST_F(TableScoring, RomanceReshufflesThenDiscardsFromTheTopInTheRealOverlay) {
+    PlayerDeck* deck = seat->playerDeck.get();
+    // One card left to draw, four on the discard pile (the hand went there in SetUp).
+    while (deck->deckList.size() > 1) {
+        BaseCard* c = deck->deckList.back();
+        deck->RemoveCardFromDeck(c);
+        deck->AddCardToDiscard(c);
+    }
+    while (deck->discardList.size() > 4) {
+        BaseCard* c = deck->discardList.back();
+        deck->RemoveCard(c);
+        CardPool::instance->DestroyCard(c);
+    }
+    ASSERT_EQ(deck->deckList.size(), 1u);
+    ASSERT_EQ(deck->discardList.size(), 4u);
+    BaseCard* r = Play("R", {{CardEffectEnum::Romance, 1}});
+    Play("O", {});
+    Play("E", {});
+    PlayerAreaMaster::instance->SubmitWord();
+    ASSERT_EQ(seat->currentPhase, PlayerPhases::Choices);
+    Tap(r);
+    RomanceOverlay* ro = RomanceOverlay::instance;
+    ASSERT_TRUE(vm::Engine::Get().StepUntil([&] { return ro->Showing(); }, 600));
+    EXPECT_EQ(deck->deckList.size(), 5u);
+    BaseCard* first = deck->deckList[0];
+    ro->Clicked(first);
+    ro->Confirm();
+    ro->Cancel();
+    vm::Engine::Get().Step(30);
+    EXPECT_TRUE(deck->IsInDiscard(first));
+    EXPECT_EQ(deck->deckList.size(), 4u);
+    EXPECT_TRUE(CardChoiceMaster::instance()->CheckAllChoicesMade());
+    PlayerAreaMaster::instance->SubmitWord();
+    ASSERT_TRUE(WaitForBuy());
+}
+
+TEST_F(TableScoring, SacrificedCardLeavesTheGameAndNotToTheDiscardPile) {
+    BaseCard* s = Play("S", {{CardEffectEnum::SacMoney, 3}});
+    Play("E", {});
+    Play("A", {});
+    PlayerAreaMaster::instance->SubmitWord();
+    Tap(s);
+    ASSERT_TRUE(OneChoiceOverlay::instance->Showing());
+    OneChoiceOverlay::instance->Confirm();
+    PlayerAreaMaster::instance->SubmitWord();
+    ASSERT_TRUE(WaitForBuy());
+    EXPECT_EQ(seat->playerStats->currentMoney, 3);
+    EXPECT_FALSE(seat->playerDeck->Owns(s));
+    EXPECT_EQ(std::count(PlayerAreaMaster::instance->heldList.begin(), PlayerAreaMaster::instance->heldList.end(), s), 0);
+    const size_t discards = seat->playerDeck->discardList.size();
+    TurnMaster::instance->PlayerTurnEnd();
+    if (ConfirmOverlay::instance->Showing()) ConfirmOverlay::instance->Confirm();
+    vm::Engine::Get().Step(10);
+    EXPECT_FALSE(seat->playerDeck->IsInDiscard(s));
+    EXPECT_EQ(seat->playerDeck->discardList.size(), discards + 2);  // the word's two other cards
+}
+
+TEST_F(TableScoring, TrashedCardGoesToTheTableTrash) {
+    BaseCard* victim = seat->playerDeck->discardList.front();
+    BaseCard* t = Play("T", {{CardEffectEnum::Trash, 1}});
+    Play("E", {});
+    Play("A", {});
+    PlayerAreaMaster::instance->SubmitWord();
+    Tap(t);
+    TrashOverlay* tro = TrashOverlay::instance;
+    ASSERT_TRUE(tro->Showing());
+    tro->Clicked(victim);
+    tro->Confirm();
+    EXPECT_FALSE(seat->playerDeck->Owns(victim));
+    ASSERT_NE(TrashMaster::instance, nullptr);
+    EXPECT_EQ(std::count(TrashMaster::instance->list.begin(), TrashMaster::instance->list.end(), victim), 1);
+    PlayerAreaMaster::instance->SubmitWord();
+    ASSERT_TRUE(WaitForBuy());
+    EXPECT_EQ(seat->playerStats->currentMoney, 1);
 }
