@@ -40,10 +40,24 @@ vm::Color Blend(vm::Color a, vm::Color b, float t) {
 }
 }  // namespace
 
-PlayerAreaMaster::PlayerAreaMaster(HandHolder* row) : handHolder(row) { instance = this; }
+namespace {
+// A card of the word turned wild or back changes what the word would earn.
+void WildToggled(BaseCard* card) {
+    PlayerAreaMaster* pam = PlayerAreaMaster::instance;
+    if (!pam || std::find(pam->heldList.begin(), pam->heldList.end(), card) == pam->heldList.end()) return;
+    pam->RecalulateMoney();
+    pam->RecalulateEffects();
+}
+}  // namespace
+
+PlayerAreaMaster::PlayerAreaMaster(HandHolder* row) : handHolder(row) {
+    instance = this;
+    BaseCard::wildToggled = &WildToggled;
+}
 
 PlayerAreaMaster::~PlayerAreaMaster() {
     if (instance == this) instance = nullptr;
+    if (BaseCard::wildToggled == &WildToggled) BaseCard::wildToggled = nullptr;
 }
 
 PlayerBase* PlayerAreaMaster::CurrentSeat() {

@@ -337,7 +337,8 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     counter->color = parchment;
     tp->classicsButton = MakeButton(tp->root, "ClassicsButton", Str(classics, "buttonText", "Classics"),
                                     Vec(classics, "buttonPos", {200, 260}), {220, 60});
-    auto* view = tp->root->AddChild<vm::Image>("ClassicsView");
+    // On the table itself, so that opening it can draw it over everything else.
+    auto* view = t.table->AddChild<vm::Image>("ClassicsView");
     view->localPosition = Vec(classics, "viewPos", {960, 540});
     view->size = Size(classics, "viewSize", {1300, 420});
     view->color = vm::Color{30, 30, 36, 235};

@@ -183,9 +183,11 @@ TEST_F(PlayArea, EffectPreviewHighlightsLinesThatWouldApply) {
     me->handMaster->Clicked(b);
     EXPECT_TRUE(lines->Highlighted(1));
 
-    b->SetWild(true);
-    Area().RecalulateEffects();
+    b->DisableWildChange(false);
+    b->wildButton->Click();  // turned wild: the preview follows at once
+    EXPECT_TRUE(b->wild);
     EXPECT_FALSE(EffectLineText::For(b)->Highlighted(0));
+    EXPECT_FALSE(lines->Highlighted(1));  // a wild card does not count for the genre
 
     BaseCard* theirs = Make("D", T::Adventure, 4);
     other->playerDeck->AddCard(theirs);
