@@ -205,10 +205,17 @@ void CardChoiceMaster::ExecuteEffect(ScoringEffectPtr e) {
             return;
         case CardEffectEnum::Romance: {
             PlayerBase* owner = card->owner;
-            if (owner && owner->playerDeck->deckList.size() < 3)
-                owner->playerDeck->ReShuffle([this] { RomanceCallBack(); });
-            else
+            if (owner && owner->playerDeck->deckList.size() < 3) {
+                // A second touch while the deck is being shuffled would open the overlay twice.
+                if (romanceWaiting_) return;
+                romanceWaiting_ = true;
+                owner->playerDeck->ReShuffle([this] {
+                    romanceWaiting_ = false;
+                    RomanceCallBack();
+                });
+            } else {
                 RomanceCallBack();
+            }
             return;
         }
         default: vm::Log::Info("CardChoiceMaster: effect needs no choice"); return;

@@ -130,4 +130,5 @@ private:
     void AddMarker(BaseCard* card, const char* marker);
     void RemoveMarker(BaseCard* card, const char* marker);
     void Outline(BaseCard* card, bool on);
+    bool romanceWaiting_ = false;
 };

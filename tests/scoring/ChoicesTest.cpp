@@ -54,7 +54,10 @@ TEST_F(ScoringTest, RomanceWithOneCardInDrawPileReshufflesFirst) {
     Submit({romance});
     choices->Clicked(romance);
     EXPECT_EQ(overlays.opened, 0);  // waits for the reshuffle
+    choices->Clicked(romance);      // touched again meanwhile
     ASSERT_TRUE(vm::Engine::Get().StepUntil([&] { return overlays.opened > 0; }, 600));
+    vm::Engine::Get().Step(5);
+    EXPECT_EQ(overlays.opened, 1);
     ASSERT_EQ(overlays.lastKind, "romance");
     ASSERT_EQ(overlays.cards.size(), 3u);
     EXPECT_EQ(overlays.cards[0], top);  // the next cards to be drawn
