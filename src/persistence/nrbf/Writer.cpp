@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <new>
 
 namespace vm::nrbf {
@@ -29,10 +28,8 @@ public:
         I32(1);
         I32(0);
         queue_.push_back(g_.root);
-        while (!queue_.empty()) {
-            uint32_t o = queue_.front();
-            queue_.pop_front();
-            WriteObject(o);
+        for (size_t head = 0; head < queue_.size(); ++head) {
+            WriteObject(queue_[head]);
             while (!frames_.empty()) Step();
         }
         U8(11);
@@ -255,6 +252,10 @@ private:
         if (obj.kind == Object::Kind::Class) {
             const TypeInfo& t = g_.classes[obj.info].memberTypes[i];
             if (t.type == BinaryType::Primitive) {
+                if (v.kind == Value::Kind::Primitive && v.type == PrimitiveType::Int32 && t.primitive == PrimitiveType::Int32) {
+                    Raw(v.bits, 4);  // the common case
+                    return;
+                }
                 Primitive(v, t.primitive);
                 return;
             }
@@ -320,7 +321,7 @@ private:
     size_t pos_;
     std::vector<int32_t> ids_, classIds_, libraryIds_;
     std::vector<Frame> frames_;
-    std::deque<uint32_t> queue_;
+    std::vector<uint32_t> queue_;  // objects written at top level, first in first out
     int32_t nextId_ = 1;
     int32_t nextInlineId_ = 1;
 };
