@@ -1,0 +1,93 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/BaseCard.h"
+#include "cards/CardPool.h"
+#include "cards/CardTemplate.h"
+#include "cards/HandMaster.h"
+#include "cards/PlayerAreaMaster.h"
+#include "cards/PlayerDeck.h"
+#include "game/Game_Rules.h"
+#include "game/Game_Single.h"
+#include "game/LogMaster.h"
+#include "game/PlayerBase.h"
+#include "game/PlayerStats.h"
+#include "game/TurnMaster.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "scenes/Scenes.h"
+#include "scoring/CardChoiceMaster.h"
+#include "table_ui/AdjcentCardOverlay.h"
+#include "table_ui/BasicCardImage.h"
+#include "table_ui/ConfirmOverlay.h"
+#include "cards/TrashMaster.h"
+#include "table_ui/OneChoiceOverlay.h"
+#include "table_ui/OrCardOverlay.h"
+#include "table_ui/RomanceOverlay.h"
+#include "table_ui/TrashOverlay.h"
+
+// Scoring on the real table of scene "Main": the play area submits a dictionary word, the real
+// overlays take the choices, the phase button finishes them.
+class TableScoring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vm::Engine::Get().Reset();
+        vm::Input::Reset();
+        Game_Rules::Reset();
+        Game_Single::Reset();
+        Game_Single::seed = 99;
+        vm::Random::InitState(99);
+        vm::RegisterScenes();
+        ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
+        auto* start = dynamic_cast<vm::Button*>(vm::SceneManager::Active()->root()->Find("TurnStartButton"));
+        ASSERT_NE(start, nullptr);
+        start->Click();
+        vm::Engine::Get().Step(90);
+        seat = TurnMaster::instance->GetPlayerTurn();
+        ASSERT_NE(seat, nullptr);
+        ASSERT_EQ(seat->currentPhase, PlayerPhases::Main);
+        ASSERT_NE(CardChoiceMaster::instance(), nullptr);
+        ASSERT_NE(AdjcentCardOverlay::instance, nullptr) << "the table has no choice overlays";
+        seat->playerDeck->AddRangeToDiscard(seat->handMaster->DiscardHand());
+    }
+
+    void TearDown() override {
+        vm::SceneManager::Unload();
+        vm::Engine::Get().Reset();
+        Game_Rules::Reset();
+        Game_Single::Reset();
+    }
+
+    // A card of the seat, laid into the play area.
+    BaseCard* Play(const std::string& letter, std::vector<GainCardEffect> gains, std::vector<ORCardEffect> ors = {}) {
+        auto t = std::make_unique<CardTemplate>();
+        t->ID = "S" + std::to_string(templates.size());
+        t->letter = letter;
+        t->cost = 3;
+        t->gainEffects = std::move(gains);
+        t->orEffects = std::move(ors);
+        BaseCard* c = CardPool::instance->CreateCard(*t);
+        templates.push_back(std::move(t));
+        seat->playerDeck->AddCard(c);
+        PlayerAreaMaster::instance->AddCard(c);
+        return c;
+    }
+
+    void Tap(BaseCard* c) { c->cardMas->Clicked(c); }
+
+    bool WaitForBuy() {
+        return vm::Engine::Get().StepUntil([this] { return seat->currentPhase == PlayerPhases::Buy; }, 3000);
+    }
+
+    PlayerBase* seat = nullptr;
+    std::vector<std::unique_ptr<CardTemplate>> templates;
+};
+
