@@ -132,3 +132,37 @@ TEST_F(TableScoring, TrashedCardGoesToTheTableTrash) {
     ASSERT_TRUE(WaitForBuy());
     EXPECT_EQ(seat->playerStats->currentMoney, 1);
 }
+
+struct JailCase {
+    const char* name;
+    bool jail;
+};
+
+class TableJail : public TableScoring, public ::testing::WithParamInterface<JailCase> {};
+
+TEST_P(TableJail, OfferCardJailedOrDiscardedAndTheRowRefilled) {
+    BaseCard* j = Play("J", {{CardEffectEnum::Jail, 0}});
+    Play("A", {});
+    Play("R", {});
+    PlayerAreaMaster::instance->SubmitWord();
+    Tap(j);
+    JailCardOverlay* jo = JailCardOverlay::instance;
+    ASSERT_TRUE(jo->Showing());
+    ASSERT_FALSE(DeckMaster::instance->displayedCards.empty());
+    const size_t shown = DeckMaster::instance->displayedCards.size();
+    BaseCard* offer = DeckMaster::instance->displayedCards.front();
+    const std::string what = offer->GetCardString();
+    jo->Clicked(offer);
+    jo->Confirm(GetParam().jail);
+    vm::Engine::Get().Step(60);
+    EXPECT_EQ(seat->jailManager->currentCard == offer, GetParam().jail);
+    const auto& row = DeckMaster::instance->displayedCards;
+    EXPECT_EQ(std::count(row.begin(), row.end(), offer), 0);
+    EXPECT_EQ(row.size(), shown);
+    const std::string line = seat->GetPlayerString() + (GetParam().jail ? " Jails " : " Discards ") + what;
+    EXPECT_EQ(std::count(LogMaster::instance->logList.begin(), LogMaster::instance->logList.end(), line), 1);
+    EXPECT_TRUE(CardChoiceMaster::instance()->CheckAllChoicesMade());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableJail, ::testing::Values(JailCase{"Jail", true}, JailCase{"Discard", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
