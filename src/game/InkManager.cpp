@@ -43,15 +43,25 @@ InkManager::InkManager(PlayerBase* p, vm::Node* seatRoot) : player(p) {
     };
     buyInkBut = button("BuyInkButton", {0, -20, 0}, &InkManager::BuyInk);
     sellInk = button("SellInkButton", {220, -20, 0}, &InkManager::SellInk);
-    player->EventPhaseChanged.Add([this](PlayerPhases ph) { PhaseChanged(ph); }, this, "PhaseChanged");
+    // The seat outlives its lists' entries only until it is torn down with this part, so the
+    // entries check that this part still exists instead of being removed from dying lists.
+    std::shared_ptr<bool> alive = alive_;
+    player->EventPhaseChanged.Add(
+        [this, alive](PlayerPhases ph) {
+            if (*alive) PhaseChanged(ph);
+        },
+        this, "PhaseChanged");
     if (player->playerStats)
-        player->playerStats->EventMoneyChanged.Add([this](int m) { MoneyChanged(m); }, this, "MoneyChanged");
+        player->playerStats->EventMoneyChanged.Add(
+            [this, alive](int m) {
+                if (*alive) MoneyChanged(m);
+            },
+            this, "MoneyChanged");
     UpdateText();
 }
 
 InkManager::~InkManager() {
-    player->EventPhaseChanged.RemoveTarget(this);
-    if (player->playerStats) player->playerStats->EventMoneyChanged.RemoveTarget(this);
+    *alive_ = false;
     if (removerTargeting && TouchMaster::instance) TouchMaster::instance->CancelTargeting();
 }
 

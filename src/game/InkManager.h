@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,4 +93,5 @@ private:
     void Sound(const char* clip) const;
     void AddLog(const std::string& line) const;
     std::vector<BaseCard*> InkedPlayAreaCards() const;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
