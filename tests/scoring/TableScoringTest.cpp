@@ -166,3 +166,21 @@ TEST_P(TableJail, OfferCardJailedOrDiscardedAndTheRowRefilled) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableJail, ::testing::Values(JailCase{"Jail", true}, JailCase{"Discard", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TableScoring, InkGainsAndTheHorrorSpecialReachTheSeatsInk) {
+    ASSERT_NE(seat->inkManager, nullptr);
+    PlayerBase* other = nullptr;
+    for (PlayerBase* p : GameMaster::instance->allPlayers)
+        if (p != seat) other = p;
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other->inkManager, nullptr);
+    other->inkManager->AddInk(2);
+    Play("H", {{CardEffectEnum::Horror, 1}});
+    Play("I", {{CardEffectEnum::Ink, 1}, {CardEffectEnum::Remover, 2}});
+    Play("T", {});
+    PlayerAreaMaster::instance->SubmitWord();
+    ASSERT_TRUE(WaitForBuy());
+    EXPECT_EQ(seat->inkManager->inkCount, 1);
+    EXPECT_EQ(seat->inkManager->inkRemoverCount, 2);
+    EXPECT_EQ(other->inkManager->inkCount, 1);
+}
