@@ -127,6 +127,19 @@ TEST_F(SaveTool, DumpAndEncodeRoundTrip) {
     EXPECT_EQ(again.size(), json.size());
 }
 
+TEST_F(SaveTool, ChecksWhetherTheGameCanReadAFile) {
+    std::string out;
+    EXPECT_EQ(Tool("check " + std::string(VM_FIXTURES_DIR) + "/renamed.bin", &out), 0) << out;
+    EXPECT_NE(out.find("saved game of 2 seats"), std::string::npos) << out;
+    EXPECT_EQ(Tool("check " + std::string(VM_FIXTURES_DIR) + "/lobby.bin", &out), 0) << out;
+    auto bytes = SaveGame::ToBytes(EdgeGame());
+    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    bytes[view.find("SaveInk") + 6] = 'X';
+    std::ofstream(dir_ / "odd.bin", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_NE(Tool("check " + (dir_ / "odd.bin").string(), &out), 0);
+    EXPECT_NE(out.find("SaveInX"), std::string::npos) << out;
+}
+
 TEST_F(SaveTool, RefusesBadInputWithAMessage) {
     Write("bad.bin", "garbage");
     std::string out;

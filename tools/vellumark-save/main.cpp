@@ -1,6 +1,7 @@
 // vellumark-save: looks into saved games and online payloads.
 //   vellumark-save dump FILE [--base64]             prints the record graph as JSON
 //   vellumark-save encode JSONFILE OUTFILE [--base64] writes a stream from that JSON form
+//   vellumark-save check FILE [--base64]            says whether the game can read the file, or why not
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,10 @@
 
 #include "GraphJson.h"
 #include "persistence/Base64.h"
+#include "persistence/LoginJson.h"
+#include "persistence/SaveGame.h"
+#include "persistence/SaveLobby.h"
+#include "persistence/SoundSave.h"
 #include "persistence/nrbf/Reader.h"
 #include "persistence/nrbf/Writer.h"
 
@@ -18,6 +23,7 @@ namespace {
 int Usage() {
     std::cerr << "usage: vellumark-save dump FILE [--base64]\n"
                  "       vellumark-save encode JSONFILE OUTFILE [--base64]\n"
+                 "       vellumark-save check FILE [--base64]\n"
                  "--base64 reads or writes the online payload form (Base64 text).\n";
     return 2;
 }
@@ -29,11 +35,11 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
     return !in.bad();
 }
 
-int Dump(const std::string& path, bool base64) {
-    std::vector<uint8_t> bytes;
+// The stream in a file, or in a Base64 file; false after saying why.
+bool ReadStream(const std::string& path, bool base64, std::vector<uint8_t>& bytes) {
     if (!ReadFile(path, bytes)) {
         std::cerr << "vellumark-save: cannot read " << path << "\n";
-        return 1;
+        return false;
     }
     if (base64) {
         std::string text(bytes.begin(), bytes.end());
@@ -41,10 +47,54 @@ int Dump(const std::string& path, bool base64) {
         auto decoded = vm::Base64::Decode(text);
         if (!decoded) {
             std::cerr << "vellumark-save: " << path << " is not valid Base64\n";
-            return 1;
+            return false;
         }
         bytes = std::move(*decoded);
     }
+    return true;
+}
+
+// Decodes the file as the record its root class names, as the game would.
+int Check(const std::string& path, bool base64) {
+    std::vector<uint8_t> bytes;
+    if (!ReadStream(path, base64, bytes)) return 1;
+    vm::nrbf::Graph g;
+    std::string error;
+    if (!vm::nrbf::Reader::Read(bytes, g, error)) {
+        std::cerr << "vellumark-save: " << path << ": not readable: " << error << "\n";
+        return 1;
+    }
+    const vm::nrbf::Object& root = g.objects[g.root];
+    std::string name = root.kind == vm::nrbf::Object::Kind::Class ? g.classes[root.info].name : "";
+    bool ok = false;
+    std::string what;
+    if (name == SaveGame::kClassName) {
+        auto s = SaveGame::Load(bytes, &error);
+        ok = s.has_value();
+        if (ok) what = "a saved game of " + std::to_string(s->players.size()) + " seats";
+    } else if (name == LoginJson::kClassName) {
+        ok = LoginJson::FromBytes(bytes, &error).has_value();
+        what = "an account token file";
+    } else if (name == SaveLobby::kClassName) {
+        ok = SaveLobby::FromBytes(bytes, &error).has_value();
+        what = "lobby settings";
+    } else if (name == SoundSave::kClassName) {
+        ok = SoundSave::FromBytes(bytes, &error).has_value();
+        what = "sound settings";
+    } else {
+        error = "the root is " + (name.empty() ? std::string("not a class instance") : "class " + name) + ", no file of the game";
+    }
+    if (!ok) {
+        std::cerr << "vellumark-save: " << path << ": not readable by the game: " << error << "\n";
+        return 1;
+    }
+    std::cout << path << ": " << what << ", readable\n";
+    return 0;
+}
+
+int Dump(const std::string& path, bool base64) {
+    std::vector<uint8_t> bytes;
+    if (!ReadStream(path, base64, bytes)) return 1;
     vm::nrbf::Graph g;
     std::string error;
     if (!vm::nrbf::Reader::Read(bytes, g, error)) {
@@ -104,6 +154,7 @@ int main(int argc, char** argv) {
         else rest.push_back(a);
     }
     if (rest.size() == 2 && rest[0] == "dump") return Dump(rest[1], base64);
+    if (rest.size() == 2 && rest[0] == "check") return Check(rest[1], base64);
     if (rest.size() == 3 && rest[0] == "encode") return Encode(rest[1], rest[2], base64);
     return Usage();
 }
