@@ -11,7 +11,8 @@ class RoutineTask;
 
 // A resumable routine: a C++20 coroutine returning Routine, started with Engine::StartRoutine.
 // Inside, `co_await NextFrame{}`, `NextFixedStep{}`, `EndOfFrame{}`, `WaitSeconds{t}`,
-// `WaitUntil{pred}` or another Routine (which runs to its end first).
+// `WaitUntil{pred}` or another Routine (which runs to its end first). Write routines as functions
+// or member functions: a capturing lambda is destroyed before its routine resumes.
 class Routine {
 public:
     struct promise_type {

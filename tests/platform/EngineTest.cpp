@@ -64,22 +64,26 @@ TEST_F(EngineTest, FixedStepsAccumulateFromUnevenFrameTimes) {
     EXPECT_LE(c.n - before, 17);
 }
 
+// Coroutines are free functions: a capturing lambda would die before its routine resumes.
+Routine SubRoutine(std::vector<std::string>& l) {
+    l.push_back("sub start");
+    co_await NextFrame{};
+    l.push_back("sub end");
+}
+
+Routine WaitingRoutine(std::vector<std::string>& l) {
+    l.push_back("start");
+    co_await NextFixedStep{};
+    l.push_back(Time::inFixedStep ? "in fixed" : "not fixed");
+    co_await SubRoutine(l);
+    l.push_back("after sub");
+    co_await WaitSeconds{0.5};
+    l.push_back("after wait");
+}
+
 TEST_F(EngineTest, RoutineWaitsResumeAtTheRightPlaces) {
     std::vector<std::string> log;
-    auto sub = [](std::vector<std::string>& l) -> Routine {
-        l.push_back("sub start");
-        co_await NextFrame{};
-        l.push_back("sub end");
-    };
-    Engine::Get().StartRoutine([&](std::vector<std::string>& l) -> Routine {
-        l.push_back("start");
-        co_await NextFixedStep{};
-        l.push_back(Time::inFixedStep ? "in fixed" : "not fixed");
-        co_await sub(l);
-        l.push_back("after sub");
-        co_await WaitSeconds{0.5};
-        l.push_back("after wait");
-    }(log));
+    Engine::Get().StartRoutine(WaitingRoutine(log));
     EXPECT_EQ(log, (std::vector<std::string>{"start"}));  // runs to its first wait at once
     Engine::Get().Frame(0.02);
     EXPECT_EQ(log.back(), "sub start");
