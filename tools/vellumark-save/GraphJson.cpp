@@ -66,6 +66,7 @@ public:
             for (int n = 2; classes.contains(key); ++n) key = c.name + "#" + std::to_string(n);
             keys_.push_back(key);
             Json entry = Json::object();
+            if (key != c.name) entry["name"] = c.name;  // a second class of the same name
             if (c.system) entry["system"] = true;
             else entry["library"] = g_.libraries[c.library];
             Json members = Json::object();
@@ -184,8 +185,11 @@ public:
             if (!c.is_object() || !c.contains("members") || !c["members"].is_object()) Fail("class " + it.key() + " needs \"members\"");
             ClassInfo info;
             std::string key = it.key();
-            size_t hash = key.find('#');
-            info.name = hash == std::string::npos ? key : key.substr(0, hash);
+            info.name = key;
+            if (c.contains("name")) {
+                if (!c["name"].is_string()) Fail("class " + key + ": \"name\" must be a string");
+                info.name = c["name"].get<std::string>();
+            }
             if (c.contains("system") && c["system"] == true) {
                 info.system = true;
             } else {
@@ -204,14 +208,8 @@ public:
             if (it == labels_.end()) Fail("\"$ref\": " + std::to_string(label) + " names no \"$id\"");
             g_.values[value] = Value::Ref(it->second);
         }
-        if (!root.IsRef()) Fail("the root must be an object");
-        if (rootPending_) {
-            auto it = labels_.find(rootLabel_);
-            if (it == labels_.end()) Fail("the root names no \"$id\"");
-            g_.root = it->second;
-        } else {
-            g_.root = root.Object();
-        }
+        if (!root.IsRef()) Fail("the root must be an object shown in full, not null, a value or a \"$ref\"");
+        g_.root = root.Object();
     }
 
 private:
@@ -405,8 +403,6 @@ private:
     std::unordered_map<int64_t, uint32_t> labels_;
     std::vector<std::pair<uint32_t, int64_t>> pending_;
     int64_t pendingNext_ = 0;
-    bool rootPending_ = false;
-    int64_t rootLabel_ = 0;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace vm {
 
 // The inspector's JSON form of a record graph:
 //   {"classes": {KEY: {"library": NAME | "system": true, "members": {MEMBER: TYPE, ...}}, ...},
+// (KEY is the class name; a second class of the same name gets "NAME#2" and carries "name")
 //    "root": VALUE}
 // TYPE is "Int32" (any primitive), "String", "Object", "String[]", "Object[]", "Int32[]" (primitive
 // array), {"Class": NAME, "library": NAME} or {"SystemClass": NAME}. A VALUE is null, a JSON scalar
