@@ -23,11 +23,17 @@ LiteraryMaster::LiteraryMaster(vm::Node* parent) {
     root->localPosition = {1840, 1000, 0};
     playerColor = root->AddChild<vm::Image>("PlayerColor");
     playerColor->size = {110, 110};
-    mainImage = root->AddChild<vm::Button>("Award", "Award");
-    mainImage->size = {90, 90};
-    mainImage->raycastTarget = true;
+    openButton = root->AddChild<vm::Button>("LiteraryButton", "Award");
+    openButton->size = {100, 100};
+    openButton->raycastTarget = true;
+    openButton->color = vm::Color{200, 170, 120, 255};
+    openButton->onClick.Add([this] { ToggleOverlay(!overlay->activeSelf()); }, this, "ToggleOverlay");
+    mainImage = openButton->AddChild<vm::Image>("Award");
+    mainImage->size = {80, 80};
     mainImage->color = vm::Color{230, 190, 60, 255};
-    mainImage->onClick.Add([this] { ToggleOverlay(!overlay->activeSelf()); }, this, "ToggleOverlay");
+    levelText = mainImage->AddChild<vm::Label>("Level", "", 36);
+    levelText->size = {80, 80};
+    levelText->color = vm::Color::Black();
     playerImage = root->AddChild<vm::Image>("PlayerImage");
     playerImage->size = {44, 44};
     playerImage->localPosition = {-40, -40, 0};
@@ -114,20 +120,18 @@ void LiteraryMaster::UpdateText() {
     }
     root->SetActive(true);
     const bool claimed = id >= 0;
-    mainImage->SetActive(true);
+    mainImage->SetActive(claimed);
     playerColor->SetActive(claimed);
     playerImage->SetActive(claimed);
     if (claimed) {
         mainImage->picture = spr[static_cast<size_t>(ClampLevel(pos))];
-        mainImage->SetText(std::to_string(ClampLevel(pos) + 1));
+        levelText->text = std::to_string(ClampLevel(pos) + 1);
         if (const PlayerBase* holder = Holder()) {
             playerImage->picture = holder->icon;
             const auto& colours = holder->layout.colourPictures;
             if (holder->ID >= 0 && static_cast<size_t>(holder->ID) < colours.size())
                 playerColor->picture = colours[static_cast<size_t>(holder->ID)];
         }
-    } else {
-        mainImage->SetText("Award");
     }
     litText->text = DisplayText();
 }

@@ -30,8 +30,10 @@ public:
     int pos = 0;  // level reached, 0 ... 5
 
     vm::Node* root = nullptr;  // placed by the scene
-    vm::Button* mainImage = nullptr;  // the award; pressing it shows the explanation
+    vm::Button* openButton = nullptr;  // the award's frame; pressing it shows the explanation
+    vm::Image* mainImage = nullptr;    // the award at its level, shown once claimed
     std::array<std::string, 6> spr{};  // award picture by level
+    vm::Label* levelText = nullptr;     // the level, for the plain look
     vm::Image* playerImage = nullptr;
     vm::Image* playerColor = nullptr;
     vm::Node* overlay = nullptr;

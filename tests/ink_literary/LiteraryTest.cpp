@@ -47,11 +47,13 @@ TEST_F(Literary, TextsForTheHolderOthersAndAnUnclaimedAward) {
     Lit().UpdateText();
     EXPECT_TRUE(Lit().root->activeSelf());
     EXPECT_FALSE(Lit().playerImage->activeSelf());
+    EXPECT_FALSE(Lit().mainImage->activeSelf());
     EXPECT_EQ(Lit().litText->text,
               "Unclamied. Play a word with 7 or more letters to gain this award and 5 Prestige.");
 
     Lit().WorldSpelt(7, me);
     EXPECT_TRUE(Lit().playerImage->activeSelf());
+    EXPECT_TRUE(Lit().mainImage->activeSelf());
     EXPECT_EQ(Lit().litText->text,
               "You have this award. You are gaining 5 Prestige at the end of the game. Play a word with 8 or more "
               "letters to gain this award and 6 Prestige.");
@@ -60,7 +62,7 @@ TEST_F(Literary, TextsForTheHolderOthersAndAnUnclaimedAward) {
     EXPECT_EQ(Lit().litText->text, other->GetPlayerString() +
                                        " has this award. They are gaining 15 Prestige at the end of the game Max "
                                        "level reached.");
-    Lit().ToggleOverlay(true);
+    Lit().openButton->Click();
     EXPECT_TRUE(Lit().overlay->activeSelf());
     Lit().ToggleOverlay(false);
     EXPECT_FALSE(Lit().overlay->activeSelf());
