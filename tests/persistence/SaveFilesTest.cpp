@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@ protected:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        ::unsetenv("VELLUMARK_DATA_DIR");  // it would take precedence over the folder set here
         vm::Files::SetDataFolder(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
