@@ -93,6 +93,8 @@ void ZoomOverlay::ZoomCard(BaseCard* b) {
         }
     }
     b->cardMas = this;
+    titleText->text = std::string(CardThemeName(b->theme)) + (b->persistentCard ? " timeless classic" : " card") +
+                      (b->cost > 0 ? ", costs " + std::to_string(b->cost) : "");
     iconHelp->text = IconHelpText(*b);
     if (TouchMaster::instance) TouchMaster::instance->EatNextUpClick();
     wildButton->SetActive(!b->disableWild && !b->inked);
