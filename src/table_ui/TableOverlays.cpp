@@ -155,11 +155,16 @@ TableOverlays* BuildTableOverlays(vm::Scene& scene, vm::Node* parent) {
     }
 
     // Literary award: every accepted word, and the end of the game.
-    LiteraryMaster* lit = o->literary;
+    // Through the instance: the award goes with the scene before the parts that call it.
     if (PlayerAreaMaster* pam = PlayerAreaMaster::instance; pam && !pam->hooks.worldSpelt)
-        pam->hooks.worldSpelt = [lit](int length, PlayerBase* p) { lit->WorldSpelt(length, p); };
+        pam->hooks.worldSpelt = [](int length, PlayerBase* p) {
+            if (LiteraryMaster::instance) LiteraryMaster::instance->WorldSpelt(length, p);
+        };
     if (TurnMaster* tm = TurnMaster::instance) {
-        if (!tm->hooks.settleLiterary) tm->hooks.settleLiterary = [lit] { lit->GameEnd(); };
+        if (!tm->hooks.settleLiterary)
+            tm->hooks.settleLiterary = [] {
+                if (LiteraryMaster::instance) LiteraryMaster::instance->GameEnd();
+            };
         tm->PlayerTurnStartEvent.Add([](PlayerBase* p) { AttachInk(p); }, o, "AttachInk");
     }
     return o;
