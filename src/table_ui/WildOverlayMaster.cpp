@@ -40,6 +40,8 @@ WildOverlayMaster::~WildOverlayMaster() {
 
 void WildOverlayMaster::AddCardForWild(BaseCard* b) {
     if (!b) return;
+    // A card still waiting for its letter would stay wild without one: it goes back to plain.
+    if (Showing() && card && card != b) card->SetWild(false);
     card = b;
     Show();
     if (hooks.setBackAction) hooks.setBackAction([this] { Cancel(); }, this, "Cancel");

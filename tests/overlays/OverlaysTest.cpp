@@ -526,6 +526,14 @@ TEST_F(OverlayTest, WildFromTheZoomViewOpensTheLetterChooser) {
     EXPECT_FALSE(c->wild);
     EXPECT_EQ(c->WordLetter(), "K");
     EXPECT_EQ(recalcs, 1);
+
+    // A second card asking for a letter while the first still waits: the first is plain again.
+    BaseCard* other = MakeCard("P", word);
+    c->SetWild(true);
+    wild.AddCardForWild(c);
+    wild.AddCardForWild(other);
+    EXPECT_FALSE(c->wild);
+    EXPECT_EQ(wild.card, other);
 }
 
 }  // namespace
