@@ -10,8 +10,13 @@
 
 namespace {
 
+struct Timing {
+    double best, median;
+};
+
+// Best and median per-call time over rounds (the best is the least disturbed by other load).
 template <class F>
-double MedianMicros(F&& f, int rounds, int perRound) {
+Timing Micros(F&& f, int rounds, int perRound) {
     std::vector<double> times;
     for (int r = 0; r < rounds; ++r) {
         auto start = std::chrono::steady_clock::now();
@@ -20,7 +25,7 @@ double MedianMicros(F&& f, int rounds, int perRound) {
         times.push_back(d.count() / perRound);
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times.front(), times[times.size() / 2]};
 }
 
 }  // namespace
@@ -34,15 +39,17 @@ int main() {
         return 1;
     }
     size_t sink = 0;
-    double encode = MedianMicros([&] { sink += SaveGame::ToBytes(game).size(); }, 15, 200);
-    double decode = MedianMicros([&] { sink += SaveGame::Load(bytes)->players.size(); }, 15, 200);
-    double text = MedianMicros([&] { sink += SaveGame::StringToSave(SaveGame::SaveToString(game))->players.size(); }, 15, 200);
+    Timing encode = Micros([&] { sink += SaveGame::ToBytes(game).size(); }, 21, 200);
+    Timing decode = Micros([&] { sink += SaveGame::Load(bytes)->players.size(); }, 21, 200);
+    Timing text = Micros([&] { sink += SaveGame::StringToSave(SaveGame::SaveToString(game))->players.size(); }, 21, 200);
     std::printf("late-game save: %zu seats, %zu log lines\n", game.players.size(), game.logs->size());
     std::printf("stream size       %8zu bytes (Base64 payload %zu bytes)\n", bytes.size(), payload.size());
-    std::printf("encode            %8.1f us\n", encode);
-    std::printf("decode            %8.1f us\n", decode);
-    std::printf("round trip        %8.1f us (reference formatter: about 6000 us for 30 KB)\n", encode + decode);
-    std::printf("payload round trip%8.1f us (with Base64)\n", text);
+    std::printf("                      best   median\n");
+    std::printf("encode            %8.1f %8.1f us\n", encode.best, encode.median);
+    std::printf("decode            %8.1f %8.1f us\n", decode.best, decode.median);
+    std::printf("round trip        %8.1f %8.1f us (reference formatter: about 6000 us for 30 KB)\n", encode.best + decode.best,
+                encode.median + decode.median);
+    std::printf("payload round trip%8.1f %8.1f us (with Base64)\n", text.best, text.median);
     std::printf("(checksum %zu)\n", sink);
     return 0;
 }

@@ -118,6 +118,65 @@ int32_t Decoder::EnumValue(const vm::nrbf::Value& v, const char* name) {
     return x.AsInt32();
 }
 
+std::vector<uint8_t> ClassRecordBody(const vm::nrbf::Graph& g, uint32_t cls) {
+    // The writer's own class record, cut after its object id.
+    const vm::nrbf::ClassInfo& c = g.classes[cls];
+    vm::nrbf::Graph one;
+    one.libraries = g.libraries;
+    one.classes.push_back(c);
+    uint32_t o = one.AddInstance(0);
+    for (uint32_t i = 0; i < c.memberTypes.size(); ++i) {
+        // Placeholder values of the declared kinds, so that the writer accepts the instance.
+        const auto& t = c.memberTypes[i];
+        one.values[one.objects[o].first + i] =
+            t.type == vm::nrbf::BinaryType::Primitive ? vm::nrbf::Value::Prim(t.primitive, 0) : vm::nrbf::Value::Null();
+    }
+    one.root = o;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    vm::nrbf::Writer::Write(one, bytes, error);
+    // header (17 bytes), library records, then the class record: type byte and object id.
+    size_t at = 17;
+    while (bytes[at] == 12) {
+        at += 5;
+        uint32_t len = 0;
+        for (int shift = 0;; shift += 7) {
+            uint8_t b = bytes[at++];
+            len |= uint32_t{b & 0x7Fu} << shift;
+            if (!(b & 0x80)) break;
+        }
+        at += len;
+    }
+    at += 5;
+    size_t end = at;
+    // The body ends where the member values start: name, count, names, types, details, library.
+    auto skipString = [&](size_t& i) {
+        uint32_t len = 0;
+        for (int shift = 0;; shift += 7) {
+            uint8_t b = bytes[i++];
+            len |= uint32_t{b & 0x7Fu} << shift;
+            if (!(b & 0x80)) break;
+        }
+        i += len;
+    };
+    skipString(end);
+    end += 4;
+    for (size_t i = 0; i < c.memberNames.size(); ++i) skipString(end);
+    end += c.memberTypes.size();
+    for (const auto& t : c.memberTypes) {
+        if (t.type == vm::nrbf::BinaryType::Primitive || t.type == vm::nrbf::BinaryType::PrimitiveArray) end += 1;
+        else if (t.type == vm::nrbf::BinaryType::SystemClass) skipString(end);
+        else if (t.type == vm::nrbf::BinaryType::Class) {
+            skipString(end);
+            end += 4;
+        }
+    }
+    if (!c.system) end += 4;
+    std::vector<uint8_t> body(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    // Library ids inside the body are those of this one-class stream: 2, as in every record stream.
+    return body;
+}
+
 void Release(vm::nrbf::Graph& g) {
     if (g.values.capacity() > (1u << 20) || g.text.capacity() > (4u << 20) || g.objects.capacity() > (1u << 18)) g = vm::nrbf::Graph();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -109,6 +110,7 @@ public:
     }
 
 private:
+    friend class Direct;
     template <class T>
     struct Tag {
         static constexpr char id = 0;
@@ -557,14 +559,242 @@ std::optional<R> Decode(std::span<const uint8_t> bytes, std::string* error) {
     return std::nullopt;
 }
 
+// The stream of a record through the object graph and the generic writer.
 template <Record R>
-std::vector<uint8_t> Encode(const R& r) {
+std::vector<uint8_t> EncodeViaGraph(const R& r) {
     thread_local Encoder e;
     e.Reset();
     e.g.root = e.Put(r).Object();
     std::vector<uint8_t> out;
     WriteGraph(e.g, out);
     return out;
+}
+
+// The class record bytes after the object id: name, members, types and library id.
+std::vector<uint8_t> ClassRecordBody(const vm::nrbf::Graph& g, uint32_t cls);
+
+// Writes a record's stream straight from the record, byte for byte what EncodeViaGraph writes
+// (the tests hold the two to that), without building the graph first: saving is frequent and
+// the payload of every online turn.
+class Direct {
+public:
+    template <Record R>
+    std::vector<uint8_t> Write(const R& r) {
+        out_.clear();
+        pos_ = 0;
+        nextId_ = 1;
+        nextInline_ = 1;
+        queue_.clear();
+        meta_.clear();
+        U8(0);
+        I32(1);
+        I32(-1);
+        I32(1);
+        I32(0);
+        int32_t root = nextId_++;
+        U8(12);
+        I32(nextId_++);  // the library, always id 2
+        String(kLibrary);
+        queue_.push_back({&r, &Thunk<R>, root});
+        for (size_t head = 0; head < queue_.size(); ++head) queue_[head].write(*this, queue_[head].object, queue_[head].id);
+        U8(11);
+        return std::vector<uint8_t>(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(pos_));
+    }
+
+private:
+    static constexpr int32_t kLibraryId = 2;  // as the generic writer numbers it: after the root
+    struct Pending {
+        const void* object;
+        void (*write)(Direct&, const void*, int32_t);
+        int32_t id;
+    };
+    template <class T>
+    using Tag = Encoder::Tag<T>;
+
+    uint8_t* Room(size_t n) {
+        if (out_.size() - pos_ < n) out_.resize(std::max(out_.size() * 2, pos_ + n + 4096));
+        uint8_t* p = out_.data() + pos_;
+        pos_ += n;
+        return p;
+    }
+    void U8(uint8_t b) { *Room(1) = b; }
+    void I32(int32_t v) {
+        uint32_t u = static_cast<uint32_t>(v);
+        uint8_t* p = Room(4);
+        p[0] = static_cast<uint8_t>(u);
+        p[1] = static_cast<uint8_t>(u >> 8);
+        p[2] = static_cast<uint8_t>(u >> 16);
+        p[3] = static_cast<uint8_t>(u >> 24);
+    }
+    void Bytes(const std::vector<uint8_t>& b) { std::memcpy(Room(b.size()), b.data(), b.size()); }
+    void String(std::string_view s) {
+        uint32_t n = static_cast<uint32_t>(s.size());
+        do {
+            uint8_t b = n & 0x7F;
+            n >>= 7;
+            U8(n ? (b | 0x80) : b);
+        } while (n);
+        if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
+    }
+    void InlineString(const std::string& s) {
+        U8(6);
+        I32(nextId_++);
+        if (vm::nrbf::IsValidUtf8(s)) String(s);
+        else String(vm::nrbf::SanitizeUtf8(s));
+    }
+    void Reference(const void* object, void (*write)(Direct&, const void*, int32_t)) {
+        int32_t id = nextId_++;
+        U8(9);
+        I32(id);
+        queue_.push_back({object, write, id});
+    }
+    // The first instance of a class carries its metadata; later ones point back to it.
+    void ClassHeader(const void* tag, bool system, int32_t id, const std::vector<uint8_t>& body) {
+        for (const auto& m : meta_)
+            if (m.first == tag) {
+                U8(1);
+                I32(id);
+                I32(m.second);
+                return;
+            }
+        meta_.emplace_back(tag, id);
+        U8(system ? 4 : 5);
+        I32(id);
+        Bytes(body);
+    }
+
+    template <Record R>
+    static const std::vector<uint8_t>& Body() {
+        static const std::vector<uint8_t> body = [] {
+            Encoder e;
+            uint32_t c = e.ClassOf<R>();
+            return ClassRecordBody(e.g, c);
+        }();
+        return body;
+    }
+    template <Enum E>
+    static const std::vector<uint8_t>& EnumBody() {
+        static const std::vector<uint8_t> body = [] {
+            Encoder e;
+            uint32_t c = e.EnumClassOf<E>();
+            return ClassRecordBody(e.g, c);
+        }();
+        return body;
+    }
+    template <class E>
+    static const std::vector<uint8_t>& ListBody() {
+        static const std::vector<uint8_t> body = [] {
+            Encoder e;
+            uint32_t c = e.ListClassOf<E>();
+            return ClassRecordBody(e.g, c);
+        }();
+        return body;
+    }
+
+    template <Record R>
+    static void Thunk(Direct& d, const void* p, int32_t id) {
+        const R& r = *static_cast<const R*>(p);
+        d.ClassHeader(&Tag<R>::id, false, id, Body<R>());
+        R::Fields(r, [&](const char*, const auto& m, auto... list) { d.Member(m, list...); });
+    }
+    template <class E>
+    static void ArrayThunk(Direct& d, const void* p, int32_t id) {
+        const auto& v = *static_cast<const std::vector<E>*>(p);
+        if constexpr (std::is_same_v<E, std::string>) {
+            d.U8(17);
+            d.I32(id);
+            d.I32(static_cast<int32_t>(v.size()));
+            for (const auto& s : v) d.InlineString(s);
+        } else {
+            d.U8(7);
+            d.I32(id);
+            d.U8(0);
+            d.I32(1);
+            d.I32(static_cast<int32_t>(v.size()));
+            d.U8(4);
+            d.String(ElementName<E>());
+            d.I32(kLibraryId);
+            for (size_t i = 0; i < v.size();) {
+                if constexpr (Optional<E>::value) {
+                    if (!v[i]) {
+                        size_t run = 1;
+                        while (i + run < v.size() && !v[i + run]) ++run;
+                        d.Nulls(static_cast<uint32_t>(run));
+                        i += run;
+                        continue;
+                    }
+                }
+                d.Member(v[i]);
+                ++i;
+            }
+        }
+    }
+    template <class E>
+    static void ListThunk(Direct& d, const void* p, int32_t id) {
+        const auto& v = *static_cast<const std::vector<E>*>(p);
+        d.ClassHeader(&Tag<std::vector<E>>::id, true, id, ListBody<E>());
+        d.Reference(&v, &ArrayThunk<E>);
+        d.I32(static_cast<int32_t>(v.size()));
+        d.I32(0);
+    }
+    void Nulls(uint32_t n) {
+        if (n == 1) {
+            U8(10);
+        } else if (n < 256) {
+            U8(13);
+            U8(static_cast<uint8_t>(n));
+        } else {
+            U8(14);
+            I32(static_cast<int32_t>(n));
+        }
+    }
+
+    void Member(int v) { I32(v); }
+    void Member(bool v) { U8(v ? 1 : 0); }
+    void Member(float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        I32(static_cast<int32_t>(u));
+    }
+    void Member(const std::optional<std::string>& s) {
+        if (!s) U8(10);
+        else InlineString(*s);
+    }
+    template <Enum E>
+    void Member(E e) {
+        int32_t id = -(nextInline_++);
+        ClassHeader(&Tag<E>::id, false, id, EnumBody<E>());
+        I32(static_cast<int32_t>(e));
+    }
+    template <Record R>
+    void Member(const R& r) {
+        Reference(&r, &Thunk<R>);
+    }
+    template <class T>
+    void Member(const std::optional<T>& v) {
+        if (!v) U8(10);
+        else Member(*v);
+    }
+    template <class E>
+    void Member(const std::vector<E>& v) {
+        Reference(&v, &ArrayThunk<E>);
+    }
+    template <class E>
+    void Member(const std::vector<E>& v, AsList) {
+        Reference(&v, &ListThunk<E>);
+    }
+
+    std::vector<uint8_t> out_;
+    size_t pos_ = 0;
+    int32_t nextId_ = 1, nextInline_ = 1;
+    std::vector<Pending> queue_;
+    std::vector<std::pair<const void*, int32_t>> meta_;
+};
+
+template <Record R>
+std::vector<uint8_t> Encode(const R& r) {
+    thread_local Direct d;
+    return d.Write(r);
 }
 
 }  // namespace RecordCodec

@@ -7,6 +7,7 @@
 #include "RecordListing.h"
 #include "SampleGames.h"
 #include "persistence/Base64.h"
+#include "persistence/RecordCodec.h"
 #include "persistence/SaveGame.h"
 #include "persistence/nrbf/Reader.h"
 #include "persistence/nrbf/Writer.h"
@@ -90,6 +91,22 @@ TEST(SaveRecords, RoundTripsAreExact) {
     EXPECT_EQ(LoginJson::FromBytes(LoginJson::ToBytes(SampleLogin())), SampleLogin());
     // No prestige target survives unchanged.
     EXPECT_EQ(SaveGame::Load(SaveGame::ToBytes(EdgeGame()))->rules->victoryCount, INT_MAX);
+}
+
+// Records are written straight to bytes; the generic writer over the record's graph must agree.
+TEST(SaveRecords, DirectWritingMatchesTheGraphWriter) {
+    for (const SaveGame& g : {EdgeGame(), LateGame(), SaveGame{}}) EXPECT_EQ(SaveGame::ToBytes(g), RecordCodec::EncodeViaGraph(g));
+    SaveGame bad;
+    bad.logs = std::vector<std::string>{std::string("bad \xC3 byte")};
+    EXPECT_EQ(SaveGame::ToBytes(bad), RecordCodec::EncodeViaGraph(bad));
+    EXPECT_EQ(SaveLobby::ToBytes(SampleLobby()), RecordCodec::EncodeViaGraph(SampleLobby()));
+    EXPECT_EQ(SoundSave::ToBytes(SampleSound()), RecordCodec::EncodeViaGraph(SampleSound()));
+    EXPECT_EQ(LoginJson::ToBytes(SampleLogin()), RecordCodec::EncodeViaGraph(SampleLogin()));
+    SaveLobby runs;
+    runs.slots.resize(300);
+    runs.slots[299] = SaveLobbyPlayer{};
+    EXPECT_EQ(SaveLobby::ToBytes(runs), RecordCodec::EncodeViaGraph(runs));
+    EXPECT_EQ(SaveLobby::FromBytes(SaveLobby::ToBytes(runs)), runs);
 }
 
 TEST(SaveRecords, InvalidUtf8IsWrittenAsReplacementCharacters) {
