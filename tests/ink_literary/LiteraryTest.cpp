@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AwardCase{"a word as long as the level needs does not", {{0, 7}, {1, 8}, {0, 8}}, 1, 1},
                       AwardCase{"the holder raises its own level", {{0, 7}, {0, 9}}, 0, 2},
                       AwardCase{"a 10-card word claims level 3 at once", {{1, 10}}, 1, 3},
-                      AwardCase{"12 cards is the top level", {{0, 12}, {1, 12}}, 0, 5}),
+                      AwardCase{"12 cards is the top level", {{0, 12}, {1, 12}}, 0, 5},
+                      AwardCase{"only a longer word takes the top level over", {{0, 12}, {1, 13}}, 1, 5}),
     [](const ::testing::TestParamInfo<AwardCase>& p) { return "Case" + std::to_string(p.index); });
 
 class Literary : public TableTest {
