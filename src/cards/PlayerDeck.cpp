@@ -266,37 +266,34 @@ void PlayerDeck::ResetDiscard() {
     }
 }
 
-void PlayerDeck::DisplayDeck() {
-    if (player->currentPhase == PlayerPhases::End) {
+namespace {
+// The pile views are refused at the end of the turn, while scoring, and for an empty pile.
+bool PileViewAllowed(PlayerPhases phase, bool empty, const char* emptyMessage) {
+    if (phase == PlayerPhases::End) {
         vm::Log::Info("Blocked due to end of Turn");
-        return;
+        return false;
     }
-    if (player->currentPhase == PlayerPhases::Score) {
+    if (phase == PlayerPhases::Score) {
         vm::Log::Info("Blocked due to Scoring");
-        return;
+        return false;
     }
-    if (deckList.empty()) {
-        vm::Log::Info("Deck Empty");
-        return;
+    if (empty) {
+        vm::Log::Info(emptyMessage);
+        return false;
     }
+    return true;
+}
+}  // namespace
+
+void PlayerDeck::DisplayDeck() {
+    if (!PileViewAllowed(player->currentPhase, deckList.empty(), "Deck Empty")) return;
     displayingDeck = true;
     // A shuffled copy, so the view does not give away the order of the pile.
     if (showCardBrowser) showCardBrowser(ShuffleCards(deckList), "Deck");
 }
 
 void PlayerDeck::DisplayDiscard() {
-    if (player->currentPhase == PlayerPhases::End) {
-        vm::Log::Info("Blocked due to end of Turn");
-        return;
-    }
-    if (player->currentPhase == PlayerPhases::Score) {
-        vm::Log::Info("Blocked due to Scoring");
-        return;
-    }
-    if (discardList.empty()) {
-        vm::Log::Info("Discard Empty");
-        return;
-    }
+    if (!PileViewAllowed(player->currentPhase, discardList.empty(), "Discard Empty")) return;
     displayingDiscard = true;
     if (showCardBrowser) showCardBrowser(discardList, "Discard");
 }
