@@ -80,6 +80,7 @@ public:
         g_.text.reserve(Remaining() / 2);
         pos_.assign(std::min<size_t>(Remaining() / 8 + 16, 1 << 16), 0);
         pending_.reserve(Remaining() / 32);
+        frames_.reserve(64);
 
         for (;;) {
             if (!frames_.empty()) {
