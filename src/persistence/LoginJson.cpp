@@ -16,15 +16,10 @@ bool LoginJson::Save(const LoginJson& l) {
     std::vector<uint8_t> bytes = ToBytes(l);
     if (bytes.empty()) return false;
     std::string error;
-    if (!vm::Files::WriteBytes(kTokenPath, bytes, &error)) {
+    // The file holds the session token: readable by its owner only, from the first byte on.
+    if (!vm::Files::WritePrivateBytes(kTokenPath, bytes, &error)) {
         vm::Log::Error("could not write the token file: " + error);
         return false;
-    }
-    // The file holds the session token: keep it from other users of the machine.
-    if (auto path = vm::Files::Resolve(kTokenPath)) {
-        std::error_code ec;
-        std::filesystem::permissions(*path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::replace, ec);
     }
     return true;
 }

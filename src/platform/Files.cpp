@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -93,14 +94,15 @@ std::optional<std::string> Files::ReadText(std::string_view rel) {
     return std::string(b->begin(), b->end());
 }
 
-bool Files::WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, std::string* error) {
+bool Files::WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, std::string* error, unsigned mode) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     static std::mt19937_64 names{std::random_device{}()};
     fs::path tmp = path;
     tmp += ".tmp" + std::to_string(names() % 1000000000);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return fail(error, "cannot create " + tmp.string() + ": " + std::strerror(errno));
+    ::fchmod(fd, static_cast<mode_t>(mode));  // the umask may have widened or narrowed it
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -136,6 +138,14 @@ bool Files::WriteBytes(std::string_view rel, std::span<const uint8_t> bytes, std
     auto p = Resolve(rel);
     if (!p) return fail(error, "refused path outside the data folder: " + std::string(rel));
     bool ok = WriteFileAtomic(*p, bytes, error);
+    if (!ok && error) Log::Error(*error);
+    return ok;
+}
+
+bool Files::WritePrivateBytes(std::string_view rel, std::span<const uint8_t> bytes, std::string* error) {
+    auto p = Resolve(rel);
+    if (!p) return fail(error, "refused path outside the data folder: " + std::string(rel));
+    bool ok = WriteFileAtomic(*p, bytes, error, 0600);
     if (!ok && error) Log::Error(*error);
     return ok;
 }

@@ -27,6 +27,8 @@ public:
     // Atomic: written to a temporary file beside the target, flushed to disk, then renamed over it.
     // The old file stays intact when anything fails. Missing folders are created.
     static bool WriteBytes(std::string_view rel, std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // The same, readable by the owner only from the first byte on (secrets such as session tokens).
+    static bool WritePrivateBytes(std::string_view rel, std::span<const uint8_t> bytes, std::string* error = nullptr);
     static bool WriteText(std::string_view rel, std::string_view text, std::string* error = nullptr);
     static bool AppendText(std::string_view rel, std::string_view text);
 
@@ -39,7 +41,7 @@ public:
 
     // Whole-file atomic write to an absolute path (used by the above and by tools).
     static bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                                std::string* error = nullptr);
+                                std::string* error = nullptr, unsigned mode = 0644);
 };
 
 }  // namespace vm

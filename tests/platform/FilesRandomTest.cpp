@@ -81,6 +81,16 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(Files::ReadText("/Save/game.vmSave").value(), "the old game");
 }
 
+TEST_F(FilesTest, PrivateWritesAreOwnerOnlyEvenWhenReplacingAPublicFile) {
+    ASSERT_TRUE(Files::WriteText("/login.token", "public"));
+    const uint8_t secret[] = {1, 2, 3};
+    ASSERT_TRUE(Files::WritePrivateBytes("/login.token", secret));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "login.token").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Files::ReadBytes("/login.token")->size(), 3u);
+}
+
 TEST_F(FilesTest, ReplacingOverADirectoryFailsWithoutLosingIt) {
     // The target is a folder: rename fails, the folder and its contents survive.
     fs::create_directories(dir / "Save" / "game.vmSave");
