@@ -7,6 +7,7 @@
 #include "cards/CardCatalogue.h"
 #include "cards/CardPool.h"
 #include "cards/CardTemplate.h"
+#include "cards/EffectLineText.h"
 #include "cards/PlayerDeck.h"
 #include "cards/StaticListShuffle.h"
 #include "game/GameMaster.h"
@@ -121,6 +122,7 @@ void DeckMaster::DisplayCard(BaseCard* card) {
     card->ShowFace(true);
     card->localScale = Game_Single::Card_Scale;
     if (card->cardImage) card->cardImage->raycastTarget = true;
+    EffectLineText::DressFace(card);
     handHolder->AddCard(card);
 }
 

@@ -39,6 +39,18 @@ EffectLineText* EffectLineText::For(BaseCard* card) {
     return lines;
 }
 
+void EffectLineText::DressFace(BaseCard* card) {
+    if (!card || !card->cardImage) return;
+    For(card);
+    if (card->cost > 0 && !card->cardImage->Find("Cost")) {
+        auto* cost = card->cardImage->AddChild<vm::Label>("Cost", std::to_string(card->cost), 24);
+        cost->size = {36, 30};
+        cost->localPosition = {-card->size.x / 2 + 20, card->size.y / 2 - 18, 0};
+        cost->color = vm::Color::Black();
+        cost->SetSiblingIndex(0);  // under the card back
+    }
+}
+
 EffectLineText::EffectLineText(BaseCard* card) : vm::Node("EffectLines"), card_(card) {
     // Below the letter, in the lower quarter of the face.
     size = {card->size.x - 8, card->size.y * 0.3f};

@@ -21,6 +21,8 @@ public:
 
     // The lines of the card's face, made on first use under its picture.
     static EffectLineText* For(BaseCard* card);
+    // The printed text of a simple face: the effect lines and, for a card that costs, its cost.
+    static void DressFace(BaseCard* card);
     // Text of one effect line ("Coin 2", "Ink Or Remover", "Adventure Coin 1" for a genre combo).
     static std::string LineText(const BaseCard& card, const GainCardEffect& g);
     static std::string LineText(const BaseCard& card, const ORCardEffect& o);

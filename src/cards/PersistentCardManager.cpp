@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "table_ui/BasicCardImage.h"
 #include "table_ui/CardAnimation.h"
+#include "table_ui/BaseOverlay.h"
 #include "table_ui/HandHolder.h"
 #include "table_ui/TouchMaster.h"
 
@@ -99,11 +100,14 @@ void PersistentCardManager::ViewPersistantCards() {
         viewPanel->SetAsLastSibling();
     }
     if (!seat || seat->currentPhase == PlayerPhases::Main) ResetHand();
+    // The device's back key closes the view.
+    if (BaseOverlay::hooks.setBackAction) BaseOverlay::hooks.setBackAction([this] { Cancel(); }, this, "Cancel");
     PersisantViewOpened.Invoke();
 }
 
 void PersistentCardManager::Cancel() {
     if (blockHide) return;
+    if (BaseOverlay::hooks.removeBackAction) BaseOverlay::hooks.removeBackAction(this, "Cancel");
     if (TouchMaster::instance) TouchMaster::instance->EatNextUpClick();
     CloseView();
 }

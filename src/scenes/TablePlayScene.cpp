@@ -114,20 +114,6 @@ vm::Button* MakeButton(vm::Node* parent, const char* name, const std::string& ca
     return b;
 }
 
-// The simple face's printed details the rules read: effect lines and cost.
-void DressCard(BaseCard* c) {
-    if (!c || !c->cardImage) return;
-    c->cardImage->raycastTarget = true;
-    EffectLineText::For(c);
-    if (c->cost > 0 && !c->cardImage->Find("Cost")) {
-        auto* cost = c->cardImage->AddChild<vm::Label>("Cost", std::to_string(c->cost), 24);
-        cost->size = {36, 30};
-        cost->localPosition = {-c->size.x / 2 + 20, c->size.y / 2 - 18, 0};
-        cost->color = vm::Color::Black();
-        cost->SetSiblingIndex(0);
-    }
-}
-
 // The scoring pipeline, its effect applier and the choice resolver, joined to the play area,
 // the timeless classics, the jails and the trash.
 void WireScoring(vm::Scene& scene, TablePlay* tp) {
@@ -186,6 +172,13 @@ void WireScoring(vm::Scene& scene, TablePlay* tp) {
         return CardStatsCounter::CheckThemeEffect(se, set, card->owner);
     };
     pcm->hooks.restoreChoiceCards = [choices] { choices->ResetCards(); };
+}
+
+// Cards made before the table's parts existed get their pictures hit-tested and their faces' text.
+void DressCard(BaseCard* c) {
+    if (!c || !c->cardImage) return;
+    c->cardImage->raycastTarget = true;
+    EffectLineText::DressFace(c);
 }
 
 void DressAllCards() {

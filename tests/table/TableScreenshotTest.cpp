@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 TEST_F(TableTest, ScreenshotOfTheTableWithAWordLaidOut) {
     vm::Window window("Vellumark table", 1280, 720);
     vm::Renderer renderer(window);
-    // Two hand cards into the play area and a timeless classic in play.
+    // Two hand cards into the play area, a timeless classic in play and a jailed card.
     auto hand = Seat()->handMaster->hand;
     ASSERT_GE(hand.size(), 2u);
     Seat()->handMaster->Clicked(hand[0]);
@@ -21,6 +21,7 @@ TEST_F(TableTest, ScreenshotOfTheTableWithAWordLaidOut) {
     BaseCard* classic = Make("Q", CardThemes::Mystery, 4, true);
     Seat()->playerDeck->AddCard(classic);
     Classics().AddPersistentCard(classic);
+    Seat()->jailManager->AddCard(Deck().GetAllDisplayedCards()[2]);
     Settle(120);
 
     fs::path file = fs::absolute("screenshots") / "table.png";
