@@ -167,6 +167,28 @@ TEST_P(PointerTable, ThePressThatClosesAnOverlayDoesNotReachTheCardUnderIt) {
     EXPECT_EQ(Seat()->currentPhase, PlayerPhases::Main);
 }
 
+TEST_P(PointerTable, TapToBuyAsksFirstAndTheSweepButtonSweeps) {
+    SetRow({{6, T::Adventure}, {7, T::Horror}, {8, T::Mystery}, {6, T::Romance}, {2, T::Adventure}, {3, T::Horror}, {4, T::Mystery}});
+    EnterBuy(5);
+    auto* sweep = Find<vm::Button>("SweepButton");
+    ASSERT_TRUE(sweep->interactable);
+    pointer.Tap(At(sweep));
+    Settle();
+    EXPECT_EQ(Deck().sweptCards.size(), 7u);
+    EXPECT_FALSE(sweep->interactable);
+
+    SetRow({{3, T::Adventure}, {7, T::Horror}, {8, T::Mystery}, {6, T::Romance}, {2, T::Adventure}, {3, T::Horror}, {4, T::Mystery}});
+    BaseCard* card = Deck().GetAllDisplayedCards()[0];
+    pointer.Tap(At(card));
+    ASSERT_TRUE(ConfirmOverlay::instance->Showing());
+    EXPECT_EQ(ConfirmOverlay::instance->topText->text, "Buy Card?");
+    pointer.Tap(At(ConfirmOverlay::instance->confirmButton));
+    Settle();
+    EXPECT_FALSE(ConfirmOverlay::instance->Showing());
+    EXPECT_TRUE(Seat()->playerDeck->IsInDiscard(card));
+    EXPECT_EQ(Seat()->playerStats->currentMoney, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, PointerTable, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Touch" : "Mouse"; });
 
