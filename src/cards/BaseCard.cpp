@@ -1,10 +1,13 @@
 #include "cards/BaseCard.h"
 
+#include "cards/JailCardManager.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "cards/CardTemplate.h"
 #include "cards/HandMaster.h"
+#include "cards/JailCardManager.h"
 #include "cards/PlayerDeck.h"
 #include "table_ui/BasicCardImage.h"
 #include "table_ui/CardAnimation.h"
@@ -72,7 +75,7 @@ SaveCardPositions BaseCard::GetPosition() const {
         if (owner->playerDeck->IsInDeck(this)) return SaveCardPositions::Deck;
         if (owner->playerDeck->IsInDiscard(this)) return SaveCardPositions::Discard;
     }
-    // The jail part answers for the owner's jailed card before this point once it exists.
+    if (owner && owner->jailManager && owner->jailManager->currentCard == this) return SaveCardPositions::Jail;
     return SaveCardPositions::Hand;
 }
 

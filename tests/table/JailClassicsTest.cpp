@@ -18,6 +18,7 @@ TEST_F(TableTest, JailingASecondCardRemovesTheFirstFromTheGame) {
     jail.AddCard(first);
     EXPECT_EQ(jail.currentCard, first);
     EXPECT_EQ(first->owner, Seat());
+    EXPECT_EQ(first->GetPosition(), SaveCardPositions::Jail);  // saved games keep it in the jail
     EXPECT_FALSE(Seat()->playerDeck->Owns(first));
     EXPECT_TRUE(jail.jailImage->activeSelf());
     EXPECT_EQ(Deck().GetAllDisplayedCards().size(), 7u);  // refilled
