@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -46,7 +47,9 @@ void expectNear(Color got, Color want, int tolerance = 3) {
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        assets = fs::absolute("renderer-assets");
+        // Tests run in parallel processes: each writes its pictures into its own folder.
+        assets = fs::absolute("renderer-assets-" + std::to_string(::getpid()) + "-" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(assets);
         // A 4x4 orange PNG and a green SVG square, made here so the test owns its pictures.
         SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
@@ -66,6 +69,8 @@ protected:
         renderer.reset();
         window.reset();
         unsetenv("VELLUMARK_ASSETS_DIR");
+        std::error_code ec;
+        fs::remove_all(assets, ec);
     }
 
     SDL_Surface* Shoot(const std::string& name) {
