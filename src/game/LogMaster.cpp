@@ -2,6 +2,7 @@
 
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/ScrollView.h"
 
 LogMaster::LogMaster(vm::Node* p, const vm::Label* pre) : parent(p), textPre(pre) {
     instance = this;
@@ -40,6 +41,13 @@ void LogMaster::AddLog(const std::string& text) {
         }
         blocks.push_back(currentText);
         lineCount = 0;
+        if (scrollView) {
+            // Stacked rather than drawn over one another.
+            const float h = currentText->size.y;
+            currentText->localPosition = {0, -h / 2 - h * static_cast<float>(blocks.size() - 1), 0};
+            scrollView->contentHeight = h * static_cast<float>(blocks.size());
+            scrollView->SetScroll(scrollView->maxScroll());
+        }
     } else {
         lineCount = 0;
     }

@@ -7,6 +7,7 @@
 namespace vm {
 class Node;
 class Label;
+class ScrollView;
 }  // namespace vm
 
 // The game log: the players' running record of the game, shown in stacked text blocks of up to
@@ -28,6 +29,9 @@ public:
     vm::Label* currentText = nullptr;
     vm::Node* parent = nullptr;
     const vm::Label* textPre = nullptr;
+    // When set (`parent` is its content), blocks stack downwards in it, one block height apart,
+    // and each new block is scrolled into view; the player can drag back to older ones.
+    vm::ScrollView* scrollView = nullptr;
 
     void AddLog(const std::string& text);
     std::vector<std::string> GetSave() const { return logList; }

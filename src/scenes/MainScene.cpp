@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "scenes/TablePlayScene.h"
 #include "table_ui/ConfirmOverlay.h"
 
@@ -74,9 +75,13 @@ MainTable BuildMainTable(vm::Scene& scene) {
     vm::Vec3 blockSize = Vec(log, "blockSize", {400, 600});
     logTextPre->size = {blockSize.x, blockSize.y};
     logTextPre->align = vm::TextAlign::Left;
-    vm::Node* logPanel = t.table->AddChild<vm::Node>("LogPanel");
-    logPanel->localPosition = Vec(log, "pos", {1700, 600});
-    t.logMaster = scene.Make<LogMaster>(logPanel, logTextPre);
+    // The log scrolls in its own clipped view; the newest block shows.
+    auto* logView = t.table->AddChild<vm::ScrollView>("LogPanel");
+    logView->localPosition = Vec(log, "pos", {1700, 600});
+    logView->size = {blockSize.x, blockSize.y};
+    logView->raycastTarget = true;
+    t.logMaster = scene.Make<LogMaster>(logView->content, logTextPre);
+    t.logMaster->scrollView = logView;
 
     const CardCatalogue& catalogue = CardCatalogue::Main();
     t.cardPool = scene.Make<CardPool>(catalogue, t.table, Vec(supply, "pos", {1800, 900}));

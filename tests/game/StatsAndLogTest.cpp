@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "platform/ScrollView.h"
 
 TEST_F(TableTest, GameLogFillsBlocksOf22LinesAndCapturesPlatformProblems) {
     StartTable(31);
@@ -133,4 +134,20 @@ TEST_F(TableTest, SeatSoundsPlayOnlyForTheHumanSeatWhoseTurnItIs) {
     Current()->playerStats->AddMoney(1);
     EXPECT_EQ(clips.back(), "money");
     PlayerBase::playSound = nullptr;
+}
+
+TEST_F(TableTest, GameLogBlocksStackInTheirScrollViewWithTheNewestInView) {
+    StartTable(31);
+    LogMaster& log = *logMaster;
+    ASSERT_NE(log.scrollView, nullptr);
+    for (int i = 1; i <= 23; ++i) log.AddLog("line " + std::to_string(i));
+    ASSERT_EQ(log.blocks.size(), 2u);
+    const float h = log.blocks[0]->size.y;
+    EXPECT_FLOAT_EQ(log.scrollView->contentHeight, 2 * h);
+    // One block height apart instead of drawn over each other; the newest fills the view.
+    EXPECT_NEAR(log.blocks[0]->position().y - log.blocks[1]->position().y, h, 0.01f);
+    EXPECT_NEAR(log.blocks[1]->position().y, log.scrollView->position().y, 0.01f);
+    // Scrolled back to the top, the first block is the one in view.
+    log.scrollView->SetScroll(0);
+    EXPECT_NEAR(log.blocks[0]->position().y, log.scrollView->position().y, 0.01f);
 }
