@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/Window.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     }
     if (!screenshot.empty() && frames == 0) frames = 1;
 
+    // Without this every session would deal the same games.
+    vm::Random::Randomize();
     vm::RegisterScenes();
     if (!vm::SceneManager::Has(scene)) {
         std::fprintf(stderr, "vellumark: there is no scene named \"%s\"\n", scene.c_str());

@@ -1,5 +1,7 @@
 #include "platform/Random.h"
 
+#include <random>
+
 namespace vm {
 namespace {
 Random::State state = {123456789u, 362436069u, 521288629u, 88675123u};
@@ -13,6 +15,12 @@ void Random::InitState(int seed) {
     state[2] = state[1] * 1812433253u + 1u;
     state[3] = state[2] * 1812433253u + 1u;
     if ((state[0] | state[1] | state[2] | state[3]) == 0) state[3] = 1;
+}
+
+void Random::Randomize() {
+    std::random_device device;
+    State s{device(), device(), device(), device()};
+    SetState(s);
 }
 
 uint32_t Random::Next() {

@@ -11,6 +11,9 @@ public:
     using State = std::array<uint32_t, 4>;
 
     static void InitState(int seed);
+    // Seeds from the system's entropy source. The game does this once when it starts, so that
+    // new games differ from one session to the next; tests seed with InitState instead.
+    static void Randomize();
     // Integer in [min, max); returns min when max <= min.
     static int Range(int min, int max);
     // Float in [min, max] (both ends included).

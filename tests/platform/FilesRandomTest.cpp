@@ -138,6 +138,19 @@ TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
     EXPECT_EQ(Random::Range(0, 1000000), next);
 }
 
+TEST(RandomTest, RandomizeStartsAFreshSequenceEachTime) {
+    Random::Randomize();
+    const auto first = Random::GetState();
+    Random::Randomize();
+    const auto second = Random::GetState();
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, (Random::State{0, 0, 0, 0}));
+    // Still an ordinary generator afterwards.
+    const int n = Random::Range(10, 20);
+    EXPECT_GE(n, 10);
+    EXPECT_LT(n, 20);
+}
+
 TEST(JsonTest, KeepsMemberOrder) {
     Json j;
     j["zeta"] = 1;
