@@ -55,7 +55,7 @@ TEST(TableLayout, TheGameLogLeavesTheSeatsControlsFree) {
     std::vector<const vm::Node*> controls{seat->inkManager->buyInkBut, seat->inkManager->sellInk, seat->inkManager->inkText,
                                           seat->inkManager->removerText,  seat->inkManager->inkImg,  seat->inkManager->removerImg,
                                           seat->playerDeck->deckButton,   seat->playerDeck->discardButton};
-    for (const char* name : {"SubmitButton", "EndTurnButton", "UndoButton", "SweepButton", "ClassicsButton"})
+    for (const char* name : {"SubmitButton", "EndTurnButton", "UndoButton", "SweepButton", "ClassicsButton", "LiteraryButton"})
         controls.push_back(TableDriver::FindButton(name));
     for (BaseCard* c : seat->handMaster->hand) controls.push_back(c->cardImage);
     for (const vm::Node* n : controls) {
