@@ -10,6 +10,7 @@
 #include <span>
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <cctype>
 #include <map>
@@ -36,6 +37,7 @@
 #include "game/TurnMaster.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Label.h"
 #include "platform/Random.h"
@@ -102,6 +104,8 @@ struct Layout {
 class FullGame : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
+        // Whatever the table saves stays out of the player's own data folder.
+        vm::Files::SetDataFolder(std::filesystem::path(::testing::TempDir()) / "vellumark-full-game");
         vm::Engine::Get().Reset();
         vm::Input::Reset();
         Game_Rules::Reset();
@@ -521,6 +525,7 @@ TEST_P(FullGame, TwoPeoplePlayAWholeGameWithTheMouse) {
 
     for (int k = 0; k < KindCount; ++k) EXPECT_TRUE(made[k]) << "no " << kindNames[k] << " choice was made\n" << summary;
     EXPECT_GT(wildWords, 0);
+    EXPECT_GT(reorders, 0) << "no word needed its cards slid into order";
     EXPECT_GT(purchases, 0);
     EXPECT_GT(inkBought, 0);
     EXPECT_GT(inkUsed, 0);
@@ -538,7 +543,7 @@ TEST_P(FullGame, TwoPeoplePlayAWholeGameWithTheMouse) {
         EXPECT_EQ(p->playerStats->victoryPoints, prestigeBeforeEnd[p] + (p->ID == LiteraryMaster::instance->id ? award : 0))
             << p->playerName;
     std::cout << "turns " << turns << ", rounds " << gm.turnCount << ", winner " << winner->playerName << " with "
-              << winner->playerStats->victoryPoints << "\n" << summary;
+              << winner->playerStats->victoryPoints << "\n";
 }
 
 // Seeds whose offer rows bring every kind of choice within reach before the prestige target.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/Button.h"
 #include "table_ui/BasicCardImage.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Label.h"
 #include "platform/Random.h"
@@ -36,6 +38,8 @@ bool Overlap(const vm::Quad& a, const vm::Quad& b) {
 }
 
 TEST(TableLayout, TheGameLogLeavesTheSeatsControlsFree) {
+    // Whatever the table saves stays out of the player's own data folder.
+    vm::Files::SetDataFolder(std::filesystem::path(::testing::TempDir()) / "vellumark-full-game");
     vm::Engine::Get().Reset();
     vm::Input::Reset();
     Game_Rules::Reset();
