@@ -51,7 +51,7 @@ void EffectLineText::DressFace(BaseCard* card) {
     }
 }
 
-EffectLineText::EffectLineText(BaseCard* card) : vm::Node("EffectLines"), card_(card) {
+EffectLineText::EffectLineText(BaseCard* card) : vm::Node("EffectLines") {
     // Below the letter, in the lower quarter of the face.
     size = {card->size.x - 8, card->size.y * 0.3f};
     localPosition = {0, -card->size.y * 0.34f, 0};

@@ -33,7 +33,4 @@ public:
     void SetHighlight(size_t line, bool on, vm::Color colour);
     bool Highlighted(size_t line) const;
     void ClearAllHighlights();
-
-private:
-    BaseCard* card_;
 };

@@ -65,7 +65,7 @@ TEST(IndexBuilder, SameFileRegardlessOfOrderRepeatsAndSkippedLines) {
     const char* variants[] = {
         "dog\ncats\nb\ncat\na\n",
         "a\na\nb\nb\ncat\ncats\ncats\ndog\ndog",
-        "\xEF\xBB\xBF" "a\r\nb\rcat\r\ncats\ndog\r\n",
+        ("\xEF\xBB\xBF" "a\r\nb\rcat\r\ncats\ndog\r\n"),
         "  a \t\n\tb\ncat\xC2\xA0\ncats\ndog\nCat\ndon't\nre-do\nab c\nx1\ncaf\xC3\xA9\n\xFF\n",
     };
     for (const char* v : variants) EXPECT_EQ(BuildFrom(v).bytes, sorted) << v;
