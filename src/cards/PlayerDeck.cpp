@@ -36,15 +36,16 @@ PlayerDeck::PlayerDeck(PlayerBase* p, vm::Node* seatRoot, std::vector<const Card
     deckButton->onClick.Add([this] { DisplayDeck(); }, this, "DisplayDeck");
     deckCountText = deckRoot->AddChild<vm::Label>("DeckCount", "0", 32);
     deckCountText->size = {120, 40};
-    deckCountText->localPosition = {0, -110};
+    deckCountText->localPosition = {0, 110};  // above the pile: the piles sit at the screen's bottom edge
     discardButton = discardRoot->AddChild<vm::Button>("DiscardButton", "Discard");
     discardButton->size = {120, 170};
+    discardButton->label->fontSize = 24;
     discardButton->raycastTarget = true;
     discardButton->interactable = false;
     discardButton->onClick.Add([this] { DisplayDiscard(); }, this, "DisplayDiscard");
     discardCountText = discardRoot->AddChild<vm::Label>("DiscardCount", "0", 32);
     discardCountText->size = {120, 40};
-    discardCountText->localPosition = {0, -110};
+    discardCountText->localPosition = {0, 110};
 }
 
 PlayerDeck::~PlayerDeck() {

@@ -1,5 +1,7 @@
 #include "game/TurnMaster.h"
 
+#include "platform/Image.h"
+
 #include <string>
 
 #include "game/GameMaster.h"
@@ -8,6 +10,7 @@
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -18,7 +21,12 @@ TurnMaster::TurnMaster(vm::Node* tableRoot) {
     roundText = tableRoot->AddChild<vm::Label>("RoundText", "", 36);
     roundText->size = {400, 50};
     roundText->SetActive(false);
-    turnStartPanel = tableRoot->AddChild<vm::Node>("TurnStartScreen");
+    // A backdrop, so the greeting reads clearly over the table; it takes no pointer input.
+    auto* backdrop = tableRoot->AddChild<vm::Image>("TurnStartScreen");
+    backdrop->color = {236, 226, 200, 255};
+    backdrop->outline = 3;
+    backdrop->raycastTarget = false;
+    turnStartPanel = backdrop;
     turnStartPanel->size = {900, 500};
     turnStartText = turnStartPanel->AddChild<vm::Label>("TurnStartText", "", 48);
     turnStartText->size = {860, 300};
