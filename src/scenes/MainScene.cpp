@@ -11,54 +11,17 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
+#include "scenes/LayoutData.h"
 #include "scenes/TablePlayScene.h"
 #include "table_ui/ConfirmOverlay.h"
 
 namespace {
-vm::Json ReadLayout() {
-    auto text = vm::Files::ReadAssetText("layout/main.json");
-    if (!text) {
-        vm::Log::Error("layout/main.json missing; using built-in layout");
-        return vm::Json::object();
-    }
-    vm::Json j = vm::Json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        vm::Log::Error("layout/main.json is not a JSON object; using built-in layout");
-        return vm::Json::object();
-    }
-    return j;
-}
+using namespace layout;
 
-const vm::Json& Section(const vm::Json& j, const char* name) {
-    static const vm::Json empty = vm::Json::object();
-    auto it = j.find(name);
-    return it != j.end() && it->is_object() ? *it : empty;
-}
-
-vm::Vec3 Vec(const vm::Json& s, const char* key, vm::Vec3 def) {
-    auto it = s.find(key);
-    if (it == s.end() || !it->is_array() || it->size() < 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-        return def;
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), 0};
-}
-
-float Num(const vm::Json& s, const char* key, float def) {
-    auto it = s.find(key);
-    return it != s.end() && it->is_number() ? it->get<float>() : def;
-}
-
-std::vector<std::string> Strings(const vm::Json& s, const char* key) {
-    std::vector<std::string> out;
-    auto it = s.find(key);
-    if (it == s.end() || !it->is_array()) return out;
-    for (const auto& v : *it)
-        if (v.is_string()) out.push_back(v.get<std::string>());
-    return out;
-}
 }  // namespace
 
 MainTable BuildMainTable(vm::Scene& scene) {
-    const vm::Json layout = ReadLayout();
+    const vm::Json layout = Read("layout/main.json");
     const vm::Json& turn = Section(layout, "turn");
     const vm::Json& seat = Section(layout, "seat");
     const vm::Json& log = Section(layout, "log");

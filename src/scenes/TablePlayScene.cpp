@@ -1,5 +1,7 @@
 #include "scenes/TablePlayScene.h"
 
+#include "scenes/LayoutData.h"
+
 #include <string>
 
 #include "cards/BaseCard.h"
@@ -42,64 +44,9 @@
 #include "words/HardCoreTextFlash.h"
 
 namespace {
+using namespace layout;
 constexpr vm::Color parchment{236, 226, 198, 255};
 constexpr vm::Color ink{52, 38, 30, 255};
-
-vm::Json ReadLayout() {
-    auto text = vm::Files::ReadAssetText("layout/table.json");
-    if (!text) {
-        vm::Log::Error("layout/table.json missing; using built-in layout");
-        return vm::Json::object();
-    }
-    vm::Json j = vm::Json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        vm::Log::Error("layout/table.json is not a JSON object; using built-in layout");
-        return vm::Json::object();
-    }
-    return j;
-}
-
-const vm::Json& Section(const vm::Json& j, const char* name) {
-    static const vm::Json empty = vm::Json::object();
-    auto it = j.find(name);
-    return it != j.end() && it->is_object() ? *it : empty;
-}
-
-bool Pair(const vm::Json& v) { return v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number(); }
-
-vm::Vec3 Vec(const vm::Json& s, const char* key, vm::Vec3 def) {
-    auto it = s.find(key);
-    if (it == s.end() || !Pair(*it)) return def;
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), 0};
-}
-
-vm::Vec2 Size(const vm::Json& s, const char* key, vm::Vec2 def) {
-    vm::Vec3 v = Vec(s, key, {def.x, def.y, 0});
-    return {v.x, v.y};
-}
-
-float Num(const vm::Json& s, const char* key, float def) {
-    auto it = s.find(key);
-    return it != s.end() && it->is_number() ? it->get<float>() : def;
-}
-
-std::string Str(const vm::Json& s, const char* key, const std::string& def) {
-    auto it = s.find(key);
-    return it != s.end() && it->is_string() ? it->get<std::string>() : def;
-}
-
-vm::Color ColorOf(const vm::Json& v, vm::Color def) {
-    if (!v.is_array() || v.size() < 3) return def;
-    for (const auto& c : v)
-        if (!c.is_number_integer()) return def;
-    auto ch = [&](size_t i, int d) { return static_cast<uint8_t>(i < v.size() ? std::clamp(v[i].get<int>(), 0, 255) : d); };
-    return {ch(0, 0), ch(1, 0), ch(2, 0), ch(3, 255)};
-}
-
-vm::Color Col(const vm::Json& s, const char* key, vm::Color def) {
-    auto it = s.find(key);
-    return it == s.end() ? def : ColorOf(*it, def);
-}
 
 vm::Button* MakeButton(vm::Node* parent, const char* name, const std::string& caption, vm::Vec3 pos, vm::Vec2 size) {
     auto* b = parent->AddChild<vm::Button>(name, caption);
@@ -219,7 +166,7 @@ void TablePlay::SetUpSeat(PlayerBase* seat) {
 }
 
 TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
-    const vm::Json layout = ReadLayout();
+    const vm::Json layout = Read("layout/table.json");
     const vm::Json& input = Section(layout, "input");
     const vm::Json& offer = Section(layout, "offerRow");
     const vm::Json& sweep = Section(layout, "sweepButton");
