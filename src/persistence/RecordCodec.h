@@ -580,12 +580,12 @@ class Direct {
 public:
     template <Record R>
     std::vector<uint8_t> Write(const R& r) {
-        out_.clear();
+        // The buffer keeps its size between streams, so a later stream neither grows nor zeroes it.
         pos_ = 0;
         nextId_ = 1;
         nextInline_ = 1;
         queue_.clear();
-        meta_.clear();
+        write_ = ++Writes();
         U8(0);
         I32(1);
         I32(-1);
@@ -610,6 +610,21 @@ private:
     };
     template <class T>
     using Tag = Encoder::Tag<T>;
+    // Where this thread's current stream put a class's metadata, so that later instances point
+    // back to it without a search.
+    struct Meta {
+        uint64_t write = 0;  // the stream it belongs to
+        int32_t id = 0;
+    };
+    template <class T>
+    static Meta& MetaOf() {
+        thread_local Meta m;
+        return m;
+    }
+    static uint64_t& Writes() {
+        thread_local uint64_t n = 0;
+        return n;
+    }
 
     uint8_t* Room(size_t n) {
         if (out_.size() - pos_ < n) out_.resize(std::max(out_.size() * 2, pos_ + n + 4096));
@@ -649,15 +664,15 @@ private:
         queue_.push_back({object, write, id});
     }
     // The first instance of a class carries its metadata; later ones point back to it.
-    void ClassHeader(const void* tag, bool system, int32_t id, const std::vector<uint8_t>& body) {
-        for (const auto& m : meta_)
-            if (m.first == tag) {
-                U8(1);
-                I32(id);
-                I32(m.second);
-                return;
-            }
-        meta_.emplace_back(tag, id);
+    void ClassHeader(Meta& m, bool system, int32_t id, const std::vector<uint8_t>& body) {
+        if (m.write == write_) {
+            U8(1);
+            I32(id);
+            I32(m.id);
+            return;
+        }
+        m.write = write_;
+        m.id = id;
         U8(system ? 4 : 5);
         I32(id);
         Bytes(body);
@@ -694,7 +709,7 @@ private:
     template <Record R>
     static void Thunk(Direct& d, const void* p, int32_t id) {
         const R& r = *static_cast<const R*>(p);
-        d.ClassHeader(&Tag<R>::id, false, id, Body<R>());
+        d.ClassHeader(MetaOf<R>(), false, id, Body<R>());
         R::Fields(r, [&](const char*, const auto& m, auto... list) { d.Member(m, list...); });
     }
     template <class E>
@@ -732,7 +747,7 @@ private:
     template <class E>
     static void ListThunk(Direct& d, const void* p, int32_t id) {
         const auto& v = *static_cast<const std::vector<E>*>(p);
-        d.ClassHeader(&Tag<std::vector<E>>::id, true, id, ListBody<E>());
+        d.ClassHeader(MetaOf<std::vector<E>>(), true, id, ListBody<E>());
         d.Reference(&v, &ArrayThunk<E>);
         d.I32(static_cast<int32_t>(v.size()));
         d.I32(0);
@@ -763,7 +778,7 @@ private:
     template <Enum E>
     void Member(E e) {
         int32_t id = -(nextInline_++);
-        ClassHeader(&Tag<E>::id, false, id, EnumBody<E>());
+        ClassHeader(MetaOf<E>(), false, id, EnumBody<E>());
         I32(static_cast<int32_t>(e));
     }
     template <Record R>
@@ -788,7 +803,7 @@ private:
     size_t pos_ = 0;
     int32_t nextId_ = 1, nextInline_ = 1;
     std::vector<Pending> queue_;
-    std::vector<std::pair<const void*, int32_t>> meta_;
+    uint64_t write_ = 0;
 };
 
 template <Record R>
