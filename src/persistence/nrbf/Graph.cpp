@@ -78,6 +78,10 @@ size_t PrimitiveSize(PrimitiveType t) {
 bool IsValidUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const uint8_t*>(s.data());
     size_t n = s.size();
+    // Plain ASCII, the usual case, in one pass the compiler can vectorize.
+    uint8_t high = 0;
+    for (size_t k = 0; k < n; ++k) high |= p[k];
+    if (!(high & 0x80)) return true;
 
     size_t i = 0;
     while (i < n) {
