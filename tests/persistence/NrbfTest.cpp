@@ -265,3 +265,22 @@ TEST(NrbfWriter, RefusesValuesThatDoNotFitTheirTypes) {
 }
 
 }  // namespace
+
+// Object ids need not be dense: an id past the dense table's reach is still found, however the
+// table grew before it was defined.
+TEST(NrbfReader, SparseObjectIdsAreFound) {
+    Stream s;
+    s.Header(1);
+    s.U8(17).I32(1).I32(4);                 // ArraySingleString of 4
+    s.U8(6).I32(60).Str("a");
+    s.U8(6).I32(61).Str("b");               // grows the dense table past the stream's size
+    s.U8(6).I32(110).Str("c");              // beyond the dense reach
+    s.U8(9).I32(110);                       // and referenced again
+    s.End();
+    Graph g;
+    std::string error;
+    ASSERT_TRUE(Reader::Read(s.b, g, error)) << error;
+    const Value* v = g.ValuesOf(g.objects[g.root]);
+    EXPECT_EQ(g.StringOf(Target(g, v[2])), "c");
+    EXPECT_EQ(v[3].Object(), v[2].Object());
+}

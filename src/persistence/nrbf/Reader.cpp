@@ -239,17 +239,19 @@ private:
         if (!(v & kLibraryTag)) return std::nullopt;
         return v & ~kLibraryTag;
     }
-    // Ids are dense in practice; the dense tables never grow past the stream's size.
+    // Ids are dense in practice; the dense tables never grow past the stream's size (plus a little).
     void Define(int32_t id, uint32_t entry, size_t at) {
         if (id == 0) Fail("object id 0 is not allowed", at);
         uint32_t* slot = nullptr;
         size_t limit = static_cast<size_t>(end_ - begin_) + 16;
         if (id > 0 && static_cast<size_t>(id) < limit) {
-            if (static_cast<size_t>(id) >= pos_.size()) pos_.resize(std::max<size_t>(static_cast<size_t>(id) + 1, pos_.size() * 2), 0);
+            // Never past the limit: ids at or above it live in other_, and lookups must agree.
+            if (static_cast<size_t>(id) >= pos_.size())
+                pos_.resize(std::min(std::max<size_t>(static_cast<size_t>(id) + 1, pos_.size() * 2), limit), 0);
             slot = &pos_[id];
         } else if (id < 0 && id != std::numeric_limits<int32_t>::min() && static_cast<size_t>(-id) < limit) {
             size_t k = static_cast<size_t>(-id);
-            if (k >= neg_.size()) neg_.resize(std::max<size_t>(k + 1, neg_.size() * 2), 0);
+            if (k >= neg_.size()) neg_.resize(std::min(std::max<size_t>(k + 1, neg_.size() * 2), limit), 0);
             slot = &neg_[k];
         } else {
             slot = &other_[id];
