@@ -213,4 +213,24 @@ void Graph::Clear() {
     root = 0;
 }
 
+bool Graph::Accepts(const TypeInfo& t, const Object& target) const {
+    switch (t.type) {
+        case BinaryType::Object: return true;
+        case BinaryType::String: return target.kind == Object::Kind::String;
+        case BinaryType::SystemClass:
+        case BinaryType::Class: return target.kind != Object::Kind::String;
+        case BinaryType::StringArray:
+            return target.kind == Object::Kind::Array && elementTypes[target.info].type == BinaryType::String;
+        case BinaryType::ObjectArray:
+            return target.kind == Object::Kind::Array && elementTypes[target.info].type == BinaryType::Object;
+        case BinaryType::PrimitiveArray: {
+            if (target.kind != Object::Kind::Array) return false;
+            const TypeInfo& e = elementTypes[target.info];
+            return e.type == BinaryType::Primitive && e.primitive == t.primitive;
+        }
+        case BinaryType::Primitive: return false;
+    }
+    return false;
+}
+
 }  // namespace vm::nrbf

@@ -161,6 +161,8 @@ public:
     std::string_view StringOf(const Object& o) const { return std::string_view(text).substr(o.first, o.count); }
     const Value* ValuesOf(const Object& o) const { return values.data() + o.first; }
     const ClassInfo& ClassOf(const Object& o) const { return classes[o.info]; }
+    // Does a value referring to `target` fit the declared type? (Reader and writer check alike.)
+    bool Accepts(const TypeInfo& t, const Object& target) const;
     const TypeInfo& ElementTypeOf(const Object& o) const { return elementTypes[o.info]; }
 
     // Building a graph by hand (the writer's input).

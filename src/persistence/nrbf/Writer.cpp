@@ -139,25 +139,7 @@ private:
         if (t.type == BinaryType::Class) Library(t.library);
     }
 
-    bool Accepts(const TypeInfo& t, const Object& target) const {
-        switch (t.type) {
-            case BinaryType::Object: return true;
-            case BinaryType::String: return target.kind == Object::Kind::String;
-            case BinaryType::SystemClass:
-            case BinaryType::Class: return target.kind != Object::Kind::String;
-            case BinaryType::StringArray:
-                return target.kind == Object::Kind::Array && g_.elementTypes[target.info].type == BinaryType::String;
-            case BinaryType::ObjectArray:
-                return target.kind == Object::Kind::Array && g_.elementTypes[target.info].type == BinaryType::Object;
-            case BinaryType::PrimitiveArray: {
-                if (target.kind != Object::Kind::Array) return false;
-                const TypeInfo& e = g_.elementTypes[target.info];
-                return e.type == BinaryType::Primitive && e.primitive == t.primitive;
-            }
-            case BinaryType::Primitive: return false;
-        }
-        return false;
-    }
+    bool Accepts(const TypeInfo& t, const Object& target) const { return g_.Accepts(t, target); }
 
     void CheckObject(uint32_t o) {
         const Object& obj = g_.objects[o];
