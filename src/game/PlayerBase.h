@@ -61,6 +61,9 @@ public:
     void ChangePhase(PlayerPhases p);
     // Draws a full hand from the draw pile into the hand (completion of a reshuffle).
     void DrawHandBypass();
+    // Whether the turn numbered `serial` (a value of turnSerial) is still running: work that
+    // waited (a reshuffle) checks it before it acts.
+    bool TurnStillRunning(int serial) const { return turn && turnSerial == serial && currentPhase != PlayerPhases::End; }
     // Moves the card with that ID from the draw pile into the hand (tutorial).
     void DrawCard(const std::string& id);
     void SetIcon(int iconNumber);
@@ -86,6 +89,7 @@ public:
     vm::CallbackList<BaseCard*> EventCardBaught;
 
     bool turn = false;
+    int turnSerial = 0;  // rises at every start of this seat's turn
     PlayerPhases currentPhase = PlayerPhases::None;
 
     SeatLayout layout;

@@ -130,5 +130,5 @@ private:
     void AddMarker(BaseCard* card, const char* marker);
     void RemoveMarker(BaseCard* card, const char* marker);
     void Outline(BaseCard* card, bool on);
-    bool romanceWaiting_ = false;
+    PlayerBase* romanceWaiting_ = nullptr;  // the seat whose reshuffle a romance waits on
 };

@@ -15,6 +15,7 @@
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
+#include "game/PresentationSpeed.h"
 #include "game/TurnMaster.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -38,6 +39,7 @@ protected:
         Game_Single::Reset();
     }
     void TearDown() override {
+        Presentation::speed = PresentationSpeed::Normal;
         vm::SceneManager::Unload();
         vm::Engine::Get().Reset();
         Game_Rules::Reset();

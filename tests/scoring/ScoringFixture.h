@@ -19,6 +19,7 @@
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
+#include "game/PresentationSpeed.h"
 #include "game/TurnMaster.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -206,6 +207,7 @@ protected:
     }
 
     void TearDown() override {
+        Presentation::speed = PresentationSpeed::Normal;
         choices.reset();
         applier.reset();
         counter.reset();
