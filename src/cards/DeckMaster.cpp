@@ -21,10 +21,10 @@
 #include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/CardAnimation.h"
+#include "cards/BasicCardImage.h"
+#include "cards/CardAnimation.h"
 #include "table_ui/ConfirmOverlay.h"
-#include "table_ui/DeckCardHolder.h"
+#include "cards/DeckCardHolder.h"
 #include "table_ui/TouchMaster.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "cards/CardEffectEnum.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 
 namespace {
 constexpr float LineHeight = 17;

@@ -10,9 +10,9 @@
 #include "platform/Audio.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 #include "table_ui/ConfirmOverlay.h"
-#include "table_ui/HandHolder.h"
+#include "cards/HandHolder.h"
 
 JailCardManager::JailCardManager(PlayerBase* seat, vm::Node* parent, vm::Vec3 jailPos) : playerBase(seat) {
     jailImage = parent->AddChild<vm::Image>("JailImage");

@@ -10,10 +10,10 @@
 #include "game/TurnMaster.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/CardAnimation.h"
+#include "cards/BasicCardImage.h"
+#include "cards/CardAnimation.h"
 #include "table_ui/BaseOverlay.h"
-#include "table_ui/HandHolder.h"
+#include "cards/HandHolder.h"
 #include "table_ui/TouchMaster.h"
 
 PersistentCardManager::PersistentCardManager(vm::Node* panel, HandHolder* row, std::vector<PersistantImage*> tiles,

@@ -18,9 +18,9 @@
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 #include "table_ui/ConfirmOverlay.h"
-#include "table_ui/HandHolder.h"
+#include "cards/HandHolder.h"
 #include "words/DictMaster.h"
 
 namespace {

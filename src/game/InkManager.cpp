@@ -12,7 +12,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/TouchMaster.h"
 

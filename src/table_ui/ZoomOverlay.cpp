@@ -5,8 +5,8 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/CardAnimation.h"
+#include "cards/BasicCardImage.h"
+#include "cards/CardAnimation.h"
 #include "table_ui/TouchMaster.h"
 
 ZoomOverlay::ZoomOverlay(vm::Node* parent) : BaseOverlay(parent, "ZoomOverlay", {1300, 900}) {

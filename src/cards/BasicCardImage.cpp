@@ -1,8 +1,8 @@
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 
 #include "cards/BaseCard.h"
 #include "platform/Label.h"
-#include "table_ui/CardAnimation.h"
+#include "cards/CardAnimation.h"
 
 BasicCardImage::BasicCardImage(std::string n, std::string pic) : vm::Image(std::move(n), std::move(pic)) {
     size = {120, 170};

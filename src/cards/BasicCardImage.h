@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/Image.h"
-#include "table_ui/IDraggable.h"
+#include "cards/IDraggable.h"
 
 namespace vm {
 class Label;
