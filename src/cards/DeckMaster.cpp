@@ -17,15 +17,14 @@
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
-#include "platform/Audio.h"
+#include "platform/Sound.h"
 #include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "cards/BasicCardImage.h"
 #include "cards/CardAnimation.h"
-#include "table_ui/ConfirmOverlay.h"
+#include "game/TablePresentation.h"
 #include "cards/DeckCardHolder.h"
-#include "table_ui/TouchMaster.h"
 
 namespace {
 void AddLog(const std::string& s) {
@@ -210,12 +209,12 @@ void DeckMaster::Clicked(BaseCard* card) {
     }
     if (!PurchaseChecks(card)) return;
     clickedCard = card;
-    if (!ConfirmOverlay::instance) {
+    if (!IConfirmPrompt::instance) {
         // Nobody to ask: a purchase is never made without the player's yes.
         vm::Log::Info("DeckMaster: no confirmation overlay; purchase not made");
         return;
     }
-    ConfirmOverlay::instance->SetupConfirm([this] { ClickBypass(); }, [this] { Cancel(); }, "Buy Card?", card);
+    IConfirmPrompt::instance->SetupConfirm([this] { ClickBypass(); }, [this] { Cancel(); }, "Buy Card?", card);
 }
 
 void DeckMaster::DragClick(BaseCard* card) {
@@ -244,7 +243,7 @@ void DeckMaster::ClickBypass() {
     CardBought(card);
     ShowNewCard();
     card->DisableWild(false);
-    if (!buySound.empty() && !seat->ai) vm::Audio::PlayEffect(buySound);
+    if (!buySound.empty() && !seat->ai) vm::Sound::Play(buySound);
     seat->playerDeck->BuyCard(card);
     seat->playerStats->RemoveMoney(card->cost);
     SweepCheck();
@@ -280,9 +279,9 @@ bool DeckMaster::CheckSweepGenreAndCost() {
 void DeckMaster::SweepDisplayed() {
     PlayerBase* seat = CurrentSeat();
     if (seat && hooks.sweep) hooks.sweep();
-    if (TouchMaster::instance) TouchMaster::instance->ClearDrag();
+    if (ITableTouch::instance) ITableTouch::instance->ClearDrag();
     sweepTurn = true;
-    if (seat && !seat->ai && !sweepSound.empty()) vm::Audio::PlayEffect(sweepSound);
+    if (seat && !seat->ai && !sweepSound.empty()) vm::Sound::Play(sweepSound);
 
     std::vector<BaseCard*> old = displayedCards;
     for (BaseCard* c : old) DiscardCard(c);

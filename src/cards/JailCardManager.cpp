@@ -7,11 +7,11 @@
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
-#include "platform/Audio.h"
+#include "platform/Sound.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "cards/BasicCardImage.h"
-#include "table_ui/ConfirmOverlay.h"
+#include "game/TablePresentation.h"
 #include "cards/HandHolder.h"
 
 JailCardManager::JailCardManager(PlayerBase* seat, vm::Node* parent, vm::Vec3 jailPos) : playerBase(seat) {
@@ -52,7 +52,7 @@ void JailCardManager::SetOutline(bool on) {
 void JailCardManager::AddCard(BaseCard* card) {
     if (!card) return;
     RemoveCard();
-    if (!jailSound.empty() && !playerBase->ai) vm::Audio::PlayEffect(jailSound);
+    if (!jailSound.empty() && !playerBase->ai) vm::Sound::Play(jailSound);
     jailImage->SetActive(true);
     if (DeckMaster::instance) {
         DeckMaster::instance->RemoveCard(card);
@@ -98,11 +98,11 @@ bool JailCardManager::BuyChecks(BaseCard* card) const {
 void JailCardManager::Clicked(BaseCard* card) {
     if (!BuyChecks(card)) return;
     selectedCard = card;
-    if (!ConfirmOverlay::instance) {
+    if (!IConfirmPrompt::instance) {
         vm::Log::Info("JailCardManager: no confirmation overlay; purchase not made");
         return;
     }
-    ConfirmOverlay::instance->SetupConfirm([this] { BuyBypass(); }, [this] { CancelBuy(); }, "Buy Card?", card);
+    IConfirmPrompt::instance->SetupConfirm([this] { BuyBypass(); }, [this] { CancelBuy(); }, "Buy Card?", card);
 }
 
 void JailCardManager::DragClick(BaseCard* card) {

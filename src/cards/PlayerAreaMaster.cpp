@@ -13,13 +13,13 @@
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
-#include "platform/Audio.h"
+#include "platform/Sound.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "cards/BasicCardImage.h"
-#include "table_ui/ConfirmOverlay.h"
+#include "game/TablePresentation.h"
 #include "cards/HandHolder.h"
 #include "words/DictMaster.h"
 
@@ -149,8 +149,8 @@ void PlayerAreaMaster::SubmitWord() {
             };
             if (!hooks.checkAllChoicesMade || hooks.checkAllChoicesMade()) {
                 finish();
-            } else if (ConfirmOverlay::instance) {
-                ConfirmOverlay::instance->SetupConfirm(finish, nullptr, "You still have choices to make. Skip them?");
+            } else if (IConfirmPrompt::instance) {
+                IConfirmPrompt::instance->SetupConfirm(finish, nullptr, "You still have choices to make. Skip them?");
             }
             return;
         }
@@ -166,7 +166,7 @@ void PlayerAreaMaster::SubmitWord() {
     if (CheckWordSpelling()) {
         AcceptWord();
     } else {
-        if (!invalidWordSound.empty()) vm::Audio::PlayEffect(invalidWordSound);
+        if (!invalidWordSound.empty()) vm::Sound::Play(invalidWordSound);
         FlashRed(vm::Color::Red());
     }
 }

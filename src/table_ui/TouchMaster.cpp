@@ -47,10 +47,14 @@ T* OnSelfOrParent(vm::Node* n) {
 }
 }  // namespace
 
-TouchMaster::TouchMaster(vm::Node* r) : root(r) { instance = this; }
+TouchMaster::TouchMaster(vm::Node* r) : root(r) {
+    instance = this;
+    ITableTouch::instance = this;
+}
 
 TouchMaster::~TouchMaster() {
     if (instance == this) instance = nullptr;
+    if (ITableTouch::instance == this) ITableTouch::instance = nullptr;
 }
 
 vm::Node* TouchMaster::HitRoot() const {
