@@ -12,7 +12,7 @@ class TurnMaster;
 // computer-test mode (VELLUMARK_AI_TEST=1); a normal run never writes the file.
 class AILogger {
 public:
-    static inline AILogger* instnace = nullptr;
+    static inline thread_local AILogger* instnace = nullptr;
 
     struct AIPlayerInfo {
         int ID = 0;

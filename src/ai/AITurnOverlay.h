@@ -9,7 +9,7 @@ class Label;
 // The panel a computer seat shows for the one frame before it plays its turn.
 class AITurnOverlay {
 public:
-    static inline AITurnOverlay* instnace = nullptr;
+    static inline thread_local AITurnOverlay* instnace = nullptr;
 
     explicit AITurnOverlay(vm::Node* parent);
     ~AITurnOverlay();

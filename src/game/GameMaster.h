@@ -23,7 +23,7 @@ class CardTemplate;
 // the victory and game-over flags.
 class GameMaster {
 public:
-    static inline GameMaster* instance = nullptr;
+    static inline thread_local GameMaster* instance = nullptr;
 
     // `seatRoot`: where seats put their screen elements; `seatLayout`: the seat template's layout;
     // `basicCards`: the seat template's basic cards.

@@ -72,7 +72,7 @@ public:
 
     // The table's sound part plays clips by name: "money", "prestige", "advert", "draw",
     // "shuffle", "purchase".
-    static inline std::function<void(const std::string& clip)> playSound;
+    static inline thread_local std::function<void(const std::string& clip)> playSound;
 
     bool ai = false;
     int ID = 0;

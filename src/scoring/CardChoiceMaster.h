@@ -21,7 +21,7 @@ class PlayerBase;
 // starting the scoring. Also previews a word while it is still being laid out.
 class CardChoiceMaster : public ICardMaster {
 public:
-    static inline CardChoiceMaster* _instance = nullptr;
+    static inline thread_local CardChoiceMaster* _instance = nullptr;
     static CardChoiceMaster* instance() { return _instance; }
 
     CardChoiceMaster();
