@@ -13,6 +13,7 @@
 #include "game/Game_Single.h"
 #include "game/PlayerStats.h"
 #include "game/PresentationSpeed.h"
+#include "game/TableContext.h"
 #include "game/TurnMaster.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -50,13 +51,11 @@ SimResult PlayGame(const SimOptions& o, int game) {
     r.game = game;
     r.seed = GameSeed(o.seed, game);
 
-    vm::Engine::Get().Reset();
-    Game_Rules::Reset();
+    // A fresh table world for every game: nothing of one game reaches the next.
+    TableContext world(TableContext::Options{PresentationSpeed::Instant, static_cast<int>(r.seed), false});
     Game_Single::Reset();
     Game_Rules::Victory_Count = o.target;
-    Presentation::speed = PresentationSpeed::Instant;
     Game_Single::seed = static_cast<int>(r.seed);
-    vm::Random::InitState(Game_Single::seed);
     std::vector<std::optional<SaveLobbyPlayer>> slots;
     for (size_t i = 0; i < o.seats.size(); ++i)
         slots.push_back(SaveLobbyPlayer{"AI " + std::to_string(i + 1), static_cast<int>(i) + 9, true, o.seats[i]});
@@ -93,7 +92,6 @@ SimResult PlayGame(const SimOptions& o, int game) {
     // Ties share the win.
     for (SimSeat& s : r.seats) s.won = r.finished && s.prestige == best;
     vm::SceneManager::Unload();
-    vm::Engine::Get().Reset();
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return r;
 }
