@@ -1,8 +1,11 @@
 #include "cards/BasicCardImage.h"
 
 #include "cards/BaseCard.h"
-#include "platform/Label.h"
 #include "cards/CardAnimation.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+
+// The face's parts (BuildFace, SyncFace, MarkerPicture) are presentation: table_ui/CardFaceParts.cpp.
 
 BasicCardImage::BasicCardImage(std::string n, std::string pic) : vm::Image(std::move(n), std::move(pic)) {
     size = {120, 170};
@@ -45,13 +48,13 @@ bool BasicCardImage::Outlined() const { return outlineImage->activeSelf(); }
 vm::Color BasicCardImage::ThemeColor(int theme) {
     switch (static_cast<CardThemes>(theme)) {
         case CardThemes::Adventure:
-            return {214, 140, 50, 255};
+            return {47, 107, 74, 255};
         case CardThemes::Horror:
-            return {120, 40, 50, 255};
+            return {122, 31, 43, 255};
         case CardThemes::Mystery:
-            return {70, 80, 160, 255};
+            return {45, 60, 114, 255};
         case CardThemes::Romance:
-            return {210, 90, 140, 255};
+            return {168, 65, 106, 255};
         case CardThemes::Basic:
             break;
     }
@@ -60,7 +63,7 @@ vm::Color BasicCardImage::ThemeColor(int theme) {
 
 void BasicCardImage::RefreshLook() {
     if (!cardMaster) return;
-    color = ThemeColor(static_cast<int>(cardMaster->theme));
-    // The letter label is the card's own (it follows the wild state); shown here when bound.
-    if (letterText) letterText->text = cardMaster->WordLetter();
+    if (!built_) color = ThemeColor(static_cast<int>(cardMaster->theme));
+    // Only a face already made follows the card; the presentation makes it (CardFaces).
+    if (built_ && syncFace) syncFace(this);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cards/BaseCard.h"
-#include "cards/EffectLineText.h"
 #include "cards/HandMaster.h"
 #include "cards/PersistentCardManager.h"
 #include "cards/PlayerDeck.h"
@@ -85,7 +84,7 @@ void PlayerAreaMaster::RemoveCard(BaseCard* card) {
     if (!card) return;
     std::erase(heldList, card);
     handHolder->RemoveCard(card);
-    if (EffectLineText* lines = EffectLineText::For(card)) lines->ClearAllHighlights();
+    if (ICardFaceLines::instance) ICardFaceLines::instance->ClearHighlights(card);
     RecalulateMoney();
     RecalulateEffects();
 }
@@ -216,7 +215,7 @@ void PlayerAreaMaster::ClearCards() {
     heldList.clear();
     auto place = [seat](BaseCard* c) {
         c->iconMarkers.clear();
-        if (EffectLineText* lines = EffectLineText::For(c)) lines->ClearAllHighlights();
+        if (ICardFaceLines::instance) ICardFaceLines::instance->ClearHighlights(c);
         if (!c->wild && c->persistentCard && c->owner == seat && seat && PersistentCardManager::instance) {
             PersistentCardManager::instance->AddPersistentCard(c);
         } else if (c->owner && c->owner->playerDeck) {
@@ -267,21 +266,15 @@ void PlayerAreaMaster::RecalulateEffects() {
         return std::any_of(reference.begin(), reference.end(),
                            [card](const BaseCard* o) { return o != card && !o->wild && o->theme == card->theme; });
     };
+    ICardFaceLines* faces = ICardFaceLines::instance;
+    if (!faces) return;
     for (BaseCard* c : heldList) {
-        EffectLineText* lines = EffectLineText::For(c);
-        if (!lines) continue;
-        for (size_t i = 0; i < lines->lines.size(); ++i) {
-            const BaseCardEffect* e = lines->lines[i].effect;
-            if (c->wild || c->owner != seat) {
-                lines->SetHighlight(i, false, Highlight);
-            } else if (!e) {
-                continue;
-            } else if (e->themeComboEffect) {
-                lines->SetHighlight(i, themeMet(*e, c), Highlight);
-            } else {
-                lines->SetHighlight(i, true, Highlight);
-            }
+        if (c->wild || c->owner != seat) {
+            faces->ClearHighlights(c);
+            continue;
         }
+        for (const BaseCardEffect* e : faces->EffectsShown(c))
+            faces->HighlightEffect(c, e, !e->themeComboEffect || themeMet(*e, c), Highlight);
     }
 }
 

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vec.h"
+
 class BaseCard;
+class BaseCardEffect;
 class BasicCardImage;
 
 // What the rules ask of the person at the table and of the table's input. The presentation
@@ -33,6 +36,19 @@ public:
                                 std::function<void(BasicCardImage*)> callback) = 0;
     virtual void CancelTargeting() = 0;
     virtual void ClearDrag() = 0;
+};
+
+// The effect lines of the card faces, as the play area lights them up.
+class ICardFaceLines {
+public:
+    static inline thread_local ICardFaceLines* instance = nullptr;
+    virtual ~ICardFaceLines() = default;
+    // Makes the card's face if it is not made yet.
+    virtual void DressFace(BaseCard* card) = 0;
+    virtual void ClearHighlights(BaseCard* card) = 0;
+    // The printed effects the face shows, in the order of its lines.
+    virtual std::vector<const BaseCardEffect*> EffectsShown(BaseCard* card) = 0;
+    virtual void HighlightEffect(BaseCard* card, const BaseCardEffect* effect, bool on, vm::Color colour) = 0;
 };
 
 // The device back key: make `action` the current back action, or withdraw it if it is the same
