@@ -2,7 +2,7 @@
 
 #include "cards/BaseCard.h"
 #include "cards/CardPool.h"
-#include "cards/EffectLineText.h"
+#include "table_ui/EffectUIText.h"
 #include "menus/AndroidBackButtonMaster.h"
 #include "menus/GameSound.h"
 #include "platform/Scene.h"
@@ -35,7 +35,7 @@ void ExtraMaster::ViewAllCards() {
         c->DisableWild(true);
         c->DisableWildChange(true);
         c->ShowFace(true);
-        EffectLineText::DressFace(c);
+        EffectUIText::DressFace(c);
         if (c->cardImage) c->cardImage->raycastTarget = false;
         cards.push_back(c);
     }

@@ -10,7 +10,7 @@
 #include "platform/Input.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
-#include "scenes/LayoutData.h"
+#include "table_ui/IconMaster.h"
 #include "scenes/SceneCommon.h"
 
 using namespace MenuStyle;
@@ -33,8 +33,7 @@ void BuildLobbyScene(vm::Scene& scene) {
     table->outlineColor = {150, 116, 84, 255};
 
     // The player icon table is the table's, so the lobby shows the pictures the seats will have.
-    const vm::Json mainLayout = layout::Read("layout/main.json");
-    std::vector<std::string> icons = layout::Strings(layout::Section(mainLayout, "seat"), "iconPictures");
+    std::vector<std::string> icons = IconMaster::Current().playerIcons;
 
     auto* lobby = scene.Make<LobbyMaster>();
     auto* players = scene.Make<LobbyPlayerMaster>(root, icons);

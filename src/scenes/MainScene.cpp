@@ -1,5 +1,7 @@
 #include "scenes/MainScene.h"
 
+#include "ai/AILogger.h"
+#include "ai/ComputerSeats.h"
 #include "cards/CardCatalogue.h"
 #include "cards/CardPool.h"
 #include "game/GameMaster.h"
@@ -21,6 +23,7 @@
 #include "platform/Button.h"
 #include "scenes/TablePlayScene.h"
 #include "table_ui/ConfirmOverlay.h"
+#include "table_ui/IconMaster.h"
 
 namespace {
 using namespace layout;
@@ -36,6 +39,8 @@ MainTable BuildMainTable(vm::Scene& scene) {
     const vm::Json& confirm = Section(layout, "confirmOverlay");
 
     MainTable t;
+    // The scene's picture tables, before anything that shows a picture.
+    const IconMaster& icons = IconMaster::instance ? *IconMaster::instance : *scene.Make<IconMaster>();
     t.table = scene.root()->AddChild<vm::Node>("Table");
     vm::Node* seats = t.table->AddChild<vm::Node>("Seats");
 
@@ -71,6 +76,9 @@ MainTable BuildMainTable(vm::Scene& scene) {
     sl.colourPictures = Strings(seat, "colourPictures");
     sl.iconPictures = Strings(seat, "iconPictures");
     sl.advertPictures = Strings(seat, "advertPictures");
+    // Seat colours and avatars are the art's unless the layout names its own.
+    if (sl.colourPictures.empty()) sl.colourPictures = icons.playerColorPictures;
+    if (sl.iconPictures.empty()) sl.iconPictures = icons.playerIcons;
     t.gameMaster = scene.Make<GameMaster>(seats, sl, catalogue.seatBasicCards);
 
     // Overlays draw above the table.
@@ -102,5 +110,6 @@ void BuildMainScene(vm::Scene& scene) {
         };
     // Questions draw above the menu.
     if (t.confirmOverlay) t.confirmOverlay->panel->SetAsLastSibling();
+    WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, AILogger::TestModeFromEnvironment());
     t.gameMaster->Start();
 }

@@ -59,10 +59,15 @@ TEST_F(MenuFlowTest, MenuLobbyTableFirstComputerTurnAndBackShowsTheSameSetUp) {
     if (computers) {
         TurnMaster& tm = *TurnMaster::instance;
         bool aiTurn = false;
+        int turnsStarted = 0;
+        tm.PlayerTurnStartEvent.Add([&](PlayerBase* p) {
+            ++turnsStarted;
+            if (p && p->ai) aiTurn = true;
+        });
         for (int i = 0; i < 3000 && !aiTurn; ++i) {
             PlayerBase* seat = tm.GetPlayerTurn();
-            if (seat && seat->ai && seat->turn) {
-                aiTurn = true;
+            if (seat && seat->ai && (seat->turn || gm.aiPlayerTookTurn)) {
+                aiTurn = true;  // seated first, or its turn began before the listener heard of it
                 break;
             }
             if (ConfirmOverlay::instance->Showing()) {
@@ -74,7 +79,7 @@ TEST_F(MenuFlowTest, MenuLobbyTableFirstComputerTurnAndBackShowsTheSameSetUp) {
             }
             Frames(1);
         }
-        EXPECT_TRUE(aiTurn) << "no computer seat started a turn";
+        EXPECT_TRUE(aiTurn) << "no computer seat started a turn; turns started: " << turnsStarted;
         EXPECT_EQ(SceneName(), "Main");
     } else {
         std::printf("computer seats are not part of this build yet: the table seated people in their places\n");
