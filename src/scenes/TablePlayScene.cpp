@@ -33,7 +33,9 @@
 #include "scoring/CardStatsCounter.h"
 #include "scoring/ScoringEffect.h"
 #include "scoring/ScoringMaster.h"
+#include "table_ui/AbilityGlossary.h"
 #include "table_ui/BasicCardImage.h"
+#include "table_ui/FloatingMoneyUI.h"
 #include "table_ui/CardFaces.h"
 #include "table_ui/IconMaster.h"
 #include "table_ui/ConfirmOverlay.h"
@@ -322,6 +324,13 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
 
     tp->hint = scene.Make<HintMaster>();
     WireScoring(scene, tp);
+    // Gains fly to their counters as gold symbols.
+    FloatingMoneyUI* flights = scene.Make<FloatingMoneyUI>(t.table);
+    flights->speed = Num(Section(layout, "flyingGains"), "speed", flights->speed);
+    if (ScoringMaster* applier = ScoringMaster::instnace())
+        applier->hooks.flyingEffect = [flights](CardEffectEnum kind, int, vm::Vec3 from, vm::Node* to) {
+            flights->AddFlyingEffect(kind, from, to ? to->position() : from);
+        };
 
     // The turn cycle.
     if (t.gameMaster) {
@@ -350,5 +359,12 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     }
     // The choice overlays, zoom view, wild letters, ink and literary award.
     BuildTableOverlays(scene, t.table);
+
+    // What the icons mean, from the rules button.
+    const vm::Json& glossary = Section(layout, "glossary");
+    auto* gloss = scene.Make<AbilityGlossary>(t.table, Strings(glossary, "cards"));
+    tp->glossaryButton = MakeButton(tp->root, "GlossaryButton", Str(glossary, "buttonText", "Rules"),
+                                    Vec(glossary, "buttonPos", {200, 190}), Size(glossary, "buttonSize", {220, 60}));
+    tp->glossaryButton->onClick.Add([gloss] { gloss->ToggleGlossary(true); });
     return tp;
 }

@@ -49,6 +49,7 @@ struct TablePlay {
     vm::Button* undoButton = nullptr;
     vm::Button* classicsButton = nullptr;
     vm::Button* classicsCloseButton = nullptr;
+    vm::Button* glossaryButton = nullptr;
 
     // Gives a seat its jail, its hand-row settings and the table's subscriptions, once.
     void SetUpSeat(PlayerBase* seat);
