@@ -16,7 +16,7 @@
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
-#include "platform/Sound.h"
+#include "game/SoundCue.h"
 #include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -242,7 +242,7 @@ void DeckMaster::ClickBypass() {
     CardBought(card);
     ShowNewCard();
     card->DisableWild(false);
-    if (!buySound.empty() && !seat->ai) vm::Sound::Play(buySound);
+    if (!seat->ai) SoundCue::Play(buySound);
     seat->playerDeck->BuyCard(card);
     seat->playerStats->RemoveMoney(card->cost);
     SweepCheck();
@@ -280,7 +280,7 @@ void DeckMaster::SweepDisplayed() {
     if (seat && hooks.sweep) hooks.sweep();
     if (ITableTouch::instance) ITableTouch::instance->ClearDrag();
     sweepTurn = true;
-    if (seat && !seat->ai && !sweepSound.empty()) vm::Sound::Play(sweepSound);
+    if (seat && !seat->ai) SoundCue::Play(sweepSound);
 
     std::vector<BaseCard*> old = displayedCards;
     for (BaseCard* c : old) DiscardCard(c);

@@ -12,7 +12,7 @@
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
-#include "platform/Sound.h"
+#include "game/SoundCue.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
@@ -165,7 +165,7 @@ void PlayerAreaMaster::SubmitWord() {
     if (CheckWordSpelling()) {
         AcceptWord();
     } else {
-        if (!invalidWordSound.empty()) vm::Sound::Play(invalidWordSound);
+        SoundCue::Play(invalidWordSound);
         FlashRed(vm::Color::Red());
     }
 }

@@ -1,5 +1,4 @@
 #include "platform/Audio.h"
-#include "platform/Sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -61,7 +60,6 @@ AudioBackend Audio::Init(int effectPlayers) {
     }
     while (static_cast<int>(s.pool.size()) < effectPlayers) s.pool.push_back(std::make_unique<EffectPlayer>());
     if (!s.musicPlayer) s.musicPlayer = std::make_unique<MusicPlayer>();
-    Sound::play = [](const std::string& clip) { PlayEffect(clip); };
     return s.backend;
 }
 
