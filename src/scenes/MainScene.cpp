@@ -18,6 +18,7 @@
 #include "scenes/LayoutData.h"
 #include "scenes/TablePlayScene.h"
 #include "table_ui/ConfirmOverlay.h"
+#include "table_ui/IconMaster.h"
 
 namespace {
 using namespace layout;
@@ -33,6 +34,8 @@ MainTable BuildMainTable(vm::Scene& scene) {
     const vm::Json& confirm = Section(layout, "confirmOverlay");
 
     MainTable t;
+    // The scene's picture tables, before anything that shows a picture.
+    const IconMaster& icons = IconMaster::instance ? *IconMaster::instance : *scene.Make<IconMaster>();
     t.table = scene.root()->AddChild<vm::Node>("Table");
     vm::Node* seats = t.table->AddChild<vm::Node>("Seats");
 
@@ -68,6 +71,9 @@ MainTable BuildMainTable(vm::Scene& scene) {
     sl.colourPictures = Strings(seat, "colourPictures");
     sl.iconPictures = Strings(seat, "iconPictures");
     sl.advertPictures = Strings(seat, "advertPictures");
+    // Seat colours and avatars are the art's unless the layout names its own.
+    if (sl.colourPictures.empty()) sl.colourPictures = icons.playerColorPictures;
+    if (sl.iconPictures.empty()) sl.iconPictures = icons.playerIcons;
     t.gameMaster = scene.Make<GameMaster>(seats, sl, catalogue.seatBasicCards);
 
     // Saved games: written after every turn, gone when a local game ends.
