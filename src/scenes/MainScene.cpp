@@ -16,6 +16,13 @@
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "scenes/LayoutData.h"
+#include "scenes/SceneCommon.h"
+#include "menus/AndroidBackButtonMaster.h"
+#include "menus/GameSound.h"
+#include "menus/MenuInGame.h"
+#include "menus/MenuStyle.h"
+#include "menus/SoundOptions.h"
+#include "platform/Button.h"
 #include "scenes/TablePlayScene.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/IconMaster.h"
@@ -94,8 +101,28 @@ MainTable BuildMainTable(vm::Scene& scene) {
 }
 
 void BuildMainScene(vm::Scene& scene) {
+    SceneCommon::Start(scene);
     MainTable t = BuildMainTable(scene);
     BuildTablePlay(scene, t);
+    // The table's overlays were given fresh hooks; join them to the sound and the back key again.
+    SceneCommon::Start(scene, false);
+
+    // The table's menu, its volume panel and the button that opens it.
+    auto* menu = scene.Make<MenuInGame>(t.table);
+    menu->soundOptions = scene.Make<SoundOptions>(t.table);
+    auto* open = MenuStyle::MakeButton(t.table, "TableMenuButton", "Menu", {1845, 1040, 0}, {130, 56}, 30);
+    open->outline = 3;
+    open->onClick.Add([menu] {
+        GameSound::Button();
+        menu->ShowMenu();
+    });
+    if (!t.gameMaster->hooks.backButtonMenu)
+        t.gameMaster->hooks.backButtonMenu = [menu] {
+            if (auto* back = AndroidBackButtonMaster::instance)
+                back->SetDefaultAction([menu] { menu->ShowMenu(); }, menu, "ShowMenu");
+        };
+    // Questions draw above the menu.
+    if (t.confirmOverlay) t.confirmOverlay->panel->SetAsLastSibling();
     WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, AILogger::TestModeFromEnvironment());
     t.gameMaster->Start();
 }
