@@ -48,6 +48,9 @@ public:
         f("literary", s.literary);
     }
     bool operator==(const SaveGame&) const = default;
+    // Why the decoded record cannot be a real game (empty when it can): the turn pointer must
+    // name one of the seats.
+    static std::string Impossible(const SaveGame& g);
 
     // The stream of `g`.
     static std::vector<uint8_t> ToBytes(const SaveGame& g);
