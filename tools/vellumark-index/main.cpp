@@ -9,11 +9,13 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/Files.h"
 #include "words/index/RandomLibraryBuilder.h"
 
 namespace {
@@ -40,12 +42,9 @@ void WriteDict(const std::string& wordsPath, const std::string& dictPath) {
         dict += word;
         dict += ',';
     }
-    errno = 0;
-    std::ofstream out(dictPath, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::system_error(errno ? errno : EIO, std::generic_category(), "cannot create '" + dictPath + "'");
-    out.write(dict.data(), static_cast<std::streamsize>(dict.size()));
-    out.close();
-    if (!out) throw std::system_error(EIO, std::generic_category(), "cannot write '" + dictPath + "'");
+    std::string error;
+    if (!vm::Files::WriteFileAtomic(dictPath, std::span(reinterpret_cast<const uint8_t*>(dict.data()), dict.size()), &error))
+        throw std::system_error(EIO, std::generic_category(), "cannot write '" + dictPath + "': " + error);
 }
 
 }  // namespace
