@@ -1,5 +1,7 @@
 #include "scenes/MainScene.h"
 
+#include "ai/AILogger.h"
+#include "ai/ComputerSeats.h"
 #include "cards/CardCatalogue.h"
 #include "cards/CardPool.h"
 #include "game/GameMaster.h"
@@ -75,5 +77,6 @@ MainTable BuildMainTable(vm::Scene& scene) {
 void BuildMainScene(vm::Scene& scene) {
     MainTable t = BuildMainTable(scene);
     BuildTablePlay(scene, t);
+    WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, AILogger::TestModeFromEnvironment());
     t.gameMaster->Start();
 }

@@ -7,7 +7,7 @@
 
 namespace vm {
 
-DictMaster* DictMaster::instnace = nullptr;
+thread_local DictMaster* DictMaster::instnace = nullptr;
 
 namespace {
 

@@ -22,7 +22,7 @@ public:
     DictMaster(const DictMaster&) = delete;
     DictMaster& operator=(const DictMaster&) = delete;
 
-    static DictMaster* instnace;
+    static thread_local DictMaster* instnace;
 
     void LoadDict();
     // Replaces the list (the tutorial's own words).
