@@ -75,6 +75,16 @@ void KillAfter(pid_t pid, std::chrono::microseconds delay) {
     ::waitpid(pid, nullptr, 0);
 }
 
+// A late game with a long log, written to `bin` and dumped by the save tool as JSON to `json`.
+void WriteGameAndItsJson(int logLines, const fs::path& bin, const fs::path& json) {
+    SaveGame game = LateGame();
+    game.logs = std::vector<std::string>(static_cast<size_t>(logLines), std::string(100, 'l'));
+    auto save = SaveGame::ToBytes(game);
+    std::ofstream(bin, std::ios::binary).write(reinterpret_cast<const char*>(save.data()), static_cast<std::streamsize>(save.size()));
+    std::string dump = std::string(VM_SAVE_TOOL) + " dump " + bin.string() + " > " + json.string();
+    ASSERT_EQ(std::system(dump.c_str()), 0);
+}
+
 class CrashWrites : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,12 +136,7 @@ TEST_F(CrashWrites, TheGamesFilesAreAlwaysWholeAfterAKill) {
 
 TEST_F(CrashWrites, TheToolsLeaveTheOldOrTheNewFile) {
     // Inputs big enough that a kill often lands inside the write.
-    SaveGame game = LateGame();
-    game.logs = std::vector<std::string>(20000, std::string(100, 'l'));
-    auto save = SaveGame::ToBytes(game);
-    std::ofstream(dir / "game.bin", std::ios::binary).write(reinterpret_cast<const char*>(save.data()), static_cast<std::streamsize>(save.size()));
-    std::string dump = std::string(VM_SAVE_TOOL) + " dump " + (dir / "game.bin").string() + " > " + (dir / "game.json").string();
-    ASSERT_EQ(std::system(dump.c_str()), 0);
+    WriteGameAndItsJson(20000, dir / "game.bin", dir / "game.json");
     struct Tool {
         std::vector<std::string> argv;
         fs::path output;
@@ -166,12 +171,7 @@ TEST_F(CrashWrites, TheToolsLeaveTheOldOrTheNewFile) {
 
 // A disk that fills up during the write (here a file size limit) leaves the old file whole.
 TEST_F(CrashWrites, AFullDiskKeepsTheOldFile) {
-    SaveGame game = LateGame();
-    game.logs = std::vector<std::string>(2000, std::string(100, 'l'));
-    auto save = SaveGame::ToBytes(game);
-    std::ofstream(dir / "game.bin", std::ios::binary).write(reinterpret_cast<const char*>(save.data()), static_cast<std::streamsize>(save.size()));
-    std::string dump = std::string(VM_SAVE_TOOL) + " dump " + (dir / "game.bin").string() + " > " + (dir / "game.json").string();
-    ASSERT_EQ(std::system(dump.c_str()), 0);
+    WriteGameAndItsJson(2000, dir / "game.bin", dir / "game.json");
     auto old = SaveGame::ToBytes(EdgeGame());
     std::ofstream(dir / "out.bin", std::ios::binary).write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
     // Files may grow to 64 KB; the new save is bigger. The signal is ignored so that the write fails.

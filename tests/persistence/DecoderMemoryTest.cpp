@@ -13,7 +13,8 @@
 #include "persistence/SaveGame.h"
 #include "persistence/nrbf/Reader.h"
 #include "persistence/nrbf/Writer.h"
-#include "persistence/SampleGames.h"
+#include "SampleGames.h"
+#include "StreamBytes.h"
 
 namespace {
 std::atomic<size_t> live{0}, peak{0};
@@ -73,27 +74,9 @@ size_t PeakOf(F&& f, size_t cap = size_t{512} << 20) {
     return peak.load() - before;
 }
 
-struct Bytes {
-    std::vector<uint8_t> b;
-    Bytes& U8(uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Bytes& I32(int32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes& Str(std::string_view s) {
-        U8(static_cast<uint8_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Bytes& Header() { return U8(0).I32(1).I32(-1).I32(1).I32(0); }
-};
-
 // Arrays of Object, each claiming two billion elements, each the first element of the one before.
 std::vector<uint8_t> NestedArrays(size_t size) {
-    Bytes s;
+    Stream s;
     s.Header();
     for (int32_t id = 1; s.b.size() + 9 <= size; ++id) s.U8(16).I32(id).I32(0x7fffffff);
     return s.b;
@@ -101,8 +84,8 @@ std::vector<uint8_t> NestedArrays(size_t size) {
 
 // One class of `members` Object members, each instance's first member another instance of it.
 std::vector<uint8_t> NestedClasses(size_t size, int members) {
-    Bytes s;
-    s.Header().U8(12).I32(2).Str("L");
+    Stream s;
+    s.Header().Library(2, "L");
     s.U8(5).I32(1).Str("C").I32(members);
     for (int m = 0; m < members; ++m) s.Str("m" + std::to_string(m));
     for (int m = 0; m < members; ++m) s.U8(2);

@@ -332,6 +332,20 @@ private:
         }
     }
 
+    // Graph::AddElementType searches its list; a stream of many arrays of distinct element
+    // classes would make that quadratic, so the reader keeps its own index.
+    uint32_t ElementType(const TypeInfo& t) {
+        std::string key;
+        key.reserve(t.className.size() + 8);
+        key += static_cast<char>(t.type);
+        key += static_cast<char>(t.primitive);
+        key.append(reinterpret_cast<const char*>(&t.library), sizeof t.library);
+        key += t.className;
+        auto [it, fresh] = elementIndex_.try_emplace(std::move(key), static_cast<uint32_t>(g_.elementTypes.size()));
+        if (fresh) g_.elementTypes.push_back(t);
+        return it->second;
+    }
+
     uint32_t NewObject(Object::Kind kind, int32_t id, bool inlined, size_t at) {
         if (g_.objects.size() >= std::numeric_limits<uint32_t>::max() / 2) Fail("too many objects", at);
         Object& o = g_.objects.emplace_back();
@@ -406,7 +420,7 @@ private:
                     hasLib = true;
                 }
                 if (hasLib) t.library = lib;
-                return Array(g_.AddElementType(t), id, length, inlined, at);
+                return Array(ElementType(t), id, length, inlined, at);
             }
             case ArraySinglePrimitive: {
                 int32_t id = I32();
@@ -414,7 +428,7 @@ private:
                 TypeInfo t;
                 t.type = BinaryType::Primitive;
                 t.primitive = PrimitiveTypeByte();
-                return Array(g_.AddElementType(t), id, length, inlined, at);
+                return Array(ElementType(t), id, length, inlined, at);
             }
             case ArraySingleObject:
             case ArraySingleString: {
@@ -422,7 +436,7 @@ private:
                 int32_t length = Count("array length");
                 TypeInfo t;
                 t.type = r == ArraySingleString ? BinaryType::String : BinaryType::Object;
-                return Array(g_.AddElementType(t), id, length, inlined, at);
+                return Array(ElementType(t), id, length, inlined, at);
             }
             default:
                 Fail(std::string("unexpected ") + RecordName(r), at);
@@ -631,6 +645,7 @@ private:
     std::vector<uint32_t> pos_, neg_;
     std::unordered_map<int32_t, uint32_t> other_;
     size_t openMembers_ = 0;  // members still due in the class instances being read
+    std::unordered_map<std::string, uint32_t> elementIndex_;
 };
 
 }  // namespace
