@@ -7,7 +7,7 @@
 #include "cards/CardCatalogue.h"
 #include "cards/CardPool.h"
 #include "cards/CardTemplate.h"
-#include "cards/EffectLineText.h"
+#include "table_ui/EffectUIText.h"
 #include "cards/PlayerDeck.h"
 #include "cards/StaticListShuffle.h"
 #include "game/GameMaster.h"
@@ -17,7 +17,7 @@
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
-#include "platform/Audio.h"
+#include "game/SoundCue.h"
 #include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -122,7 +122,7 @@ void DeckMaster::DisplayCard(BaseCard* card) {
     card->ShowFace(true);
     card->localScale = Game_Single::Card_Scale;
     if (card->cardImage) card->cardImage->raycastTarget = true;
-    EffectLineText::DressFace(card);
+    EffectUIText::DressFace(card);
     handHolder->AddCard(card);
 }
 
@@ -244,7 +244,7 @@ void DeckMaster::ClickBypass() {
     CardBought(card);
     ShowNewCard();
     card->DisableWild(false);
-    if (!buySound.empty() && !seat->ai) vm::Audio::PlayEffect(buySound);
+    if (!seat->ai) SoundCue::Play(buySound);
     seat->playerDeck->BuyCard(card);
     seat->playerStats->RemoveMoney(card->cost);
     SweepCheck();
@@ -282,7 +282,7 @@ void DeckMaster::SweepDisplayed() {
     if (seat && hooks.sweep) hooks.sweep();
     if (TouchMaster::instance) TouchMaster::instance->ClearDrag();
     sweepTurn = true;
-    if (seat && !seat->ai && !sweepSound.empty()) vm::Audio::PlayEffect(sweepSound);
+    if (seat && !seat->ai) SoundCue::Play(sweepSound);
 
     std::vector<BaseCard*> old = displayedCards;
     for (BaseCard* c : old) DiscardCard(c);

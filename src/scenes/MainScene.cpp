@@ -14,8 +14,16 @@
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "scenes/LayoutData.h"
+#include "scenes/SceneCommon.h"
+#include "menus/AndroidBackButtonMaster.h"
+#include "menus/GameSound.h"
+#include "menus/MenuInGame.h"
+#include "menus/MenuStyle.h"
+#include "menus/SoundOptions.h"
+#include "platform/Button.h"
 #include "scenes/TablePlayScene.h"
 #include "table_ui/ConfirmOverlay.h"
+#include "table_ui/IconMaster.h"
 
 namespace {
 using namespace layout;
@@ -31,6 +39,8 @@ MainTable BuildMainTable(vm::Scene& scene) {
     const vm::Json& confirm = Section(layout, "confirmOverlay");
 
     MainTable t;
+    // The scene's picture tables, before anything that shows a picture.
+    const IconMaster& icons = IconMaster::instance ? *IconMaster::instance : *scene.Make<IconMaster>();
     t.table = scene.root()->AddChild<vm::Node>("Table");
     vm::Node* seats = t.table->AddChild<vm::Node>("Seats");
 
@@ -66,6 +76,9 @@ MainTable BuildMainTable(vm::Scene& scene) {
     sl.colourPictures = Strings(seat, "colourPictures");
     sl.iconPictures = Strings(seat, "iconPictures");
     sl.advertPictures = Strings(seat, "advertPictures");
+    // Seat colours and avatars are the art's unless the layout names its own.
+    if (sl.colourPictures.empty()) sl.colourPictures = icons.playerColorPictures;
+    if (sl.iconPictures.empty()) sl.iconPictures = icons.playerIcons;
     t.gameMaster = scene.Make<GameMaster>(seats, sl, catalogue.seatBasicCards);
 
     // Overlays draw above the table.
@@ -75,8 +88,28 @@ MainTable BuildMainTable(vm::Scene& scene) {
 }
 
 void BuildMainScene(vm::Scene& scene) {
+    SceneCommon::Start(scene);
     MainTable t = BuildMainTable(scene);
     BuildTablePlay(scene, t);
+    // The table's overlays were given fresh hooks; join them to the sound and the back key again.
+    SceneCommon::Start(scene, false);
+
+    // The table's menu, its volume panel and the button that opens it.
+    auto* menu = scene.Make<MenuInGame>(t.table);
+    menu->soundOptions = scene.Make<SoundOptions>(t.table);
+    auto* open = MenuStyle::MakeButton(t.table, "TableMenuButton", "Menu", {1845, 1040, 0}, {130, 56}, 30);
+    open->outline = 3;
+    open->onClick.Add([menu] {
+        GameSound::Button();
+        menu->ShowMenu();
+    });
+    if (!t.gameMaster->hooks.backButtonMenu)
+        t.gameMaster->hooks.backButtonMenu = [menu] {
+            if (auto* back = AndroidBackButtonMaster::instance)
+                back->SetDefaultAction([menu] { menu->ShowMenu(); }, menu, "ShowMenu");
+        };
+    // Questions draw above the menu.
+    if (t.confirmOverlay) t.confirmOverlay->panel->SetAsLastSibling();
     WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, AILogger::TestModeFromEnvironment());
     t.gameMaster->Start();
 }

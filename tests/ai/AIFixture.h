@@ -27,6 +27,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
+#include "support/TableWorld.h"
 
 // The real table of scene "Main" with a computer seat and a human seat. Nothing is stepped unless a
 // test steps it, so the computer seat's decisions can be called one at a time on cards the test lays.
@@ -34,17 +35,10 @@ class AITable : public ::testing::Test {
 protected:
     void SetUp() override {
         vm::Files::SetDataFolder(std::filesystem::path(::testing::TempDir()) / "vellumark-ai");
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world = std::make_unique<TableWorld>();
     }
-    void TearDown() override {
-        vm::SceneManager::Unload();
-        vm::Engine::Get().Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
-    }
+    void TearDown() override { world.reset(); }
+    std::unique_ptr<TableWorld> world;
 
     void StartTable(vm::AIDiff d = vm::AIDiff::Hard, int seed = 77) {
         Game_Single::seed = seed;

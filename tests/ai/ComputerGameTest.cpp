@@ -26,6 +26,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
+#include "support/TableWorld.h"
 
 namespace {
 
@@ -45,19 +46,14 @@ protected:
                   ("vellumark-ai-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         vm::Files::SetDataFolder(dataDir);
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world = std::make_unique<TableWorld>();
         vm::RegisterScenes();
     }
     void TearDown() override {
         unsetenv("VELLUMARK_AI_TEST");
-        vm::SceneManager::Unload();
-        vm::Engine::Get().Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world.reset();
     }
+    std::unique_ptr<TableWorld> world;
     std::filesystem::path dataDir;
 };
 

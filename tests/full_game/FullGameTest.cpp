@@ -117,7 +117,7 @@ protected:
         vm::RegisterScenes();
         ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
         ASSERT_NE(vm::DictMaster::instnace, nullptr);
-        for (const std::string& w : vm::DictMaster::instnace->loadedDict)
+        for (const std::string& w : vm::DictMaster::instnace->loadedDict())
             if (!w.empty()) dictionary.insert(Lower(w));
         vm::AIWordLookup::SetUp();
         finder = vm::AIWordLookup::GetFinder(vm::AIDiff::Hard);
