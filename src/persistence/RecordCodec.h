@@ -1,6 +1,5 @@
 #pragma once
 #include <algorithm>
-#include <concepts>
 #include <cstring>
 #include <cstdint>
 #include <new>
@@ -319,11 +318,6 @@ public:
                 throw;
             }
         });
-        // Values that only make sense together (an index into a list the record holds).
-        if constexpr (requires { { R::Impossible(out) } -> std::convertible_to<std::string>; }) {
-            std::string why = R::Impossible(out);
-            if (!why.empty()) Fail(std::move(why));
-        }
     }
 
 private:

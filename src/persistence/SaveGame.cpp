@@ -21,7 +21,7 @@ std::optional<SaveGame> SaveGame::StringToSave(std::string_view s, std::string* 
     return Load(*bytes, error);
 }
 
-std::string SaveGame::Impossible(const SaveGame& g) {
+std::string SaveGame::ImpossibleContents(const SaveGame& g) {
     if (!g.saveGM) return {};
     int turn = g.saveGM->playerTurn;
     // A game without seats yet (a new online game) keeps the pointer at 0.

@@ -148,6 +148,7 @@ TEST_F(SaveTool, CheckReportsImpossibleContents) {
     struct Case {
         void (*spoil)(SaveGame&);
         const char* says;
+        bool read = false;  // the reader takes it, and the table mends it
     };
     const Case cases[] = {
         {[](SaveGame& g) { g.players[0].phase = static_cast<PlayerPhases>(999); },
@@ -157,15 +158,17 @@ TEST_F(SaveTool, CheckReportsImpossibleContents) {
         {[](SaveGame& g) { g.players[1].dif = static_cast<vm::AIDiff>(-1); }, "players[1].dif: AIDiff value -1"},
         {[](SaveGame& g) { g.players[0].bestTurn->cardList[0].icons->push_back(static_cast<CardEffectEnum>(14)); },
          "icons[2]: CardEffectEnum value 14"},
-        {[](SaveGame& g) { g.saveGM->playerTurn = 3; }, "saveGM.playerTurn 3 names no seat of the 3-seat game"},
-        {[](SaveGame& g) { g.saveGM->playerTurn = -1; }, "saveGM.playerTurn -1"},
+        {[](SaveGame& g) { g.saveGM->playerTurn = 3; }, "saveGM.playerTurn 3 names no seat of the 3-seat game", true},
+        {[](SaveGame& g) { g.saveGM->playerTurn = -1; }, "saveGM.playerTurn -1", true},
     };
     for (const Case& c : cases) {
         SaveGame g = EdgeGame();
         c.spoil(g);
         auto bytes = SaveGame::ToBytes(g);
         std::string error;
-        EXPECT_FALSE(SaveGame::Load(bytes, &error)) << c.says;
+        auto back = SaveGame::Load(bytes, &error);
+        EXPECT_EQ(back.has_value(), c.read) << c.says;
+        if (back) error = SaveGame::ImpossibleContents(*back);
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         std::ofstream(dir_ / "odd.bin", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -178,7 +181,9 @@ TEST_F(SaveTool, CheckReportsImpossibleContents) {
     g.saveGM->playerTurn = 2;
     g.players[0].phase = PlayerPhases::End;
     g.players[0].cards[1].pos = SaveCardPositions::Jail;
-    EXPECT_TRUE(SaveGame::Load(SaveGame::ToBytes(g)));
+    auto back = SaveGame::Load(SaveGame::ToBytes(g));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(SaveGame::ImpossibleContents(*back), "");
 }
 
 // Many classes of one name get keys of their own, in one pass: "C", "C#2", "C#3", ... skipping a

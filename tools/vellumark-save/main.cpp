@@ -74,6 +74,13 @@ int Check(const std::string& path, bool base64) {
         auto s = SaveGame::Load(bytes, &error);
         ok = s.has_value();
         if (ok) what = "a saved game of " + std::to_string(s->players.size()) + " seats";
+        if (ok) {
+            if (std::string odd = SaveGame::ImpossibleContents(*s); !odd.empty()) {
+                std::cerr << "vellumark-save: " << path << ": impossible contents, which the game mends when it loads: " << odd
+                          << "\n";
+                return 1;
+            }
+        }
     } else if (name == LoginJson::kClassName) {
         ok = LoginJson::FromBytes(bytes, &error).has_value();
         what = "an account token file";
