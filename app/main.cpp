@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/Game_Single.h"
+#include "menus/GameSound.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/HttpClient.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     }
 
     vm::SceneManager::Unload();
+    GameSound::Stop();
     vm::HttpClient::Shutdown();
     vm::Audio::Shutdown();
     renderer.reset();
