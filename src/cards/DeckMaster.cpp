@@ -358,6 +358,12 @@ void DeckMaster::Load(const SaveDeck& save) {
     if (save.sweptIDs) sweptCards = *save.sweptIDs;
     for (const SaveCard& sc : save.cards) {
         if (sc.pos != SaveCardPositions::Hand || !sc.ID) continue;
+        if (displayedCards.size() >= static_cast<size_t>(Game_Rules::DeckDisplayCount)) {
+            // A row longer than the table's: the extra cards go back into the supply, not lost.
+            vm::Log::Info("DeckMaster: the saved offer row is too long; a card goes back to the supply");
+            deckCards.push_back(*sc.ID);
+            continue;
+        }
         const CardTemplate* t = GetCardPre(*sc.ID);
         if (!t) continue;  // reported by the lookup; the rest of the row still loads
         BaseCard* card = CreateCard(*t);

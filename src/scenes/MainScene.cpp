@@ -5,7 +5,9 @@
 #include "cards/CardCatalogue.h"
 #include "cards/CardPool.h"
 #include "game/GameMaster.h"
+#include "game/LoadMaster.h"
 #include "game/LogMaster.h"
+#include "game/SaveMaster.h"
 #include "game/TurnMaster.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
@@ -80,6 +82,17 @@ MainTable BuildMainTable(vm::Scene& scene) {
     if (sl.colourPictures.empty()) sl.colourPictures = icons.playerColorPictures;
     if (sl.iconPictures.empty()) sl.iconPictures = icons.playerIcons;
     t.gameMaster = scene.Make<GameMaster>(seats, sl, catalogue.seatBasicCards);
+
+    // Saved games: written after every turn, gone when a local game ends.
+    t.saveMaster = scene.Make<SaveMaster>();
+    t.loadMaster = scene.Make<LoadMaster>();
+    SaveMaster* saver = t.saveMaster;
+    t.turnMaster->hooks.saveGame = [saver](bool endedSeatWasComputer) { saver->Save(endedSeatWasComputer); };
+    t.turnMaster->hooks.deleteLocalSave = [saver] { saver->DeleteLocalSave(); };
+    t.gameMaster->hooks.loadRefused = [](const std::string&) {
+        // Back to the menu rather than a table nobody can play; the menu tells the player.
+        if (vm::SceneManager::Has("Menu")) vm::SceneManager::LoadSceneAsync("Menu");
+    };
 
     // Overlays draw above the table.
     t.confirmOverlay = scene.Make<ConfirmOverlay>(t.table);

@@ -377,6 +377,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     if (t.gameMaster) {
         if (!t.gameMaster->hooks.createAllCards) t.gameMaster->hooks.createAllCards = [dm] { dm->CreateAllCards(); };
         GameMaster* gm = t.gameMaster;
+        if (!gm->hooks.seatMade) gm->hooks.seatMade = [self](PlayerBase* p) { self->SetUpSeat(p); };
         t.gameMaster->GameCreated.Add([self, gm] {
             for (PlayerBase* p : gm->allPlayers) self->SetUpSeat(p);
         });
