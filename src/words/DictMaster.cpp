@@ -8,7 +8,6 @@
 
 namespace vm {
 
-thread_local DictMaster* DictMaster::instnace = nullptr;
 
 namespace {
 

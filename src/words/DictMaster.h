@@ -23,7 +23,7 @@ public:
     DictMaster(const DictMaster&) = delete;
     DictMaster& operator=(const DictMaster&) = delete;
 
-    static thread_local DictMaster* instnace;
+    static inline thread_local DictMaster* instnace = nullptr;
 
     void LoadDict();
     // Replaces the list (the tutorial's own words).
