@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "game/Game_Single.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/HttpClient.h"
@@ -19,11 +22,40 @@
 namespace {
 void usage(FILE* out) {
     std::fprintf(out,
-                 "usage: vellumark [--scene NAME] [--frames N] [--screenshot FILE]\n"
+                 "usage: vellumark [--scene NAME] [--seats LIST] [--frames N] [--screenshot FILE]\n"
                  "  --scene NAME       start on scene NAME (default Menu)\n"
+                 "  --seats LIST       open the table at once with these seats in slot order, e.g. human,hard\n"
+                 "                     (human, easy, med or hard; 2 to 5 seats)\n"
                  "  --frames N         run N frames, then exit\n"
                  "  --screenshot FILE  save the last frame as a PNG (with --frames; 1 frame if not given)\n"
                  "Without a display, run headless: SDL_VIDEODRIVER=offscreen vellumark --frames 60 --screenshot menu.png\n");
+}
+
+// "human,hard" -> the lobby's slots, named as the lobby names them.
+bool parseSeats(const std::string& list, std::vector<std::optional<SaveLobbyPlayer>>& out, std::string& error) {
+    out.clear();
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        const std::string kind = list.substr(start, comma - start);
+        const int slot = static_cast<int>(out.size());
+        if (kind == "human") {
+            out.push_back(SaveLobbyPlayer{"Player " + std::to_string(slot + 1), slot, false, vm::AIDiff::Easy});
+        } else if (kind == "easy" || kind == "med" || kind == "hard") {
+            const vm::AIDiff d = kind == "easy" ? vm::AIDiff::Easy : kind == "med" ? vm::AIDiff::Med : vm::AIDiff::Hard;
+            out.push_back(SaveLobbyPlayer{"AI " + std::to_string(slot + 1), slot + 9, true, d});
+        } else {
+            error = "unknown seat \"" + kind + "\" (use human, easy, med or hard)";
+            return false;
+        }
+        start = comma + 1;
+    }
+    if (out.size() < 2 || out.size() > 5) {
+        error = "a table seats 2 to 5 players, not " + std::to_string(out.size());
+        return false;
+    }
+    return true;
 }
 
 bool parseCount(const char* text, long& out) {
@@ -38,6 +70,7 @@ bool parseCount(const char* text, long& out) {
 int main(int argc, char** argv) {
     std::string scene = "Menu", screenshot;
     long frames = 0;
+    bool sceneGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* {
@@ -49,6 +82,16 @@ int main(int argc, char** argv) {
         };
         if (a == "--scene") {
             scene = value();
+            sceneGiven = true;
+        } else if (a == "--seats") {
+            std::vector<std::optional<SaveLobbyPlayer>> seats;
+            std::string error;
+            if (!parseSeats(value(), seats, error)) {
+                std::fprintf(stderr, "vellumark: --seats: %s\n", error.c_str());
+                return 2;
+            }
+            Game_Single::lobbyPlayer = std::move(seats);
+            if (!sceneGiven) scene = "Main";
         } else if (a == "--frames") {
             const char* v = value();
             if (!parseCount(v, frames)) {

@@ -101,8 +101,8 @@ public:
     bool HasMarker(const std::string& m) const;
 
     // Hooks the play area and the wild chooser fill in: called after the wild state toggles.
-    static inline void (*wildToggled)(BaseCard*) = nullptr;
-    static inline void (*openWildChooser)(BaseCard*) = nullptr;
+    static inline thread_local void (*wildToggled)(BaseCard*) = nullptr;
+    static inline thread_local void (*openWildChooser)(BaseCard*) = nullptr;
 
 private:
     void RefreshLetter();

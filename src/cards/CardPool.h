@@ -13,7 +13,7 @@ class CardCatalogue;
 // and is never freed before the table ends: "destroyed" cards are parked under an inactive node.
 class CardPool {
 public:
-    static inline CardPool* instance = nullptr;
+    static inline thread_local CardPool* instance = nullptr;
 
     // supplyRoot: where new cards appear (the supply position). The pool adds an inactive child
     // under `tableRoot` for destroyed cards.

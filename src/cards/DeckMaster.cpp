@@ -7,7 +7,7 @@
 #include "cards/CardCatalogue.h"
 #include "cards/CardPool.h"
 #include "cards/CardTemplate.h"
-#include "cards/EffectLineText.h"
+#include "table_ui/EffectUIText.h"
 #include "cards/PlayerDeck.h"
 #include "cards/StaticListShuffle.h"
 #include "game/GameMaster.h"
@@ -122,7 +122,7 @@ void DeckMaster::DisplayCard(BaseCard* card) {
     card->ShowFace(true);
     card->localScale = Game_Single::Card_Scale;
     if (card->cardImage) card->cardImage->raycastTarget = true;
-    EffectLineText::DressFace(card);
+    EffectUIText::DressFace(card);
     handHolder->AddCard(card);
 }
 

@@ -28,7 +28,7 @@ class PlayerBase;
 // when it runs dry.
 class DeckMaster : public ICardMaster {
 public:
-    static inline DeckMaster* instance = nullptr;
+    static inline thread_local DeckMaster* instance = nullptr;
 
     // `offerRow`: the row the displayed cards sit in; `tableRoot`: where cards go while they glide
     // to the supply's discard point.

@@ -23,7 +23,7 @@ class PlayerBase;
 // them all, and any seat may take one into its word during Main.
 class PersistentCardManager : public ICardMaster {
 public:
-    static inline PersistentCardManager* instance = nullptr;
+    static inline thread_local PersistentCardManager* instance = nullptr;
 
     // `viewPanel`: the classics view (closed at first); `row`: its card row; `tiles`: the summary
     // tiles; `perText`: the "..." counter.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cards/BaseCard.h"
-#include "cards/EffectLineText.h"
+#include "table_ui/EffectUIText.h"
 #include "cards/HandMaster.h"
 #include "cards/PersistentCardManager.h"
 #include "cards/PlayerDeck.h"
@@ -85,7 +85,7 @@ void PlayerAreaMaster::RemoveCard(BaseCard* card) {
     if (!card) return;
     std::erase(heldList, card);
     handHolder->RemoveCard(card);
-    if (EffectLineText* lines = EffectLineText::For(card)) lines->ClearAllHighlights();
+    if (EffectUIText* lines = EffectUIText::For(card)) lines->ClearAllHighlights();
     RecalulateMoney();
     RecalulateEffects();
 }
@@ -216,7 +216,7 @@ void PlayerAreaMaster::ClearCards() {
     heldList.clear();
     auto place = [seat](BaseCard* c) {
         c->iconMarkers.clear();
-        if (EffectLineText* lines = EffectLineText::For(c)) lines->ClearAllHighlights();
+        if (EffectUIText* lines = EffectUIText::For(c)) lines->ClearAllHighlights();
         if (!c->wild && c->persistentCard && c->owner == seat && seat && PersistentCardManager::instance) {
             PersistentCardManager::instance->AddPersistentCard(c);
         } else if (c->owner && c->owner->playerDeck) {
@@ -268,10 +268,10 @@ void PlayerAreaMaster::RecalulateEffects() {
                            [card](const BaseCard* o) { return o != card && !o->wild && o->theme == card->theme; });
     };
     for (BaseCard* c : heldList) {
-        EffectLineText* lines = EffectLineText::For(c);
+        EffectUIText* lines = EffectUIText::For(c);
         if (!lines) continue;
-        for (size_t i = 0; i < lines->lines.size(); ++i) {
-            const BaseCardEffect* e = lines->lines[i].effect;
+        for (size_t i = 0; i < lines->list.size(); ++i) {
+            const BaseCardEffect* e = lines->list[i].cardEffect;
             if (c->wild || c->owner != seat) {
                 lines->SetHighlight(i, false, Highlight);
             } else if (!e) {

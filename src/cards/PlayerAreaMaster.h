@@ -23,7 +23,7 @@ class BaseCardEffect;
 // cards go back to their owners' discard piles, or into play as timeless classics.
 class PlayerAreaMaster : public vm::Behaviour, public ICardMaster {
 public:
-    static inline PlayerAreaMaster* instance = nullptr;
+    static inline thread_local PlayerAreaMaster* instance = nullptr;
 
     explicit PlayerAreaMaster(HandHolder* row);
     ~PlayerAreaMaster() override;

@@ -9,6 +9,7 @@
 #include "cards/StaticListShuffle.h"
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
+#include "game/PresentationSpeed.h"
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
@@ -226,29 +227,34 @@ void PlayerDeck::ReShuffle(std::function<void()> callback) {
     if (reshuffling_) return;
     player->PlaySeatSound("shuffle");
     reshuffling_ = true;
-    std::vector<BaseCard*> shuffled = ShuffleCards(discardList);
-    uint64_t id = vm::Engine::Get().StartRoutine(ReShuffleRoutine(std::move(shuffled)), this);
-    if (reshuffling_) reshuffleRoutine_ = id;  // an empty discard pile finishes at once
+    std::vector<BaseCard*> order = ShuffleCards(discardList);
+    uint64_t id = vm::Engine::Get().StartRoutine(ReShuffleRoutine(std::move(order)), this);
+    if (reshuffling_) reshuffleRoutine_ = id;  // an empty pile or an instant table finishes at once
 }
 
-vm::Routine PlayerDeck::ReShuffleRoutine(std::vector<BaseCard*> cards) {
-    for (BaseCard* c : cards) {
-        co_await vm::NextFixedStep{};
-        glideIntoDeck_ = true;
+// The routine outlives whatever started it: each card moves only if it is still in the discard
+// pile (it may have been trashed or drawn meanwhile), and it leaves the discard pile as it joins
+// the draw pile, so no card is ever in both.
+vm::Routine PlayerDeck::ReShuffleRoutine(std::vector<BaseCard*> order) {
+    std::vector<BaseCard*> moved;
+    for (BaseCard* c : order) {
+        if (!Presentation::Instant()) co_await vm::NextFixedStep{};
+        if (!IsInDiscard(c)) continue;
+        std::erase(discardList, c);
+        if (discardList.empty()) discardButton->interactable = false;
+        glideIntoDeck_ = !Presentation::Instant();
         AddCardToDeck(c);
         glideIntoDeck_ = false;
+        moved.push_back(c);
     }
     for (;;) {
-        bool moving = std::any_of(cards.begin(), cards.end(), [](BaseCard* c) {
-            return c->cardAnimation && c->cardAnimation->AnyRunning();
+        bool gliding = std::any_of(moved.begin(), moved.end(), [this](BaseCard* c) {
+            return IsInDeck(c) && c->cardAnimation && c->cardAnimation->AnyRunning();
         });
-        if (!moving) break;
+        if (!gliding) break;
         co_await vm::NextFixedStep{};
     }
     vm::Log::Info("Finished Shuffle");
-    // Only the cards that were shuffled leave the discard pile: a card discarded meanwhile stays.
-    for (BaseCard* c : cards) std::erase(discardList, c);
-    if (discardList.empty()) discardButton->interactable = false;
     UpdateText();
     reshuffling_ = false;
     reshuffleRoutine_ = 0;

@@ -46,8 +46,10 @@ public:
     void SetCustomCardDrawnNext(const std::string& id);
     std::vector<BaseCard*> DrawHand();
     BaseCard* FindCard(const std::string& id) const;
-    // Shuffles the discard pile under what is left of the draw pile, one card per fixed step;
-    // `callback` runs once the cards have settled (queued behind a running reshuffle's callbacks).
+    // Shuffles the discard pile under what is left of the draw pile, one card per fixed step (all
+    // at once on an instant table); `callback` runs once the cards have settled (queued behind a
+    // running reshuffle's callbacks). The callback may come after the turn or phase that asked
+    // for it has ended: it checks that it still applies before it acts.
     void ReShuffle(std::function<void()> callback);
     bool Reshuffling() const { return reshuffling_; }
     std::vector<BaseCard*> ShuffleCards(std::vector<BaseCard*> cards) const;
@@ -85,7 +87,7 @@ public:
     bool displayingDiscard = false;
 
 private:
-    vm::Routine ReShuffleRoutine(std::vector<BaseCard*> cards);
+    vm::Routine ReShuffleRoutine(std::vector<BaseCard*> order);
     uint64_t reshuffleRoutine_ = 0;
     bool glideIntoDeck_ = false;
     bool reshuffling_ = false;

@@ -10,7 +10,7 @@ class BaseCard;
 // The table's pile of cards removed from the game by trash effects. It only grows.
 class TrashMaster {
 public:
-    static inline TrashMaster* instance = nullptr;
+    static inline thread_local TrashMaster* instance = nullptr;
 
     // `trashNode`: the hidden place trashed cards are kept under.
     explicit TrashMaster(vm::Node* trashNode);

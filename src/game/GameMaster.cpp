@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "ai/PlayerAI.h"
 #include "cards/StaticListShuffle.h"
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
@@ -82,10 +83,13 @@ void GameMaster::CreateInternetGame(const std::shared_ptr<SaveGame>& g) {
 PlayerBase* GameMaster::MakeSeat(bool computer, std::optional<vm::AIDiff> difficulty) {
     std::unique_ptr<PlayerBase> seat;
     if (computer) {
-        if (hooks.makeComputerSeat)
+        if (hooks.makeComputerSeat) {
             seat = hooks.makeComputerSeat(seatRoot, seatLayout, basicCards, difficulty);
-        else
-            vm::Log::Error("GameMaster: computer seats are not available; seating a human instead");
+        } else {
+            auto ai = std::make_unique<PlayerAI>(seatRoot, seatLayout, basicCards);
+            if (difficulty) ai->SetDiff(*difficulty);
+            seat = std::move(ai);
+        }
     }
     if (!seat) seat = std::make_unique<PlayerBase>(seatRoot, seatLayout, basicCards);
     PlayerBase* raw = seat.get();
@@ -128,6 +132,20 @@ void GameMaster::CreatePlayers(const std::vector<SavePlayer>& players) {
         PlayerBase* seat = MakeSeat(players[i].ai, std::nullopt);
         SetUpSeat(seat, static_cast<int>(i), players[i].icon, players[i].playerName.value_or(""));
     }
+}
+
+PlayerBase* GameMaster::LoadPlayer(const SavePlayer& p) {
+    PlayerBase* seat = MakeSeat(p.ai, std::nullopt);
+    seat->ID = p.ID;
+    if (auto* ai = dynamic_cast<PlayerAI*>(seat)) {
+        ai->Load(p);
+    } else {
+        // The rest of a human seat's record is restored by the saved-game path.
+        seat->playerName = p.playerName.value_or("");
+        seat->SetIcon(p.icon);
+    }
+    seat->HideAll();
+    return seat;
 }
 
 void GameMaster::VictoryCheck() {

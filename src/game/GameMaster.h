@@ -23,7 +23,7 @@ class CardTemplate;
 // the victory and game-over flags.
 class GameMaster {
 public:
-    static inline GameMaster* instance = nullptr;
+    static inline thread_local GameMaster* instance = nullptr;
 
     // `seatRoot`: where seats put their screen elements; `seatLayout`: the seat template's layout;
     // `basicCards`: the seat template's basic cards.
@@ -53,7 +53,7 @@ public:
         std::function<void(const std::shared_ptr<SaveGame>&)> createInternetGame;
         std::function<std::shared_ptr<SaveGame>()> tutorialGame;  // the tutorial's fixed game
         std::function<void()> backButtonMenu;          // back key opens the in-game menu
-        // Makes a computer seat; no difficulty: the seat keeps its defaults.
+        // Makes a computer seat instead of the built-in one; no difficulty: the seat keeps its defaults.
         std::function<std::unique_ptr<PlayerBase>(vm::Node* root, const SeatLayout&,
                                                   std::vector<const CardTemplate*>, std::optional<vm::AIDiff>)>
             makeComputerSeat;
@@ -67,6 +67,8 @@ public:
     void CreatePlayers();
     // Seats of a new online game, in the given order, numbered from 0; not shuffled.
     void CreatePlayers(const std::vector<SavePlayer>& players);
+    // Recreates a saved seat (computer or human by its flag) and appends it to allPlayers.
+    PlayerBase* LoadPlayer(const SavePlayer& p);
     void VictoryCheck();
 
     // Makes one seat (human, or computer when a maker is set) and appends it to allPlayers.

@@ -11,16 +11,16 @@ public:
     static constexpr int HandCount = 5;
     static constexpr int NoVictoryTarget = 2147483647;
 
-    static inline int Round_Limit = 10;
-    static inline bool High_Score = false;
-    static inline int Victory_Count = 60;
-    static inline std::array<int, 5> Advert_Victory{3, 6, 10, 15, 20};
-    static inline std::array<int, 5> Advert_Cost{6, 9, 12, 15, 18};
-    static inline bool AdvertsDisabled = true;
-    static inline bool LiteraryDisabled = true;
-    static inline bool HardcoreEnabled = false;
-    static inline std::array<int, 6> Literary_Victory{5, 6, 7, 9, 12, 15};
-    static inline std::array<int, 6> Literary_Length{7, 8, 9, 10, 11, 12};
+    static inline thread_local int Round_Limit = 10;
+    static inline thread_local bool High_Score = false;
+    static inline thread_local int Victory_Count = 60;
+    static inline thread_local std::array<int, 5> Advert_Victory{3, 6, 10, 15, 20};
+    static inline thread_local std::array<int, 5> Advert_Cost{6, 9, 12, 15, 18};
+    static inline thread_local bool AdvertsDisabled = true;
+    static inline thread_local bool LiteraryDisabled = true;
+    static inline thread_local bool HardcoreEnabled = false;
+    static inline thread_local std::array<int, 6> Literary_Victory{5, 6, 7, 9, 12, 15};
+    static inline thread_local std::array<int, 6> Literary_Length{7, 8, 9, 10, 11, 12};
 
     // The five settings a game carries; Round_Limit stays what the process has.
     static SaveRules GetSave();

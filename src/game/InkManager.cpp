@@ -174,7 +174,13 @@ void InkManager::UseInk() {
     if (!deck->deckList.empty())
         InkByPass();
     else
-        deck->ReShuffle([this] { InkByPass(); });
+        deck->ReShuffle([this, serial = player->turnSerial] {
+            if (player->TurnStillRunning(serial)) {
+                InkByPass();
+            } else if (buyInkBut) {
+                buyInkBut->interactable = true;
+            }
+        });
 }
 
 void InkManager::InkByPass() {

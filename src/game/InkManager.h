@@ -36,7 +36,7 @@ public:
         std::function<void(int)> inkBaught;
         std::function<void(int)> removerGot;
     };
-    static inline Hooks hooks;
+    static inline thread_local Hooks hooks;
 
     InkManager(PlayerBase* player, vm::Node* seatRoot);
     ~InkManager();

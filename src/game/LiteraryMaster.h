@@ -18,7 +18,7 @@ class PlayerBase;
 // moves, but is never shown and pays nothing.
 class LiteraryMaster {
 public:
-    static inline LiteraryMaster* instance = nullptr;
+    static inline thread_local LiteraryMaster* instance = nullptr;
 
     // parent: where the award and its explanation panel go.
     explicit LiteraryMaster(vm::Node* parent);

@@ -14,7 +14,7 @@ class ScrollView;
 // 22 lines and kept with saved games. Platform warnings and errors are appended too.
 class LogMaster {
 public:
-    static inline LogMaster* instance = nullptr;
+    static inline thread_local LogMaster* instance = nullptr;
 
     // `parent`: the panel where text blocks stack; `textPre`: the block template (font size,
     // size, alignment are copied).

@@ -73,6 +73,7 @@ void PlayerBase::ChangePhase(PlayerPhases p) {
 
 void PlayerBase::StartTurn() {
     turn = true;
+    const int serial = ++turnSerial;
     ChangePhase(PlayerPhases::Main);
     ShowAll();
     iconImage->SetActive(true);
@@ -80,7 +81,11 @@ void PlayerBase::StartTurn() {
         if (playerDeck->deckList.size() > 4)
             handMaster->AddCard(playerDeck->DrawHand());
         else
-            playerDeck->ReShuffle([this] { DrawHandBypass(); });
+            // The turn may be ended while the deck is reshuffled: then the hand is not drawn (it
+            // would land in the hidden hand of a seat that is not playing).
+            playerDeck->ReShuffle([this, serial] {
+                if (TurnStillRunning(serial) && currentPhase == PlayerPhases::Main) DrawHandBypass();
+            });
     }
     if (LogMaster::instance) LogMaster::instance->AddLog(GetPlayerString() + "Turn Start");
 }

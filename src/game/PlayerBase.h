@@ -61,6 +61,9 @@ public:
     void ChangePhase(PlayerPhases p);
     // Draws a full hand from the draw pile into the hand (completion of a reshuffle).
     void DrawHandBypass();
+    // Whether the turn numbered `serial` (a value of turnSerial) is still running: work that
+    // waited (a reshuffle) checks it before it acts.
+    bool TurnStillRunning(int serial) const { return turn && turnSerial == serial && currentPhase != PlayerPhases::End; }
     // Moves the card with that ID from the draw pile into the hand (tutorial).
     void DrawCard(const std::string& id);
     void SetIcon(int iconNumber);
@@ -69,7 +72,7 @@ public:
 
     // The table's sound part plays clips by name: "money", "prestige", "advert", "draw",
     // "shuffle", "purchase".
-    static inline std::function<void(const std::string& clip)> playSound;
+    static inline thread_local std::function<void(const std::string& clip)> playSound;
 
     bool ai = false;
     int ID = 0;
@@ -86,6 +89,7 @@ public:
     vm::CallbackList<BaseCard*> EventCardBaught;
 
     bool turn = false;
+    int turnSerial = 0;  // rises at every start of this seat's turn
     PlayerPhases currentPhase = PlayerPhases::None;
 
     SeatLayout layout;

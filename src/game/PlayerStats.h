@@ -43,7 +43,7 @@ public:
     struct Hooks {
         std::function<void(PlayerBase*)> advertBought;
     };
-    static inline Hooks hooks;
+    static inline thread_local Hooks hooks;
 
     PlayerBase* player;
     int currentMoney = 0;

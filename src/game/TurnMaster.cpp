@@ -9,6 +9,7 @@
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
+#include "game/PresentationSpeed.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -150,7 +151,8 @@ void TurnMaster::BypassPlayerTurnEnd() {
         waitOnTurnEnd = false;
         return;
     }
-    currentEndTurnDelay = endTurnDelay;
+    // An instant table keeps the pause but not its length: the turn passes on at the next fixed step.
+    currentEndTurnDelay = Presentation::Instant() ? 0.0f : endTurnDelay;
     pauseRunning_ = true;
 }
 

@@ -16,7 +16,7 @@ class PlayerBase;
 // pause after a human turn, the wrap of the turn order and the end of the game.
 class TurnMaster : public vm::Behaviour {
 public:
-    static inline TurnMaster* instance = nullptr;
+    static inline thread_local TurnMaster* instance = nullptr;
 
     explicit TurnMaster(vm::Node* tableRoot);
     ~TurnMaster() override;

@@ -48,9 +48,28 @@ Behaviour::~Behaviour() {
     Engine::Get().CancelInvokes(this);
 }
 
+namespace {
+thread_local Engine* threadEngine = nullptr;
+}
+
 Engine& Engine::Get() {
+    if (threadEngine) return *threadEngine;
     static Engine engine;
     return engine;
+}
+
+bool Engine::OwnThread() { return threadEngine != nullptr; }
+
+EngineThread::EngineThread() : engine_(new Engine()), previous_(threadEngine) {
+    threadEngine = engine_.get();
+    Time::time = Time::deltaTime = Time::fixedTime = Time::frameTime = Time::unscaledDeltaTime = 0;
+    Time::frameCount = Time::fixedStepCount = 0;
+    Time::inFixedStep = false;
+}
+
+EngineThread::~EngineThread() {
+    engine_->Reset();
+    threadEngine = previous_;
 }
 
 void Engine::RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
@@ -189,7 +208,7 @@ void Engine::Sweep() {
 
 void Engine::Frame(double dt) {
     dt = std::clamp(dt, 0.0, maximumDeltaTime);
-    Log::DeliverPending();
+    if (!OwnThread()) Log::DeliverPending();
     {
         std::deque<std::function<void()>> batch;
         {

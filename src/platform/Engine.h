@@ -19,7 +19,11 @@ class Behaviour;
 // during the frame. Tests drive the same loop with Step().
 class Engine {
 public:
+    // This thread's engine: its own while an EngineThread lives on it (a table in a thread of its
+    // own), otherwise the process's main engine (other threads only Post to it).
     static Engine& Get();
+    // Whether the calling thread runs an engine of its own.
+    static bool OwnThread();
 
     // Headless: run `frames` frames of `frameTime` seconds each.
     void Step(int frames = 1, double frameTime = 1.0 / 60.0);
@@ -74,6 +78,7 @@ public:
     void Reset();
 
 private:
+    friend class EngineThread;
     Engine() = default;
     void ResumeWaiting(WaitKind kind);
     void Resume(RoutineTask& task);
@@ -98,6 +103,21 @@ private:
     double accumulator_ = 0;
     uint64_t nextId_ = 0;
     bool quit_ = false;
+};
+
+// While alive, the calling thread runs an engine of its own: behaviours, routines, scenes, the
+// clocks, input and the random generator made on this thread belong to it, and its log messages
+// reach this thread's listeners. Two tables run side by side this way, one per thread.
+class EngineThread {
+public:
+    EngineThread();
+    ~EngineThread();
+    EngineThread(const EngineThread&) = delete;
+    EngineThread& operator=(const EngineThread&) = delete;
+
+private:
+    std::unique_ptr<Engine> engine_;
+    Engine* previous_ = nullptr;
 };
 
 }  // namespace vm

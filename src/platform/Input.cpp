@@ -27,7 +27,7 @@ struct State {
     std::string textPending;
     std::string text;
 };
-State s;
+thread_local State s;  // each thread that runs a table has its own pointer
 }  // namespace
 
 bool Input::GetMouseButton(int b) { return b == 0 && s.button; }

@@ -49,10 +49,10 @@ public:
 
 // Size of the drawing area in design units and of the real window in pixels.
 struct Screen {
-    static inline int width = 1920;
-    static inline int height = 1080;
-    static inline int windowWidth = 1920;
-    static inline int windowHeight = 1080;
+    static inline thread_local int width = 1920;
+    static inline thread_local int height = 1080;
+    static inline thread_local int windowWidth = 1920;
+    static inline thread_local int windowHeight = 1080;
 };
 
 }  // namespace vm

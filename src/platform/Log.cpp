@@ -5,6 +5,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/Engine.h"
 #include "platform/MainThread.h"
 
 namespace vm {
@@ -37,11 +38,16 @@ const char* LogTypeName(LogType type) {
 }
 
 CallbackList<LogType, const std::string&, const std::string&>& Log::messageReceived() {
-    static CallbackList<LogType, const std::string&, const std::string&> list;
+    // Each thread that runs an engine has its listeners (a table's game log listens on its own thread).
+    static thread_local CallbackList<LogType, const std::string&, const std::string&> list;
     return list;
 }
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
+    if (Engine::OwnThread()) {
+        Deliver(type, std::string(message), std::string(stackTrace));
+        return;
+    }
     if (IsMainThread()) {
         DeliverPending();
         Deliver(type, std::string(message), std::string(stackTrace));

@@ -12,7 +12,8 @@ enum class LogType { Info, Warning, Error, Exception };
 
 const char* LogTypeName(LogType type);
 
-// Developer diagnostics. Messages from any thread reach listeners on the main thread.
+// Developer diagnostics. Messages from any thread reach listeners on the main thread; a thread that
+// runs an engine of its own (EngineThread) has listeners of its own.
 class Log {
 public:
     static void Info(std::string_view message);

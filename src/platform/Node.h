@@ -77,7 +77,7 @@ public:
 
     void DrawTree(RenderContext& rc) const;
     // Told of every node's destruction, so holders of plain pointers (the pointer dispatcher) let go.
-    static inline void (*destroyedHook)(Node*) = nullptr;
+    static inline thread_local void (*destroyedHook)(Node*) = nullptr;
     // Containers that clip draw their own children.
     virtual bool DrawsChildren() const { return false; }
 

@@ -4,7 +4,8 @@
 
 namespace vm {
 namespace {
-Random::State state = {123456789u, 362436069u, 521288629u, 88675123u};
+// One generator per thread: the table running on it owns it.
+thread_local Random::State state = {123456789u, 362436069u, 521288629u, 88675123u};
 }
 
 void Random::InitState(int seed) {

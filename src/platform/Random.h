@@ -4,8 +4,8 @@
 
 namespace vm {
 
-// The one process-wide seedable generator (xorshift128, so sequences do not depend on the
-// standard library). Same seed, same sequence.
+// The seedable generator, one per thread: the table running on a thread owns its generator
+// (xorshift128, so sequences do not depend on the standard library). Same seed, same sequence.
 class Random {
 public:
     using State = std::array<uint32_t, 4>;

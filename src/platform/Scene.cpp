@@ -6,27 +6,29 @@
 #include "platform/TextField.h"
 
 namespace vm {
+// Scenes belong to the thread that runs them (one table per thread); the game runs on the main thread.
 namespace {
-uint64_t nextToken = 0;
+thread_local uint64_t nextToken = 0;
 std::map<std::string, SceneManager::Builder>& builders() {
-    static std::map<std::string, SceneManager::Builder> b;
+    static thread_local std::map<std::string, SceneManager::Builder> b;
     return b;
 }
 std::unique_ptr<Scene>& active() {
-    static std::unique_ptr<Scene> s;
+    static thread_local std::unique_ptr<Scene> s;
     return s;
 }
-bool hooked = false;
+thread_local const Engine* hooked = nullptr;  // the engine the pointer dispatch is subscribed to
 
 struct PointerState {
     Node* pressed = nullptr;
     bool overControl = false;
     bool wasDown = false;
-} pointer;
+};
+thread_local PointerState pointer;
 
 void hook() {
-    if (hooked) return;
-    hooked = true;
+    if (hooked == &Engine::Get()) return;
+    hooked = &Engine::Get();
     Node::destroyedHook = [](Node* n) {
         if (pointer.pressed == n) pointer.pressed = nullptr;
     };

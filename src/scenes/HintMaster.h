@@ -10,7 +10,7 @@ class PlayerBase;
 // word of the hand and play area to the game log. Checked after the frame's other work.
 class HintMaster : public vm::Behaviour {
 public:
-    static inline HintMaster* instance = nullptr;
+    static inline thread_local HintMaster* instance = nullptr;
     HintMaster();
     ~HintMaster() override;
 

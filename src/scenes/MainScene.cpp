@@ -1,5 +1,7 @@
 #include "scenes/MainScene.h"
 
+#include "ai/AILogger.h"
+#include "ai/ComputerSeats.h"
 #include "cards/CardCatalogue.h"
 #include "cards/CardPool.h"
 #include "game/GameMaster.h"
@@ -14,6 +16,7 @@
 #include "scenes/LayoutData.h"
 #include "scenes/TablePlayScene.h"
 #include "table_ui/ConfirmOverlay.h"
+#include "table_ui/IconMaster.h"
 
 namespace {
 using namespace layout;
@@ -29,6 +32,8 @@ MainTable BuildMainTable(vm::Scene& scene) {
     const vm::Json& confirm = Section(layout, "confirmOverlay");
 
     MainTable t;
+    // The scene's picture tables, before anything that shows a picture.
+    const IconMaster& icons = IconMaster::instance ? *IconMaster::instance : *scene.Make<IconMaster>();
     t.table = scene.root()->AddChild<vm::Node>("Table");
     vm::Node* seats = t.table->AddChild<vm::Node>("Seats");
 
@@ -64,6 +69,9 @@ MainTable BuildMainTable(vm::Scene& scene) {
     sl.colourPictures = Strings(seat, "colourPictures");
     sl.iconPictures = Strings(seat, "iconPictures");
     sl.advertPictures = Strings(seat, "advertPictures");
+    // Seat colours and avatars are the art's unless the layout names its own.
+    if (sl.colourPictures.empty()) sl.colourPictures = icons.playerColorPictures;
+    if (sl.iconPictures.empty()) sl.iconPictures = icons.playerIcons;
     t.gameMaster = scene.Make<GameMaster>(seats, sl, catalogue.seatBasicCards);
 
     // Overlays draw above the table.
@@ -75,5 +83,6 @@ MainTable BuildMainTable(vm::Scene& scene) {
 void BuildMainScene(vm::Scene& scene) {
     MainTable t = BuildMainTable(scene);
     BuildTablePlay(scene, t);
+    WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, AILogger::TestModeFromEnvironment());
     t.gameMaster->Start();
 }

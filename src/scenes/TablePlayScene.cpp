@@ -7,7 +7,7 @@
 #include "cards/BaseCard.h"
 #include "cards/CardPool.h"
 #include "cards/DeckMaster.h"
-#include "cards/EffectLineText.h"
+#include "table_ui/EffectUIText.h"
 #include "cards/HandMaster.h"
 #include "cards/JailCardManager.h"
 #include "cards/PersistantImage.h"
@@ -34,6 +34,8 @@
 #include "scoring/ScoringEffect.h"
 #include "scoring/ScoringMaster.h"
 #include "table_ui/BasicCardImage.h"
+#include "table_ui/CardFaces.h"
+#include "table_ui/IconMaster.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/DeckCardHolder.h"
 #include "table_ui/DragMaster.h"
@@ -72,7 +74,7 @@ void WireScoring(vm::Scene& scene, TablePlay* tp) {
     TrashMaster* trash = tp->trash;
     vm::Button* endTurn = tp->endTurnButton;
     auto clearHighlights = [](BaseCard* c) {
-        if (EffectLineText* lines = EffectLineText::For(c)) lines->ClearAllHighlights();
+        if (EffectUIText* lines = EffectUIText::For(c)) lines->ClearAllHighlights();
     };
 
     counter->hooks.persistentCards = [pcm] { return pcm->persistentList; };
@@ -99,10 +101,7 @@ void WireScoring(vm::Scene& scene, TablePlay* tp) {
     choices->hooks.persistentHighlight = [pcm](BaseCard* c) { pcm->HightlightCard(c); };
     choices->hooks.clearHighlights = clearHighlights;
     choices->hooks.highlightEffect = [](BaseCard* c, const BaseCardEffect* e, vm::Color colour) {
-        EffectLineText* lines = EffectLineText::For(c);
-        if (!lines) return;
-        for (size_t i = 0; i < lines->lines.size(); ++i)
-            if (lines->lines[i].effect == e) lines->SetHighlight(i, true, colour);
+        if (EffectUIText* lines = EffectUIText::For(c)) lines->HighlightEffect(e, true, colour);
     };
 
     pam->hooks.scoreCards = [counter](const std::vector<BaseCard*>& word) { counter->ScoreCards(word); };
@@ -125,7 +124,7 @@ void WireScoring(vm::Scene& scene, TablePlay* tp) {
 void DressCard(BaseCard* c) {
     if (!c || !c->cardImage) return;
     c->cardImage->raycastTarget = true;
-    EffectLineText::DressFace(c);
+    EffectUIText::DressFace(c);
 }
 
 void DressAllCards() {
@@ -180,6 +179,14 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     const vm::Json& hardcore = Section(layout, "hardcoreText");
     const vm::Json& sounds = Section(layout, "sounds");
 
+    IconMaster* icons = IconMaster::instance ? IconMaster::instance : scene.Make<IconMaster>();
+    const vm::Json& face = Section(layout, "cardFace");
+    EffectUIText::numbers.StandardLineSize = Num(face, "StandardLineSize", EffectUIText::numbers.StandardLineSize);
+    EffectUIText::numbers.StandardWidth = Num(face, "StandardWidth", EffectUIText::numbers.StandardWidth);
+    EffectUIText::numbers.LargeWidth = Num(face, "LargeWidth", EffectUIText::numbers.LargeWidth);
+    EffectUIText::numbers.Padding = Num(face, "Padding", EffectUIText::numbers.Padding);
+    scene.Make<CardFaces>(t.cardPool);
+
     TablePlay* tp = scene.Make<TablePlay>();
     TablePlay* self = tp;
     tp->root = t.table->AddChild<vm::Node>("TablePlay");
@@ -189,6 +196,10 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     background->size = {static_cast<float>(vm::Screen::width), static_cast<float>(vm::Screen::height)};
     background->localPosition = {background->size.x / 2, background->size.y / 2, 0};
     background->color = Col(Section(layout, "background"), "color", {46, 74, 58, 255});
+    if (!icons->tableBackground.empty()) {
+        background->picture = icons->tableBackground;
+        background->color = vm::Color::White();
+    }
     background->raycastTarget = false;
 
     // Input.

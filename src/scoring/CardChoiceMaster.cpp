@@ -206,11 +206,11 @@ void CardChoiceMaster::ExecuteEffect(ScoringEffectPtr e) {
         case CardEffectEnum::Romance: {
             PlayerBase* owner = card->owner;
             if (owner && owner->playerDeck->deckList.size() < 3) {
-                // A second touch while the deck is being shuffled would open the overlay twice.
-                if (romanceWaiting_) return;
-                romanceWaiting_ = true;
-                owner->playerDeck->ReShuffle([this] {
-                    romanceWaiting_ = false;
+                // A second touch while this seat's deck is being shuffled would open the overlay twice.
+                if (romanceWaiting_ == owner) return;
+                romanceWaiting_ = owner;
+                owner->playerDeck->ReShuffle([this, owner] {
+                    if (romanceWaiting_ == owner) romanceWaiting_ = nullptr;
                     RomanceCallBack();
                 });
             } else {
@@ -224,12 +224,22 @@ void CardChoiceMaster::ExecuteEffect(ScoringEffectPtr e) {
 
 void CardChoiceMaster::RomanceCallBack() {
     if (!currentEffectExecuting || currentEffectExecuting->Kind() != CardEffectEnum::Romance) return;
+    // Called after a reshuffle too: by then the turn may have ended, or the word been taken back
+    // (Undo), and the overlay would show someone the top of a deck that is not theirs to see.
     PlayerBase* owner = currentEffectExecuting->card->owner;
-    std::vector<BaseCard*> top;
-    if (owner) {
-        const auto& pile = owner->playerDeck->deckList;
-        top.assign(pile.begin(), pile.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(3, pile.size())));
+    PlayerBase* seat = TurnSeat();
+    const bool stillAsked = owner && owner == seat && seat->turn && seat->currentPhase == PlayerPhases::Choices &&
+                            std::find(currentEffects.begin(), currentEffects.end(), currentEffectExecuting) !=
+                                currentEffects.end();
+    if (!stillAsked) {
+        vm::Log::Info("CardChoiceMaster: romance no longer applies");
+        return;
     }
+    // This seat's own reshuffle is still running: its completion comes back here.
+    if (owner->playerDeck->Reshuffling()) return;
+    std::vector<BaseCard*> top;
+    const auto& pile = owner->playerDeck->deckList;
+    top.assign(pile.begin(), pile.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(3, pile.size())));
     if (!hooks.romanceOverlay) {
         vm::Log::Info("CardChoiceMaster: no overlay for romance");
         return;

@@ -21,7 +21,7 @@ class PlayerBase;
 // starting the scoring. Also previews a word while it is still being laid out.
 class CardChoiceMaster : public ICardMaster {
 public:
-    static inline CardChoiceMaster* _instance = nullptr;
+    static inline thread_local CardChoiceMaster* _instance = nullptr;
     static CardChoiceMaster* instance() { return _instance; }
 
     CardChoiceMaster();
@@ -130,5 +130,5 @@ private:
     void AddMarker(BaseCard* card, const char* marker);
     void RemoveMarker(BaseCard* card, const char* marker);
     void Outline(BaseCard* card, bool on);
-    bool romanceWaiting_ = false;
+    PlayerBase* romanceWaiting_ = nullptr;  // the seat whose reshuffle a romance waits on
 };

@@ -18,7 +18,7 @@ class TurnMaster;
 // moves on to buying.
 class CardStatsCounter {
 public:
-    static inline CardStatsCounter* instance = nullptr;
+    static inline thread_local CardStatsCounter* instance = nullptr;
 
     CardStatsCounter();
     ~CardStatsCounter();

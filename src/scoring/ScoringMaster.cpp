@@ -11,6 +11,7 @@
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
+#include "game/PresentationSpeed.h"
 #include "game/TurnMaster.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -160,7 +161,7 @@ vm::Routine FlyRoutine(vm::Label* label, vm::Vec3 from, vm::Vec3 to, float durat
 }  // namespace
 
 void ScoringMaster::SimpleFlight(CardEffectEnum kind, int amount, vm::Vec3 from, vm::Node* to) {
-    if (!to) return;
+    if (!to || Presentation::Instant()) return;  // decoration only
     // By default the caption flies over everything: under the top of the counter's tree.
     vm::Node* parent = flyingParent;
     if (!parent) {

@@ -20,7 +20,7 @@ class PlayerBase;
 // counter that changed, drops the card and calls the pipeline back.
 class ScoringMaster {
 public:
-    static inline ScoringMaster* _instance = nullptr;
+    static inline thread_local ScoringMaster* _instance = nullptr;
     static ScoringMaster* instnace() { return _instance; }
 
     ScoringMaster();

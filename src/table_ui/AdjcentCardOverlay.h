@@ -10,7 +10,7 @@
 // to turn back.
 class AdjcentCardOverlay : public BaseOverlay {
 public:
-    static inline AdjcentCardOverlay* instance = nullptr;
+    static inline thread_local AdjcentCardOverlay* instance = nullptr;
 
     explicit AdjcentCardOverlay(vm::Node* parent);
     ~AdjcentCardOverlay() override;

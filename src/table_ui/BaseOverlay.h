@@ -35,7 +35,7 @@ public:
         std::function<void(PlayerBase*)> resetJail;  // the seat's jail re-lays its card
         std::function<void()> recalculatePlayArea;   // play-area preview and highlights
     };
-    static inline Hooks hooks;
+    static inline thread_local Hooks hooks;
 
     BaseOverlay(vm::Node* parent, const std::string& name, vm::Vec2 panelSize);
     ~BaseOverlay() override;

@@ -1,8 +1,39 @@
 #include "table_ui/BasicCardImage.h"
 
 #include "cards/BaseCard.h"
+#include "platform/Button.h"
 #include "platform/Label.h"
 #include "table_ui/CardAnimation.h"
+#include "table_ui/EffectUIText.h"
+#include "table_ui/IconMaster.h"
+#include "table_ui/IconUI.h"
+
+namespace {
+// Where the face's parts sit, in the card's units (a card is 120 x 170, y up). The background
+// pictures of the art generator leave the same places free.
+constexpr vm::Vec3 LetterPos{0, 38, 0};
+constexpr vm::Vec2 LetterSize{66, 66};
+constexpr vm::Vec3 CostPos{-40, 66, 0};
+constexpr vm::Vec2 CostSize{30, 30};
+constexpr vm::Vec3 CostBuyPos{-26, 66, 0};
+constexpr vm::Vec2 CostBuySize{56, 30};
+constexpr vm::Vec3 BuyIconPos{-11, 66, 0};
+constexpr vm::Vec2 BuyIconSize{20, 20};
+constexpr vm::Vec3 RibbonPos{22, 71, 0};
+constexpr vm::Vec2 RibbonSize{14, 28};
+constexpr vm::Vec3 WildButtonPos{44, 66, 0};
+constexpr vm::Vec2 WildButtonSize{28, 28};
+constexpr vm::Vec3 EffectsPos{0, -41, 0};
+constexpr vm::Vec3 MarkersPos{-47, 40, 0};
+
+vm::Image* Part(vm::Node* parent, const char* name, vm::Vec3 pos, vm::Vec2 size) {
+    auto* img = parent->AddChild<vm::Image>(name);
+    img->localPosition = pos;
+    img->size = size;
+    img->raycastTarget = false;
+    return img;
+}
+}  // namespace
 
 BasicCardImage::BasicCardImage(std::string n, std::string pic) : vm::Image(std::move(n), std::move(pic)) {
     size = {120, 170};
@@ -45,22 +76,128 @@ bool BasicCardImage::Outlined() const { return outlineImage->activeSelf(); }
 vm::Color BasicCardImage::ThemeColor(int theme) {
     switch (static_cast<CardThemes>(theme)) {
         case CardThemes::Adventure:
-            return {214, 140, 50, 255};
+            return {47, 107, 74, 255};
         case CardThemes::Horror:
-            return {120, 40, 50, 255};
+            return {122, 31, 43, 255};
         case CardThemes::Mystery:
-            return {70, 80, 160, 255};
+            return {45, 60, 114, 255};
         case CardThemes::Romance:
-            return {210, 90, 140, 255};
+            return {168, 65, 106, 255};
         case CardThemes::Basic:
             break;
     }
     return {225, 220, 205, 255};
 }
 
+std::string BasicCardImage::MarkerPicture(const std::string& marker) {
+    const IconMaster& icons = IconMaster::Current();
+    if (marker.rfind("letter:", 0) == 0) return icons.GetLetter(marker.substr(7), CardThemes::Basic);
+    if (marker.rfind("owner:", 0) == 0) return icons.PlayerColorPicture(std::atoi(marker.c_str() + 6));
+    if (marker == "ink") return icons.inkSprite;
+    if (marker == "remover") return icons.inkRemover;
+    if (marker == "double") return icons.doubleSprite;
+    if (marker == "uncover") return icons.uncoverSprite;
+    if (marker == "trashCan") return icons.trashCan;
+    if (marker == "jail") return icons.jailSprite;
+    return {};
+}
+
+void BasicCardImage::BuildFace() {
+    if (built_ || !cardMaster) return;
+    built_ = true;
+    BaseCard& card = *cardMaster;
+    const IconMaster& icons = IconMaster::Current();
+    color = vm::Color::White();
+    picture = icons.GetThemeBackWithoutWild(card.theme);
+    if (picture.empty()) color = ThemeColor(static_cast<int>(card.theme));
+
+    letterText = Part(this, "LetterPicture", LetterPos, LetterSize);
+    const bool buyEffect = !card.buyEffects.empty();
+    costImage = Part(this, "CostImage", CostPos, CostSize);
+    costImage->picture = icons.Price(card.cost, false);
+    costImage->SetActive(card.cost > 0 && !buyEffect);
+    costImageBuyEffect = Part(this, "CostImageBuyEffect", CostBuyPos, CostBuySize);
+    costImageBuyEffect->picture = icons.Price(card.cost, true);
+    costImageBuyEffect->SetActive(card.cost > 0 && buyEffect);
+    buyIcon = Part(this, "BuyIcon", BuyIconPos, BuyIconSize);
+    buyIcon->SetActive(false);
+
+    effectUIText = AddChild<EffectUIText>(&card);
+    effectUIText->localPosition = EffectsPos;
+    if (effectUIText->text.buySymbol) {
+        buyIcon->picture = icons.EffectToIcon(effectUIText->text.buySymbol->first, effectUIText->text.buySymbol->second);
+        buyIcon->SetActive(card.cost > 0);
+    }
+
+    const std::string rib = icons.GetRibbon(card.theme, false);
+    const std::string ribTimeless = icons.GetRibbon(card.theme, true);
+    ribbon = Part(this, "Ribbon", RibbonPos, RibbonSize);
+    ribbon->picture = rib;
+    ribbon->SetActive(!rib.empty() && !card.persistentCard);
+    ribbonPer = Part(this, "RibbonTimeless", RibbonPos, RibbonSize);
+    ribbonPer->picture = ribTimeless.empty() ? icons.persisantIcon : ribTimeless;
+    ribbonPer->SetActive(card.persistentCard);
+
+    iconUI = AddChild<IconUI>();
+    iconUI->localPosition = MarkersPos;
+
+    // The card's own wild parts take the face's look; its letter caption gives way to the picture
+    // (kept, invisible, because the wild rules write it).
+    if (card.letterText) card.letterText->color = vm::Color::Clear();
+    if (card.wildOverlay) {
+        card.wildOverlay->picture = icons.wildOverlay;
+        card.wildOverlay->color = vm::Color::White();
+        card.wildOverlay->raycastTarget = false;
+        card.wildOverlay->SetAsLastSibling();
+    }
+    if (card.wildButton) {
+        card.wildButton->size = WildButtonSize;
+        card.wildButton->localPosition = WildButtonPos;
+        card.wildButton->color = vm::Color::White();
+        card.wildButton->outline = 0;
+        // The caption stays for the rules ("W", "Ink"); the picture says it.
+        card.wildButton->label->color = vm::Color::Clear();
+        card.wildButton->SetAsLastSibling();
+    }
+    cardBack->picture = icons.cardBack;
+    cardBack->color = icons.cardBack.empty() ? vm::Color{70, 45, 30, 255} : vm::Color::White();
+    outlineImage->SetAsLastSibling();
+    cardBack->SetAsLastSibling();
+    state_.clear();
+    SyncFace();
+}
+
+void BasicCardImage::SyncFace() {
+    if (!built_ || !cardMaster) return;
+    const BaseCard& card = *cardMaster;
+    std::string state;
+    state.reserve(32);
+    state += card.WordLetter();
+    state += card.wild ? 'w' : '-';
+    state += card.inked ? 'i' : '-';
+    state += card.disableWild ? 'd' : '-';
+    for (const std::string& m : card.iconMarkers) {
+        state += '|';
+        state += m;
+    }
+    if (state == state_) return;
+    state_ = std::move(state);
+
+    const IconMaster& icons = IconMaster::Current();
+    letterText->picture = icons.GetLetter(card.WordLetter(), card.theme);
+    const std::string back = card.inked ? icons.GetThemeBackInked(card.theme) : icons.GetThemeBackWithoutWild(card.theme);
+    if (!back.empty()) picture = back;
+    if (card.wildButton) {
+        card.wildButton->picture = icons.GetWildButton(card.inked);
+        if (!card.wildButton->picture.empty()) card.wildButton->SetText("");
+    }
+    iconUI->ClearAll();
+    for (const std::string& m : card.iconMarkers)
+        if (std::string pic = MarkerPicture(m); !pic.empty()) iconUI->AddIcon(pic);
+}
+
 void BasicCardImage::RefreshLook() {
     if (!cardMaster) return;
-    color = ThemeColor(static_cast<int>(cardMaster->theme));
-    // The letter label is the card's own (it follows the wild state); shown here when bound.
-    if (letterText) letterText->text = cardMaster->WordLetter();
+    if (!built_) color = ThemeColor(static_cast<int>(cardMaster->theme));
+    SyncFace();
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/Game_Single.h"
+#include "game/PresentationSpeed.h"
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Time.h"
@@ -62,6 +63,13 @@ void CardAnimation::StartGlide(bool plain) {
     if (moving || !cardObject) return;  // a running glide just heads for the new target
     if (plain && !CardShown()) return;
     moving = true;
+    if (Presentation::Instant()) {
+        // Arrives at once: the step below finds it there and calls back.
+        if (local)
+            cardObject->localPosition = target;
+        else
+            cardObject->SetPosition(target);
+    }
     GlideStep();
 }
 
@@ -111,6 +119,12 @@ void CardAnimation::StartImgGlide(bool plain) {
     if (imgMoving || !Picture()) return;
     if (plain && !CardShown()) return;
     imgMoving = true;
+    if (Presentation::Instant()) {
+        if (imgLocal)
+            Picture()->localPosition = imgTarget;
+        else
+            Picture()->SetPosition(imgTarget);
+    }
     ImgGlideStep();
 }
 
@@ -147,6 +161,8 @@ void CardAnimation::ScaleTo(Vec3 targetSclae, Callback callBack) {
     finishScale = std::move(callBack);
     if (scaling) return;
     scaling = true;
+    if (Presentation::Instant())
+        if (BasicCardImage* p = Picture()) p->localScale = scaleTarget;
     ScaleStep();
 }
 
@@ -171,6 +187,10 @@ bool CardAnimation::DropPending() const { return dropRoutine_ != 0 && vm::Engine
 void CardAnimation::ScoringGrow(Callback callback) {
     scoreGrowCallback = std::move(callback);
     if (LiftPending()) return;  // the running lift calls the new callback
+    if (Presentation::Instant()) {
+        FinishLift();  // lifted and, for the eye, already back at rest
+        return;
+    }
     liftRoutine_ = vm::Engine::Get().StartRoutine(LiftRoutine(), this);
 }
 
@@ -206,6 +226,10 @@ void CardAnimation::FinishLift() {
 void CardAnimation::ScoringShrink(Callback callBack) {
     scoreShrinkCallBack = std::move(callBack);
     if (DropPending()) return;  // the running drop heads for the same rest and calls the new callback
+    if (Presentation::Instant()) {
+        FinishDrop();
+        return;
+    }
     dropRoutine_ = vm::Engine::Get().StartRoutine(DropRoutine(), this);
 }
 

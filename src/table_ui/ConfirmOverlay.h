@@ -8,7 +8,7 @@
 // without a card uses the smaller text-only panel.
 class ConfirmOverlay : public BaseOverlay {
 public:
-    static inline ConfirmOverlay* instance = nullptr;
+    static inline thread_local ConfirmOverlay* instance = nullptr;
 
     explicit ConfirmOverlay(vm::Node* tableRoot);
     ~ConfirmOverlay() override;

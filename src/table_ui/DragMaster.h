@@ -10,7 +10,7 @@ class IDraggable;
 // picked up (buying from the offer row).
 class DragMaster : public vm::Behaviour {
 public:
-    static inline DragMaster* _instnace = nullptr;
+    static inline thread_local DragMaster* _instnace = nullptr;
     static DragMaster* instance() { return _instnace; }
 
     DragMaster();

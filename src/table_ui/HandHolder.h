@@ -28,7 +28,7 @@ public:
     bool noswipeySound = false;
 
     // Plays the card-shifting sound; the table's sound part sets it.
-    static inline std::function<void()> playShiftingSound;
+    static inline thread_local std::function<void()> playShiftingSound;
 
     void AddCard(BaseCard* t);
     void AddCardDontReset(BaseCard* t);

@@ -8,7 +8,7 @@
 // a new jailing replaces.
 class JailCardOverlay : public BaseOverlay {
 public:
-    static inline JailCardOverlay* instance = nullptr;
+    static inline thread_local JailCardOverlay* instance = nullptr;
 
     explicit JailCardOverlay(vm::Node* parent);
     ~JailCardOverlay() override;

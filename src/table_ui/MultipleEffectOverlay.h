@@ -9,7 +9,7 @@
 // The menu of a card with several open choices: one button per effect.
 class MultipleEffectOverlay : public BaseOverlay {
 public:
-    static inline MultipleEffectOverlay* instance = nullptr;
+    static inline thread_local MultipleEffectOverlay* instance = nullptr;
 
     explicit MultipleEffectOverlay(vm::Node* parent);
     ~MultipleEffectOverlay() override;

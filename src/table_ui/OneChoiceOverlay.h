@@ -7,7 +7,7 @@
 // A yes-or-back question about one card (sacrifices): the card, a help text, one confirm button.
 class OneChoiceOverlay : public BaseOverlay {
 public:
-    static inline OneChoiceOverlay* instance = nullptr;
+    static inline thread_local OneChoiceOverlay* instance = nullptr;
 
     explicit OneChoiceOverlay(vm::Node* parent);
     ~OneChoiceOverlay() override;

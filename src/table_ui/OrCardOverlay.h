@@ -7,7 +7,7 @@
 // Either-or gains: the card, the two options as buttons and the question above them.
 class OrCardOverlay : public BaseOverlay {
 public:
-    static inline OrCardOverlay* instance = nullptr;
+    static inline thread_local OrCardOverlay* instance = nullptr;
 
     explicit OrCardOverlay(vm::Node* parent);
     ~OrCardOverlay() override;

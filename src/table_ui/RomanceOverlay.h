@@ -8,7 +8,7 @@
 // pile and the overlay stays open. Closing puts the rest back face down.
 class RomanceOverlay : public BaseOverlay {
 public:
-    static inline RomanceOverlay* instance = nullptr;
+    static inline thread_local RomanceOverlay* instance = nullptr;
 
     explicit RomanceOverlay(vm::Node* parent);
     ~RomanceOverlay() override;

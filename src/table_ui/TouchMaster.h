@@ -16,7 +16,7 @@ class IDraggable;
 // release that closed an overlay. Cards never handle input themselves.
 class TouchMaster : public vm::Behaviour {
 public:
-    static inline TouchMaster* instance = nullptr;
+    static inline thread_local TouchMaster* instance = nullptr;
 
     // root: the tree hit-tested for cards; null means the active scene's root.
     explicit TouchMaster(vm::Node* root = nullptr);

@@ -11,7 +11,7 @@ class ScrollView;
 // Picks one card of the seat's discard pile or hand to take out of the game.
 class TrashOverlay : public BaseOverlay {
 public:
-    static inline TrashOverlay* instance = nullptr;
+    static inline thread_local TrashOverlay* instance = nullptr;
 
     explicit TrashOverlay(vm::Node* parent);
     ~TrashOverlay() override;

@@ -7,7 +7,7 @@
 // The letter chooser of a card turned wild. It answers the card's own wild switch by itself.
 class WildOverlayMaster : public BaseOverlay {
 public:
-    static inline WildOverlayMaster* instance = nullptr;
+    static inline thread_local WildOverlayMaster* instance = nullptr;
 
     explicit WildOverlayMaster(vm::Node* parent);
     ~WildOverlayMaster() override;

@@ -11,7 +11,7 @@ class BasicCardImage;
 // what its effects do, and a wild button.
 class ZoomOverlay : public BaseOverlay {
 public:
-    static inline ZoomOverlay* instance = nullptr;
+    static inline thread_local ZoomOverlay* instance = nullptr;
 
     // Plugs itself into the touch interpreter's long press when one exists already.
     explicit ZoomOverlay(vm::Node* parent);

@@ -5,7 +5,7 @@
 
 #include "platform/Files.h"
 #include "platform/Log.h"
-#include "words/index/NodeCache.h"
+#include "words/index/MemoryLibrary.h"
 #include "words/index/WordIndexError.h"
 
 namespace vm {
@@ -34,7 +34,9 @@ std::unique_ptr<VellumarkFinder> Open(const char* name) {
         return nullptr;
     }
     try {
-        return std::make_unique<VellumarkFinder>(std::make_unique<NodeCache>(path));
+        // Read whole: a computer turn walks thousands of nodes, and with the reader's 1000-node
+        // cache most long searches waited on the file.
+        return std::make_unique<VellumarkFinder>(std::make_unique<MemoryLibrary>(path));
     } catch (const WordIndexError& e) {
         Log::Error(e.what());
         return nullptr;

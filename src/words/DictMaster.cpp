@@ -1,13 +1,14 @@
 #include "words/DictMaster.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/Log.h"
 #include "words/HardCoreTextFlash.h"
 
 namespace vm {
 
-DictMaster* DictMaster::instnace = nullptr;
+thread_local DictMaster* DictMaster::instnace = nullptr;
 
 namespace {
 
@@ -58,23 +59,40 @@ DictMaster::~DictMaster() {
 
 void DictMaster::LoadDict() { LoadDict(std::span<const uint8_t>(dict)); }
 
-void DictMaster::LoadDict(std::span<const uint8_t> asset) {
-    std::vector<std::string> words;
+std::shared_ptr<const DictMaster::WordList> DictMaster::Parse(std::span<const uint8_t> asset) {
+    // The lists parsed so far in this process, with the bytes they came from (the main list and
+    // the tutorial's, in practice).
+    struct Entry {
+        std::vector<uint8_t> bytes;
+        std::shared_ptr<const WordList> list;
+    };
+    static std::mutex mutex;
+    static std::vector<Entry> parsed;
+    {
+        std::lock_guard lock(mutex);
+        for (const Entry& e : parsed)
+            if (e.bytes.size() == asset.size() && std::equal(e.bytes.begin(), e.bytes.end(), asset.begin())) return e.list;
+    }
+    auto list = std::make_shared<WordList>();
     std::string current;
     for (uint8_t b : asset) {
         if (b == ',') {
-            words.push_back(std::move(current));
+            list->entries.push_back(std::move(current));
             current.clear();
         } else {
             current.push_back(static_cast<char>(b));
         }
     }
-    loadedDict = std::move(words);
-    lookup.clear();
-    lookup.reserve(loadedDict.size());
-    for (const auto& w : loadedDict)
-        if (!w.empty()) lookup.insert(w);
+    list->lookup.reserve(list->entries.size());
+    for (const auto& w : list->entries)
+        if (!w.empty()) list->lookup.insert(w);
+    std::lock_guard lock(mutex);
+    if (parsed.size() >= 4) parsed.erase(parsed.begin());  // test lists come and go
+    parsed.push_back({std::vector<uint8_t>(asset.begin(), asset.end()), list});
+    return list;
 }
+
+void DictMaster::LoadDict(std::span<const uint8_t> asset) { list_ = Parse(asset); }
 
 bool DictMaster::CheckWord(std::string s) {
     Log::Info("Checking word: " + s);
@@ -84,7 +102,7 @@ bool DictMaster::CheckWord(std::string s) {
         if (hardCoreTextFlash) hardCoreTextFlash->Show();
         return false;
     }
-    if (fits && lookup.contains(latin1)) {
+    if (fits && list_->lookup.contains(latin1)) {
         Log::Info("Word: " + lower + " Approved");
         if (hardcoreEnabled) hardcoreWords.push_back(lower);
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@ public:
     DictMaster(const DictMaster&) = delete;
     DictMaster& operator=(const DictMaster&) = delete;
 
-    static DictMaster* instnace;
+    static thread_local DictMaster* instnace;
 
     void LoadDict();
     // Replaces the list (the tutorial's own words).
@@ -32,15 +33,23 @@ public:
 
     std::vector<uint8_t> dict;
     // Entries in asset order; each byte is one character (Latin-1), as the asset stores them.
-    std::vector<std::string> loadedDict;
+    const std::vector<std::string>& loadedDict() const { return list_->entries; }
     // Lower-case words accepted so far in this game while the hardcore rule is on.
     std::vector<std::string> hardcoreWords;
     HardCoreTextFlash* hardCoreTextFlash;
 
+    // A parsed word list. It never changes once made, so every table of the process shares the
+    // one made from the same bytes (the main list takes tens of milliseconds to parse).
+    struct WordList {
+        std::vector<std::string> entries;
+        // The non-empty entries, for exact matching; views into entries.
+        std::unordered_set<std::string_view> lookup;
+    };
+    static std::shared_ptr<const WordList> Parse(std::span<const uint8_t> asset);
+
 private:
     const bool& hardcoreEnabled;
-    // The non-empty entries of loadedDict, for exact matching; views into loadedDict.
-    std::unordered_set<std::string_view> lookup;
+    std::shared_ptr<const WordList> list_;
 };
 
 }  // namespace vm

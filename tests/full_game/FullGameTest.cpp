@@ -2,6 +2,7 @@
 // mouse alone: the turn-start screen, words laid from the hand (with wild cards and ink), every
 // kind of choice in its overlay, purchases from the offer row, ink bought and used, and the
 // literary award on.
+#include "support/TableWorld.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -106,10 +107,7 @@ protected:
     void SetUp() override {
         // Whatever the table saves stays out of the player's own data folder.
         vm::Files::SetDataFolder(std::filesystem::path(::testing::TempDir()) / "vellumark-full-game");
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world.emplace();
         Game_Rules::LiteraryDisabled = false;
         Game_Rules::Victory_Count = victoryTarget;
         Game_Single::seed = GetParam();
@@ -119,7 +117,7 @@ protected:
         vm::RegisterScenes();
         ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
         ASSERT_NE(vm::DictMaster::instnace, nullptr);
-        for (const std::string& w : vm::DictMaster::instnace->loadedDict)
+        for (const std::string& w : vm::DictMaster::instnace->loadedDict())
             if (!w.empty()) dictionary.insert(Lower(w));
         vm::AIWordLookup::SetUp();
         finder = vm::AIWordLookup::GetFinder(vm::AIDiff::Hard);
@@ -127,11 +125,7 @@ protected:
     }
 
     void TearDown() override {
-        vm::SceneManager::Unload();
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world.reset();
     }
 
     static PlayerBase* Seat() { return TurnMaster::instance->GetPlayerTurn(); }
@@ -497,6 +491,7 @@ protected:
     std::vector<BaseCard*> trashed, sacrificed, romanced;
     std::vector<std::string> words;
     int reorders = 0, sweeps = 0, jailings = 0, purchases = 0, inkBought = 0, inkUsed = 0, wildWords = 0, longWords = 0, turns = 0;
+    std::optional<TableWorld> world;
 };
 
 TEST_P(FullGame, TwoPeoplePlayAWholeGameWithTheMouse) {

@@ -1,5 +1,7 @@
 // The table as a person sees it: the game log's panel leaves the controls of the seat in play
 // free, so nothing a player must press is drawn under the log.
+#include "support/TableWorld.h"
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,10 +42,7 @@ bool Overlap(const vm::Quad& a, const vm::Quad& b) {
 TEST(TableLayout, TheGameLogLeavesTheSeatsControlsFree) {
     // Whatever the table saves stays out of the player's own data folder.
     vm::Files::SetDataFolder(std::filesystem::path(::testing::TempDir()) / "vellumark-full-game");
-    vm::Engine::Get().Reset();
-    vm::Input::Reset();
-    Game_Rules::Reset();
-    Game_Single::Reset();
+    TableWorld world;
     Game_Single::seed = 5;
     vm::Random::InitState(5);
     vm::RegisterScenes();
@@ -68,9 +67,6 @@ TEST(TableLayout, TheGameLogLeavesTheSeatsControlsFree) {
         if (n->size.x <= 0 || n->size.y <= 0) continue;
         EXPECT_FALSE(Overlap(panel, n->WorldQuad())) << n->name << " lies under the game log";
     }
-    vm::SceneManager::Unload();
-    vm::Engine::Get().Reset();
-    Game_Single::Reset();
 }
 
 }  // namespace

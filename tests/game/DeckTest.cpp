@@ -4,6 +4,7 @@
 #include "TableFixture.h"
 #include "cards/CardCatalogue.h"
 #include "cards/StaticListShuffle.h"
+#include "game/PresentationSpeed.h"
 
 namespace {
 std::vector<std::string> Names(const char* prefix, int n, int from = 0) {
@@ -189,4 +190,48 @@ TEST(StaticListShuffleTest, DrawsOncePerRoundOverTheWholeLength) {
         EXPECT_EQ(list, expected) << n;
         EXPECT_EQ(vm::Random::GetState(), after) << n;  // n - 1 draws, no more
     }
+}
+
+// Ending the turn while the turn-start reshuffle runs: the reshuffle still settles the cards, but
+// the hand it was for is not drawn into the seat that no longer plays, and its next turn starts
+// with an ordinary hand.
+TEST_F(TableTest, TurnEndedDuringTheTurnStartReshuffleDrawsNoHandIntoTheEndedSeat) {
+    StartTable(26);
+    PlayerBase* p = Current();
+    SetPiles(p, Names("Adventure", 2), Names("Romance", 6, 35));
+    tm->turnStartButton->Click();
+    ASSERT_TRUE(p->playerDeck->Reshuffling());
+    ASSERT_TRUE(p->handMaster->hand.empty());
+    EndTurnConfirmed();
+    EXPECT_FALSE(p->playerDeck->Reshuffling());
+    EXPECT_TRUE(p->handMaster->hand.empty());
+    EXPECT_EQ(p->playerDeck->deckList.size() + p->playerDeck->discardList.size(), 8u);
+    ASSERT_NE(Current(), p);
+    ClickTurnStart();
+    EndTurnConfirmed();
+    ASSERT_EQ(Current(), p);
+    ClickTurnStart();
+    EXPECT_EQ(p->handMaster->hand.size(), 5u);
+    EXPECT_EQ(p->playerDeck->deckList.size() + p->playerDeck->discardList.size(), 3u);
+}
+
+TEST_F(TableTest, InstantTableReshufflesAndDrawsTheHandWithinTheClick) {
+    Presentation::speed = PresentationSpeed::Instant;
+    StartTable(27);
+    PlayerBase* p = Current();
+    SetPiles(p, Names("Adventure", 3), Names("Romance", 6, 35));
+    tm->turnStartButton->Click();
+    EXPECT_FALSE(p->playerDeck->Reshuffling());
+    ASSERT_EQ(p->handMaster->hand.size(), 5u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(p->handMaster->hand[i]->ID.rfind("Adventure", 0), 0u);
+    EXPECT_TRUE(p->playerDeck->discardList.empty());
+    EXPECT_EQ(p->playerDeck->deckList.size(), 4u);
+    // The end-of-turn pause keeps its place but passes the turn on at the next fixed step.
+    tm->PlayerTurnEnd();
+    ASSERT_TRUE(overlay->Showing());
+    overlay->Confirm();
+    EXPECT_TRUE(tm->PauseRunning());
+    vm::Engine::Get().Step(2);
+    EXPECT_NE(Current(), p);
+    Presentation::speed = PresentationSpeed::Normal;
 }

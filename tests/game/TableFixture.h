@@ -1,4 +1,6 @@
 #pragma once
+#include "support/TableWorld.h"
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +17,7 @@
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
+#include "game/PresentationSpeed.h"
 #include "game/TurnMaster.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -32,16 +35,10 @@
 class TableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world.emplace();
     }
     void TearDown() override {
-        vm::SceneManager::Unload();
-        vm::Engine::Get().Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world.reset();
     }
 
     // Loads "Main" with the given seed; `beforeStart` runs after the table objects exist and
@@ -142,4 +139,5 @@ protected:
     TurnMaster* tm = nullptr;
     ConfirmOverlay* overlay = nullptr;
     LogMaster* logMaster = nullptr;
+    std::optional<TableWorld> world;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include "support/TableWorld.h"
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,10 +37,7 @@ struct RowMaster : ICardMaster {
 class OverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world.emplace();
         BaseOverlay::hooks = {};
         BaseOverlay::hooks.playSound = [this](const std::string& s) { sounds.push_back(s); };
         BaseOverlay::hooks.resetPersistentCards = [this] { ++persistentResets; };
@@ -61,8 +60,7 @@ protected:
         touch.reset();
         root.reset();
         BaseOverlay::hooks = {};
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
+        world.reset();
     }
 
     BaseCard* MakeCard(const std::string& letter, HandHolder* row = nullptr) {
@@ -96,4 +94,5 @@ protected:
     RowMaster rowMaster;
     std::vector<std::string> sounds;
     int persistentResets = 0;
+    std::optional<TableWorld> world;
 };

@@ -72,6 +72,64 @@ TEST_F(ScoringTest, RomanceWithOneCardInDrawPileReshufflesFirst) {
     FinishAndScore();
 }
 
+// A card trashed from the discard pile while a romance reshuffle runs stays trashed: the reshuffle
+// moves only cards still in the discard pile.
+TEST_F(ScoringTest, CardTrashedFromTheDiscardPileDuringARomanceReshuffleNeverReachesTheDrawPile) {
+    Seats(2);
+    PlayerDeck* deck = Me()->playerDeck.get();
+    deck->AddCardToDeck(Card("Plain"));
+    BaseCard* doomed = Card("Coin2");
+    deck->AddCardToDiscard(doomed);
+    for (int i = 0; i < 3; ++i) deck->AddCardToDiscard(Card("Coin1"));
+    BaseCard* romance = Card("RomSpecial");
+    BaseCard* trasher = Card("Trasher");
+    Submit({romance, trasher});
+    choices->Clicked(romance);
+    ASSERT_TRUE(deck->Reshuffling());
+    choices->Clicked(trasher);
+    ASSERT_EQ(overlays.lastKind, "trash");
+    overlays.pickCard(doomed);
+    ASSERT_TRUE(vm::Engine::Get().StepUntil([&] { return !deck->Reshuffling(); }, 600));
+    EXPECT_FALSE(deck->IsInDeck(doomed));
+    EXPECT_FALSE(deck->IsInDiscard(doomed));
+    EXPECT_FALSE(deck->Owns(doomed));
+    EXPECT_EQ(deck->deckList.size(), 4u);
+    EXPECT_TRUE(deck->discardList.empty());
+    for (BaseCard* c : deck->deckList) EXPECT_TRUE(deck->Owns(c));
+}
+
+struct LateRomanceCase {
+    const char* name;
+    bool endTurn;  // otherwise the word is taken back (Undo returns the seat to Main)
+};
+
+class LateRomance : public ScoringTest, public ::testing::WithParamInterface<LateRomanceCase> {};
+
+// The overlay would show the top of the deck to whoever holds the device by then.
+TEST_P(LateRomance, OverlayStaysShutWhenTheChoiceNoLongerApplies) {
+    Seats(2);
+    PlayerDeck* deck = Me()->playerDeck.get();
+    deck->AddCardToDeck(Card("Plain"));
+    for (int i = 0; i < 4; ++i) deck->AddCardToDiscard(Card("Coin1"));
+    BaseCard* romance = Card("RomSpecial");
+    Submit({romance});
+    choices->Clicked(romance);
+    ASSERT_TRUE(deck->Reshuffling());
+    if (GetParam().endTurn)
+        tm->BypassPlayerTurnEnd();
+    else
+        Me()->ChangePhase(PlayerPhases::Main);
+    vm::LogCapture log;
+    ASSERT_TRUE(vm::Engine::Get().StepUntil([&] { return !deck->Reshuffling(); }, 600));
+    vm::Engine::Get().Step(5);
+    EXPECT_EQ(overlays.opened, 0);
+    EXPECT_TRUE(log.Contains("CardChoiceMaster: romance no longer applies"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LateRomance,
+                         ::testing::Values(LateRomanceCase{"TurnEnded", true}, LateRomanceCase{"WordTakenBack", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ScoringTest, RomanceWithEmptyPilesStillOpensAndReportsNothing) {
     Seats(2);
     BaseCard* romance = Card("RomSpecial");

@@ -1,4 +1,5 @@
 #include "ScoringFixture.h"
+#include "game/PresentationSpeed.h"
 
 // Words scored from submission to Buy: multipliers, collection, combos, adjacency, wild words.
 
@@ -218,6 +219,39 @@ TEST_F(ScoringTest, LiftAndDropAreWaitedForOnScreen) {
         EXPECT_FALSE(c->cardAnimation->LiftPending() || c->cardAnimation->DropPending());
         EXPECT_EQ(c->cardImage->localPosition.y, 0.0f);  // dropped back
     }
+}
+
+// At instant speed the same word scores in the same order of events, with no frame stepped.
+TEST_F(ScoringTest, InstantTableScoresTheWholeQueueAtOnceInTheSameOrder) {
+    Seats(2);
+    std::vector<std::string> normalLog;
+    for (PresentationSpeed speed : {PresentationSpeed::Normal, PresentationSpeed::Instant}) {
+        Presentation::speed = speed;
+        Me()->playerStats->currentMoney = 0;
+        Me()->playerStats->turnVictoryPoints = 0;
+        const size_t before = logMaster->logList.size();
+        Me()->ChangePhase(PlayerPhases::Main);
+        BaseCard* a = Card("Coin1");
+        BaseCard* b = Card("Coin2");
+        BaseCard* c = Card("Prest1");
+        Submit({a, b, c});
+        if (speed == PresentationSpeed::Normal) {
+            WaitForBuy();
+        } else {
+            EXPECT_EQ(Me()->currentPhase, PlayerPhases::Buy);
+            for (BaseCard* card : {a, b, c}) EXPECT_FALSE(card->cardAnimation->AnyRunning());
+        }
+        EXPECT_EQ(Money(), 3);
+        EXPECT_EQ(Prestige(), 1);
+        std::vector<std::string> lines(logMaster->logList.begin() + static_cast<std::ptrdiff_t>(before),
+                                       logMaster->logList.end());
+        if (speed == PresentationSpeed::Normal)
+            normalLog = lines;
+        else
+            EXPECT_EQ(lines, normalLog);
+        playRow->ClearHand();
+    }
+    Presentation::speed = PresentationSpeed::Normal;
 }
 
 TEST_F(ScoringTest, SimpleFlyingCaptionIsDecorationOnly) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "support/TableWorld.h"
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,6 +21,7 @@
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
+#include "game/PresentationSpeed.h"
 #include "game/TurnMaster.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -174,10 +177,7 @@ struct OverlayRequests {
 class ScoringTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world.emplace();
         vm::Random::InitState(77);
         ASSERT_TRUE(catalogue.LoadText(TestCatalogue()));
         root = std::make_unique<vm::Node>("Table");
@@ -214,9 +214,7 @@ protected:
         pool.reset();
         logMaster.reset();
         root.reset();
-        vm::Engine::Get().Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world.reset();
     }
 
     // Seats in turn order; the first one takes its turn.
@@ -317,4 +315,5 @@ protected:
         vm::Node* to;
     };
     std::vector<Flight> flights;
+    std::optional<TableWorld> world;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include "support/TableWorld.h"
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,10 +46,7 @@
 class TableScoring : public ::testing::Test {
 protected:
     void SetUp() override {
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world.emplace();
         Game_Single::seed = 99;
         vm::Random::InitState(99);
         vm::RegisterScenes();
@@ -65,10 +64,7 @@ protected:
     }
 
     void TearDown() override {
-        vm::SceneManager::Unload();
-        vm::Engine::Get().Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world.reset();
     }
 
     // A card of the seat, laid into the play area.
@@ -94,5 +90,6 @@ protected:
 
     PlayerBase* seat = nullptr;
     std::vector<std::unique_ptr<CardTemplate>> templates;
+    std::optional<TableWorld> world;
 };
 

@@ -1,5 +1,6 @@
 #include "TableFixture.h"
-#include "cards/EffectLineText.h"
+#include "platform/Image.h"
+#include "table_ui/EffectUIText.h"
 #include "platform/Label.h"
 #include "words/DictMaster.h"
 #include "words/HardCoreTextFlash.h"
@@ -174,24 +175,28 @@ TEST_F(PlayArea, EffectPreviewHighlightsLinesThatWouldApply) {
     BaseCard* a = HandCard("A");
     a->gainEffects.emplace_back(CardEffectEnum::Prestige, 2, true);  // needs another Adventure card
     me->handMaster->Clicked(a);
-    EffectLineText* lines = EffectLineText::For(a);
-    ASSERT_EQ(lines->lines.size(), 2u);
-    EXPECT_TRUE(lines->Highlighted(0));
-    EXPECT_FALSE(lines->Highlighted(1));
+    EffectUIText* lines = EffectUIText::For(a);
+    const BaseCardEffect* coin = &a->gainEffects[0];
+    const BaseCardEffect* combo = &a->gainEffects[1];
+    // The coin icon on line 1; the genre symbol and the prestige icon on line 2.
+    ASSERT_EQ(lines->list.size(), 3u);
+    EXPECT_TRUE(lines->EffectHighlighted(coin));
+    EXPECT_FALSE(lines->EffectHighlighted(combo));
 
     BaseCard* b = HandCard("B");
     me->handMaster->Clicked(b);
-    EXPECT_TRUE(lines->Highlighted(1));
+    EXPECT_TRUE(lines->EffectHighlighted(combo));
+    for (CardUIEffects* e : lines->ElementsOf(combo)) EXPECT_TRUE(e->highlight->activeSelf());
 
     b->DisableWildChange(false);
     b->wildButton->Click();  // turned wild: the preview follows at once
     EXPECT_TRUE(b->wild);
-    EXPECT_FALSE(EffectLineText::For(b)->Highlighted(0));
-    EXPECT_FALSE(lines->Highlighted(1));  // a wild card does not count for the genre
+    EXPECT_FALSE(EffectUIText::For(b)->Highlighted(0));
+    EXPECT_FALSE(lines->EffectHighlighted(combo));  // a wild card does not count for the genre
 
     BaseCard* theirs = Make("D", T::Adventure, 4);
     other->playerDeck->AddCard(theirs);
     Area().AddCard(theirs);
-    EXPECT_FALSE(EffectLineText::For(theirs)->Highlighted(0));
+    EXPECT_FALSE(EffectUIText::For(theirs)->Highlighted(0));
 }
 }  // namespace

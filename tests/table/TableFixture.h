@@ -1,4 +1,6 @@
 #pragma once
+#include "support/TableWorld.h"
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,10 +41,7 @@
 class TableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world.emplace();
         Game_Single::seed = 4242;
         vm::Random::InitState(4242);
         vm::RegisterScenes();
@@ -58,11 +57,7 @@ protected:
     }
 
     void TearDown() override {
-        vm::SceneManager::Unload();
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
-        Game_Rules::Reset();
-        Game_Single::Reset();
+        world.reset();
     }
 
     template <class T>
@@ -132,6 +127,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<CardTemplate>> templates;
+    std::optional<TableWorld> world;
 };
 
 // Drives the pointer as the mouse or as the first touch; each call is one frame.

@@ -1,4 +1,6 @@
 #pragma once
+#include "support/TableWorld.h"
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,8 +49,7 @@ protected:
     static constexpr vm::Vec3 PlayPos{960, 500, 0};
 
     void SetUp() override {
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
+        world.emplace();
         // A real scene, so the platform's controls get the pointer as they do on the table.
         vm::SceneManager::Register("TableUiTest", [](vm::Scene&) {});
         vm::SceneManager::LoadScene("TableUiTest");
@@ -83,9 +84,7 @@ protected:
         HandHolder::playShiftingSound = nullptr;
         touch.reset();
         drag.reset();
-        vm::SceneManager::Unload();
-        vm::Engine::Get().Reset();
-        vm::Input::Reset();
+        world.reset();
     }
 
     BaseCard* MakeCard(const std::string& letter, vm::Node* parent = nullptr) {
@@ -117,6 +116,7 @@ protected:
     std::unique_ptr<TouchMaster> touch;
     std::vector<BaseCard*> zoomed;
     int shiftSounds = 0;
+    std::optional<TableWorld> world;
 };
 
 // Drives the pointer as the mouse or as the first touch; each call is one frame.

@@ -25,9 +25,9 @@ TEST(DictMaster, LoadsCommaTerminatedRawBytes) {
     bool hardcore = false;
     DictMaster dm(Asset("cat,,dog,caf\xE9,tail"), hardcore);
     EXPECT_EQ(DictMaster::instnace, &dm);
-    EXPECT_EQ(dm.loadedDict, (std::vector<std::string>{"cat", "", "dog", "caf\xE9"}));
+    EXPECT_EQ(dm.loadedDict(), (std::vector<std::string>{"cat", "", "dog", "caf\xE9"}));
     dm.LoadDict(Asset("cat,\ndog,"));
-    EXPECT_EQ(dm.loadedDict, (std::vector<std::string>{"cat", "\ndog"}));
+    EXPECT_EQ(dm.loadedDict(), (std::vector<std::string>{"cat", "\ndog"}));
 }
 
 TEST(DictMaster, CheckWordCases) {
@@ -92,13 +92,13 @@ TEST(WordAssets, EveryIndexWordIsADictionaryWord) {
     ASSERT_TRUE(dict) << "words/dict.txt not built";
     bool hardcore = false;
     DictMaster dm(*dict, hardcore);
-    EXPECT_GT(dm.loadedDict.size(), 200000u);
+    EXPECT_GT(dm.loadedDict().size(), 200000u);
     auto tutorial = Files::ReadAsset("words/tutorialDict.txt");
     ASSERT_TRUE(tutorial);
     dm.LoadDict(*tutorial);
     for (const char* w : {"brain", "tales", "strain"}) EXPECT_TRUE(dm.CheckWord(w)) << w;
     dm.LoadDict(*dict);
-    std::unordered_set<std::string> words(dm.loadedDict.begin(), dm.loadedDict.end());
+    std::unordered_set<std::string> words(dm.loadedDict().begin(), dm.loadedDict().end());
     for (const char* name : {AIWordLookup::HardIndex, AIWordLookup::MedIndex, AIWordLookup::EasyIndex}) {
         auto path = Files::AssetPath(name);
         ASSERT_FALSE(path.empty()) << name;

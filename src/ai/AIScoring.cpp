@@ -1,0 +1,282 @@
+#include "ai/AIScoring.h"
+
+#include <algorithm>
+#include <array>
+
+#include "ai/AIBuying.h"
+#include "ai/AIDeck.h"
+#include "ai/PlayerAI.h"
+#include "cards/BaseCard.h"
+#include "cards/CardPool.h"
+#include "cards/DeckMaster.h"
+#include "cards/PersistentCardManager.h"
+#include "game/Game_Rules.h"
+#include "game/PlayerStats.h"
+#include "scoring/CardStatsCounter.h"
+
+namespace {
+bool Contains(const std::vector<BaseCard*>& list, const BaseCard* c) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+void AddMarker(BaseCard* c, const char* m) {
+    if (!c->HasMarker(m)) c->iconMarkers.push_back(m);
+}
+}  // namespace
+
+float AIScoring::AIScoreStats::GetScore(int p, int t) const {
+    if (t <= 0) t = 1;  // the prestige number is never 0; guard the division all the same
+    const int coinWeight = std::max((2 * t - p) / t, 0);
+    return static_cast<float>((p * vic) / t + coins * coinWeight);
+}
+
+AIScoring::AIScoring(PlayerAI* p) : player(p) {}
+
+AIScoring::AIScoreStats AIScoring::ScoreHand(const std::vector<BaseCard*>& b, bool pre, bool forReal) {
+    cardsBeingTrashed.clear();
+    effectList.clear();
+    choiceEffects.clear();
+    nonChoiceEffects.clear();
+    persisantList.clear();
+    doItForReal = forReal;
+    cards = b;
+    perferVictory = pre;
+
+    if (PersistentCardManager::instance)
+        for (BaseCard* c : PersistentCardManager::instance->persistentList)
+            if (c->owner == player && !Contains(cards, c)) persisantList.push_back(c);
+
+    auto collect = [this](BaseCard* c) {
+        for (GainCardEffect& g : c->gainEffects) effectList.emplace_back(c, &g, false);
+        for (ORCardEffect& o : c->orEffects) effectList.emplace_back(c, &o, true);
+    };
+    for (BaseCard* c : cards)
+        if (c && c->owner == player) collect(c);  // another seat's classic only lends its letter
+    for (BaseCard* c : persisantList) collect(c);
+
+    firstChosen_.assign(effectList.size(), 0);
+    for (size_t i = 0; i < effectList.size(); ++i) {
+        if (CardStatsCounter::IsChoiceEffect(effectList[i]))
+            choiceEffects.push_back(i);
+        else
+            nonChoiceEffects.push_back(i);
+    }
+    SortChoiceEffects();
+    PerformNextChoice();
+    EndScoring();
+    return score;
+}
+
+bool AIScoring::CheckThemeEffect(const ScoringEffect& effect) const {
+    if (!effect.Combo()) return true;
+    return std::any_of(effectList.begin(), effectList.end(), [&](const ScoringEffect& e) {
+        return !e.wild && e.theme == effect.theme && e.card != effect.card;
+    });
+}
+
+void AIScoring::SortChoiceEffects() {
+    std::stable_partition(choiceEffects.begin(), choiceEffects.end(), [this](size_t i) {
+        return !effectList[i].orEffect && effectList[i].Kind() == CardEffectEnum::Uncover;
+    });
+}
+
+void AIScoring::PerformNextChoice() {
+    for (size_t i : choiceEffects) {
+        ScoringEffect& e = effectList[i];
+        e.choiceFinished = true;
+        if (!Counts(e)) continue;
+        if (e.orEffect)
+            ChooseCoinOrPrestige(i);
+        else
+            Decide(i);
+    }
+    choiceEffects.clear();
+}
+
+void AIScoring::Decide(size_t index) {
+    ScoringEffect& e = effectList[index];
+    switch (e.Kind()) {
+        case CardEffectEnum::Double: {
+            std::vector<BaseCard*> adj = GetAdj(e.card);
+            std::erase_if(adj, [](BaseCard* c) { return c->wild; });
+            if (adj.empty()) break;
+            BaseCard* best = GetBestCard(adj);
+            for (ScoringEffect& o : effectList)
+                if (o.card == best) o.multiplyer += 1;
+            if (doItForReal) AddMarker(best, "double");
+            break;
+        }
+        case CardEffectEnum::Jail: {
+            if (!doItForReal || !DeckMaster::instance) break;
+            for (CardThemes t : {CardThemes::Adventure, CardThemes::Horror, CardThemes::Mystery, CardThemes::Romance}) {
+                const auto& g = player->buyer->genres;
+                if (std::find(g.begin(), g.end(), t) != g.end()) continue;
+                if (BaseCard* c = player->buyer->BestCardOFTheme(t, 10)) {
+                    player->GameLog(player->GetPlayerString() + " Discards " + c->GetCardString());
+                    DeckMaster::instance->DiscardCard(c);
+                    DeckMaster::instance->ShowNewCard();
+                    break;
+                }
+            }
+            break;
+        }
+        case CardEffectEnum::Uncover: {
+            std::vector<BaseCard*> adj = GetAdj(e.card);
+            std::erase_if(adj, [](BaseCard* c) { return !c->wild; });
+            if (adj.empty()) break;
+            BaseCard* best = GetBestCard(adj);
+            best->wild = false;
+            for (ScoringEffect& o : effectList)
+                if (o.card == best) o.wild = false;
+            if (doItForReal) {
+                best->SetWild(false);
+                AddMarker(best, "uncover");
+            }
+            break;
+        }
+        case CardEffectEnum::SacMoney: e.choiceFinished = false; break;
+        case CardEffectEnum::SacVic: {
+            const PlayerBase* owner = e.card->owner;
+            const int prestige = owner ? owner->playerStats->victoryPoints : 0;
+            const float share = static_cast<float>(prestige) / static_cast<float>(Game_Rules::Victory_Count);
+            e.choiceFinished = share > 0.75f;
+            break;
+        }
+        case CardEffectEnum::Trash: {
+            BaseCard* c = GetBestCardToTrash();
+            if (!c) {
+                e.choiceFinished = false;
+                break;
+            }
+            cardsBeingTrashed.push_back(c);
+            if (doItForReal) {
+                player->aiDeck->RemoveCard(c);
+                player->GameLog(player->GetPlayerString() + " Trashed " + c->GetCardString());
+                if (CardPool::instance) CardPool::instance->DestroyCard(c);
+            }
+            break;
+        }
+        default: break;  // Romance and the rest: nothing to decide
+    }
+}
+
+void AIScoring::ChooseCoinOrPrestige(size_t index) {
+    ScoringEffect& e = effectList[index];
+    const ORCardEffect* o = e.Or();
+    const auto isInk = [](CardEffectEnum k) { return k == CardEffectEnum::Ink || k == CardEffectEnum::Remover; };
+    if (isInk(o->effect) || isInk(o->otherEnum)) {
+        TakeInkOrRemover(index);
+        return;
+    }
+    const CardEffectEnum wanted = perferVictory ? CardEffectEnum::Prestige : CardEffectEnum::Coin;
+    firstChosen_[index] = o->effect == wanted ? 1 : (o->otherEnum == wanted ? 0 : 1);
+    if (doItForReal) e.Or()->firstChosen = firstChosen_[index] != 0;
+}
+
+void AIScoring::TakeInkOrRemover(size_t index) {
+    ScoringEffect& e = effectList[index];
+    const ORCardEffect* o = e.Or();
+    firstChosen_[index] = o->effect == CardEffectEnum::Ink ? 1 : (o->otherEnum == CardEffectEnum::Ink ? 0 : 1);
+    if (doItForReal) e.Or()->firstChosen = firstChosen_[index] != 0;
+}
+
+void AIScoring::EndScoring() {
+    AIScoreStats s;
+    auto credit = [&s](CardEffectEnum kind, int amount, int m) {
+        switch (kind) {
+            case CardEffectEnum::Prestige: s.vic += amount * m; break;
+            case CardEffectEnum::Coin: s.coins += amount * m; break;
+            case CardEffectEnum::Ink: s.ink += amount; break;
+            case CardEffectEnum::Remover: s.remover += amount; break;
+            default: break;
+        }
+    };
+    std::vector<BaseCard*> sacrificed;
+    for (size_t i = 0; i < effectList.size(); ++i) {
+        ScoringEffect& e = effectList[i];
+        if (!Counts(e)) continue;
+        const int m = static_cast<int>(e.multiplyer);
+        if (e.orEffect) {
+            const ORCardEffect* o = e.Or();
+            if (firstChosen_[i])
+                credit(o->effect, o->firstGain, m);
+            else
+                credit(o->otherEnum, o->secondGain, m);
+            continue;
+        }
+        const int amount = e.Gain()->amount;
+        switch (e.Kind()) {
+            case CardEffectEnum::Prestige:
+            case CardEffectEnum::Coin:
+            case CardEffectEnum::Ink:
+            case CardEffectEnum::Remover: credit(e.Kind(), amount, m); break;
+            case CardEffectEnum::SacMoney:
+            case CardEffectEnum::SacVic:
+                if (!e.choiceFinished) break;
+                credit(e.Kind() == CardEffectEnum::SacMoney ? CardEffectEnum::Coin : CardEffectEnum::Prestige, amount, m);
+                if (doItForReal) {
+                    player->aiDeck->RemoveFromPiles(e.card);
+                    if (e.Kind() == CardEffectEnum::SacVic && !Contains(sacrificed, e.card)) sacrificed.push_back(e.card);
+                }
+                break;
+            case CardEffectEnum::Trash:
+                if (e.choiceFinished) s.coins += amount * m;
+                break;
+            default: break;
+        }
+    }
+    if (doItForReal) {
+        PersistentCardManager* classics = PersistentCardManager::instance;
+        for (BaseCard* c : sacrificed) {
+            if (c->persistantActive && classics) classics->RemovePersistentCard(c);
+            player->aiDeck->RemoveCard(c);
+            std::erase(player->aiDeck->scoringCards, c);
+            if (CardPool::instance) CardPool::instance->DestroyCard(c);
+        }
+        for (BaseCard* c : cards) {
+            if (Contains(sacrificed, c)) continue;
+            if (c->persistantActive && c->owner != player) {
+                if (classics) classics->RemovePersistentCard(c);
+                if (c->owner && c->owner->playerDeck) c->owner->playerDeck->AddCardToDiscard(c);
+            } else if (c->owner == player && c->persistentCard && !c->wild && !c->persistantActive && classics) {
+                player->aiDeck->RemoveFromPiles(c);
+                classics->AddPersistentCard(c);
+            }
+        }
+    }
+    cards.clear();
+    score = s;
+}
+
+std::vector<BaseCard*> AIScoring::GetAdj(const BaseCard* b) const {
+    std::vector<BaseCard*> r;
+    auto it = std::find(cards.begin(), cards.end(), b);
+    if (it == cards.end()) return r;
+    const size_t i = static_cast<size_t>(it - cards.begin());
+    if (i + 1 < cards.size()) r.push_back(cards[i + 1]);
+    if (i > 0) r.push_back(cards[i - 1]);
+    return r;
+}
+
+BaseCard* AIScoring::GetBestCard(const std::vector<BaseCard*>& b) {
+    if (b.empty()) return nullptr;
+    BaseCard* best = b.front();
+    for (BaseCard* c : b)
+        if (c->cost > best->cost && c->cost > 0) best = c;
+    return best;
+}
+
+BaseCard* AIScoring::GetBestCardToTrash() const {
+    std::vector<BaseCard*> candidates;
+    for (BaseCard* c : player->aiDeck->hand)
+        if (!Contains(cards, c)) candidates.push_back(c);
+    for (BaseCard* c : player->aiDeck->discardList) candidates.push_back(c);
+    std::erase_if(candidates, [this](BaseCard* c) { return Contains(cardsBeingTrashed, c); });
+    if (candidates.empty()) return nullptr;
+    for (BaseCard* c : candidates)
+        if (c->theme == CardThemes::Basic) return c;
+    BaseCard* cheapest = candidates.front();
+    for (BaseCard* c : candidates)
+        if (c->cost < cheapest->cost) cheapest = c;
+    return cheapest;
+}

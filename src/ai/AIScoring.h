@@ -1,0 +1,59 @@
+#pragma once
+#include <vector>
+
+#include "scoring/ScoringEffect.h"
+
+class BaseCard;
+class PlayerAI;
+
+// A computer seat's own scoring of a word: it makes every choice itself and returns what the word
+// earns. Estimates leave the game alone (only the word's wild flags may change); the real scoring
+// trashes, sacrifices, jails and moves timeless classics.
+class AIScoring {
+public:
+    struct AIScoreStats {
+        AIScoreStats() = default;
+        AIScoreStats(int c, int v, int i, int r) : coins(c), vic(v), ink(i), remover(r) {}
+        int coins = 0;    // cents
+        int vic = 0;      // prestige
+        int ink = 0;
+        int remover = 0;
+        // One number to compare candidates by: `p` the seat's prestige, `t` its prestige number.
+        float GetScore(int p, int t) const;
+        bool operator==(const AIScoreStats&) const = default;
+    };
+
+    explicit AIScoring(PlayerAI* player);
+
+    PlayerAI* player;
+    std::vector<ScoringEffect> effectList;
+    // Positions in effectList, in processing order; emptied as they are processed.
+    std::vector<size_t> choiceEffects;
+    std::vector<size_t> nonChoiceEffects;
+    std::vector<BaseCard*> cardsBeingTrashed;
+    bool perferVictory = false;
+    std::vector<BaseCard*> cards;
+    std::vector<BaseCard*> persisantList;
+    AIScoreStats score;
+    bool doItForReal = false;
+
+    AIScoreStats ScoreHand(const std::vector<BaseCard*>& b, bool pre, bool forReal);
+
+    bool CheckThemeEffect(const ScoringEffect& effect) const;
+    void SortChoiceEffects();
+    void PerformNextChoice();
+    void EndScoring();
+    // Right neighbour first, then left; none for a card that is not in the word.
+    std::vector<BaseCard*> GetAdj(const BaseCard* b) const;
+    // The dearest card, the earliest on ties; the first when nothing costs more than 0.
+    static BaseCard* GetBestCard(const std::vector<BaseCard*>& b);
+    BaseCard* GetBestCardToTrash() const;
+    void TakeInkOrRemover(size_t effect);
+
+private:
+    void Decide(size_t index);
+    void ChooseCoinOrPrestige(size_t index);
+    bool Counts(const ScoringEffect& e) const { return !e.wild && CheckThemeEffect(e); }
+    // The option of each either-or effect, kept here so that estimates leave the card's record alone.
+    std::vector<char> firstChosen_;
+};

@@ -1,0 +1,59 @@
+#include "words/index/MemoryLibrary.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "words/index/Node.h"
+#include "words/index/WordIndexError.h"
+
+namespace vm {
+
+MemoryLibrary::MemoryLibrary(const std::filesystem::path& filename) {
+    std::ifstream in(filename, std::ios::binary);
+    if (!in) throw WordIndexError("cannot open word index '" + filename.string() + "'");
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw WordIndexError("cannot read word index '" + filename.string() + "'");
+    Build(bytes, filename.string());
+}
+
+MemoryLibrary::MemoryLibrary(std::span<const uint8_t> bytes, const std::string& name) { Build(bytes, name); }
+
+void MemoryLibrary::Build(std::span<const uint8_t> bytes, const std::string& name) {
+    const std::size_t count = bytes.size() / vm::Node::SIZE;
+    if (count == 0) throw WordIndexError("word index '" + name + "' is truncated: it holds no root record");
+    nodes_ = std::make_shared<std::vector<MemoryNode>>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const vm::Node n = vm::Node::Decode(bytes.data() + i * vm::Node::SIZE);
+        if (n.firstChild >= count || n.nextSibling >= count)
+            throw WordIndexError("word index '" + name + "' is truncated: record " + std::to_string(i) +
+                                 " links past its last record");
+        MemoryNode& m = (*nodes_)[i];
+        m.library = this;
+        m.firstChild = n.firstChild;
+        m.nextSibling = n.nextSibling;
+        m.letter = n.letter;
+        m.terminal = n.terminal;
+    }
+}
+
+NodePtr MemoryLibrary::At(uint32_t i) const {
+    // Offset 0 is the root, which no link points to: as a link it means "no node".
+    if (i == 0) return nullptr;
+    return NodePtr(nodes_, &(*nodes_)[i]);
+}
+
+NodePtr MemoryLibrary::Node0() const { return NodePtr(nodes_, &(*nodes_)[0]); }
+
+NodePtr MemoryLibrary::MemoryNode::Get(char16_t l) const {
+    const std::vector<MemoryNode>& all = *library->nodes_;
+    uint32_t at = firstChild;
+    while (at != 0 && all[at].letter < l) {
+        const uint32_t next = all[at].nextSibling;
+        if (next != 0 && all[next].letter <= all[at].letter)
+            throw WordIndexError("word index is damaged: sibling letters out of order");
+        at = next;
+    }
+    return at != 0 && all[at].letter == l ? library->At(at) : nullptr;
+}
+
+}  // namespace vm

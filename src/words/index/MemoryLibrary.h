@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "words/index/ILibrary.h"
+
+namespace vm {
+
+// A whole index file read into memory at once: every record decoded, links checked, served
+// without further reads. For the computer seats' indexes, which each search walks by the thousand
+// nodes; about 2.5 MB in memory per 1 MB file. Read-only once made, so any number of searches
+// (one per thread) may share it.
+// A missing, short or damaged file throws WordIndexError.
+class MemoryLibrary final : public ILibrary {
+public:
+    explicit MemoryLibrary(const std::filesystem::path& filename);
+    // The records of an index file's bytes; `name` names it in errors.
+    MemoryLibrary(std::span<const uint8_t> bytes, const std::string& name);
+
+    NodePtr Root() const override { return Node0(); }
+    std::size_t Count() const { return nodes_->size(); }
+
+    class MemoryNode final : public INode {
+    public:
+        char16_t Letter() const override { return letter; }
+        NodePtr FirstChild() const override { return library->At(firstChild); }
+        NodePtr NextSibling() const override { return library->At(nextSibling); }
+        bool Terminal() const override { return terminal; }
+        NodePtr Get(char16_t letter) const override;
+
+        const MemoryLibrary* library = nullptr;
+        uint32_t firstChild = 0;
+        uint32_t nextSibling = 0;
+        char16_t letter = 0;
+        bool terminal = false;
+    };
+
+private:
+    void Build(std::span<const uint8_t> bytes, const std::string& name);
+    // Null for 0 (no node) except for the root itself.
+    NodePtr At(uint32_t i) const;
+    NodePtr Node0() const;
+    std::shared_ptr<std::vector<MemoryNode>> nodes_;
+};
+
+}  // namespace vm
