@@ -134,20 +134,19 @@ async function startOne() {
 
 if (processes > 1 && cluster.isPrimary) {
   // Parse Server's own way to use every core: stateless workers sharing the port, one database.
-  // The first worker applies the schema before the others start.
+  // Workers start one after another, so that only one at a time sets the database up.
   let stopping = false;
-  const fork = () => cluster.fork();
-  const first = fork();
-  first.once('message', (m) => {
-    if (m === 'ready') {
-      let ready = 1;
-      for (let i = 1; i < processes; i++) {
-        fork().once('message', (n) => {
-          if (n === 'ready' && ++ready === processes) console.log(`server: ${processes} processes ready`);
-        });
-      }
-    }
-  });
+  let started = 0;
+  const fork = () => {
+    const w = cluster.fork();
+    w.once('message', (m) => {
+      if (m !== 'ready' || stopping) return;
+      if (++started < processes) fork();
+      else if (started === processes) console.log(`server: ${processes} processes ready`);
+    });
+    return w;
+  };
+  fork();
   cluster.on('exit', (worker, code) => {
     if (stopping) {
       if (Object.keys(cluster.workers).length === 0) process.exit(0);

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/Scene.h"
+#include "scenes/InternetScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MenuScene.h"
 
@@ -9,6 +10,7 @@ namespace vm {
 void RegisterScenes() {
     SceneManager::Register("Menu", MenuScene::Build);
     SceneManager::Register("Main", BuildMainScene);
+    SceneManager::Register("Internet", InternetScene::Build);
 }
 
 }  // namespace vm
