@@ -13,6 +13,9 @@
 //   VELLUMARK_SMTP_URL and VELLUMARK_MAIL_FROM (send mail over SMTP instead of the file outbox).
 const cluster = require('node:cluster');
 const path = require('node:path');
+
+// Parse Server's logger starts when it is loaded; its files belong in the data folder.
+if (process.env.VELLUMARK_DATA) process.env.PARSE_SERVER_LOGS_FOLDER = path.join(path.resolve(process.env.VELLUMARK_DATA), 'logs');
 const { ParseServer } = require('parse-server');
 const ParseConfig = require('parse-server/lib/Config');
 const { definitions, uniques } = require('./schema');

@@ -342,15 +342,12 @@ void PlayerAI::Load(const SavePlayer& p) {
         GoOneDeck();
     }
     if (p.ink) {
-        inkCount = p.ink->ink;
-        removerCount = p.ink->remover;
+        // Counts below zero are a damaged save; the seat holds none then, as a person's ink does.
+        inkCount = std::max(0, p.ink->ink);
+        removerCount = std::max(0, p.ink->remover);
     }
     currentPhase = p.phase;
-    if (p.stats) {
-        playerStats->victoryPoints = p.stats->victory;
-        playerStats->currentMoney = p.stats->money;
-        playerStats->advertBought = p.stats->adverts;
-    }
+    if (p.stats) playerStats->Load(*p.stats);
     ID = p.ID;
     CardPool* pool = CardPool::instance;
     if (!pool) {

@@ -60,7 +60,10 @@ Renderer::Renderer(Window& window) : window_(window.sdl()) {
     auto softwareSurface = [] { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); };
     const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (wanted && std::string(wanted) == "software") softwareSurface();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // Presenting waits for the display's refresh where the driver can, instead of spinning.
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
         softwareSurface();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -87,8 +90,10 @@ Renderer::Renderer(Window& window) : window_(window.sdl()) {
 }
 
 int Renderer::OnEvent(void* self, SDL_Event* e) {
-    if (e->type == SDL_RENDER_DEVICE_RESET || e->type == SDL_RENDER_TARGETS_RESET)
-        static_cast<Renderer*>(self)->texturesLost_ = true;
+    auto* r = static_cast<Renderer*>(self);
+    if (e->type == SDL_RENDER_DEVICE_RESET || e->type == SDL_RENDER_TARGETS_RESET) r->texturesLost_ = true;
+    // The window system may have lost what was shown: paint it again even if nothing changed.
+    if (e->type == SDL_WINDOWEVENT) r->repaint_ = true;
     return 0;
 }
 
@@ -134,8 +139,38 @@ Renderer::~Renderer() {
 Renderer* Renderer::Current() { return current; }
 
 void Renderer::Render() {
-    Draw();
+    frame_.Clear();
+    if (Scene* s = SceneManager::Active()) s->root()->DrawTree(frame_);
+    if (drawn_ && !repaint_ && !texturesLost_ && frame_ == lastFrame_) {
+        ++framesSkipped_;
+        return;
+    }
+    repaint_ = false;
+    if (texturesLost_) {
+        texturesLost_ = false;
+        DropCaches();
+        if (!MakeDeviceTextures()) Log::Error(std::string("cannot remake the drawing target: ") + SDL_GetError());
+    }
+    BeginTarget();
+    frame_.Replay(*this);
+    EndTarget();
+    std::swap(frame_, lastFrame_);
     Present();
+    ++framesDrawn_;
+}
+
+void Renderer::BeginTarget() {
+    SDL_SetRenderTarget(renderer_, target_);
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::EndTarget() {
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    drawn_ = true;
 }
 
 void Renderer::Draw() {
@@ -145,15 +180,12 @@ void Renderer::Draw() {
         DropCaches();
         if (!MakeDeviceTextures()) Log::Error(std::string("cannot remake the drawing target: ") + SDL_GetError());
     }
-    SDL_SetRenderTarget(renderer_, target_);
-    clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderClear(renderer_);
+    BeginTarget();
     if (Scene* s = SceneManager::Active()) s->root()->DrawTree(*this);
-    clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    drawn_ = true;
+    EndTarget();
+    // What is in the target now is not the recorded frame.
+    lastFrame_.Clear();
+    repaint_ = true;
 }
 
 void Renderer::Present() {

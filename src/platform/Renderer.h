@@ -7,6 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include <atomic>
+
+#include "platform/DrawList.h"
 #include "platform/RenderContext.h"
 
 struct SDL_Renderer;
@@ -30,8 +33,15 @@ public:
 
     static Renderer* Current();  // the live renderer, if any
 
-    // One frame: draw the scene into the target, then present it in the window.
+    // One frame: draw the scene into the target, then present it in the window. A frame whose drawing
+    // is the same as the last one's is neither drawn nor presented (unless the window asks to be
+    // painted again), so an idle screen costs next to nothing.
     void Render();
+    // Frames Render drew and frames it left alone because nothing had changed.
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    uint64_t framesSkipped() const { return framesSkipped_; }
+    // The next Render draws and presents whatever the drawing is.
+    void Invalidate() { repaint_ = true; }
     void Draw();     // into the target only
     void Present();  // the target, letterboxed, to the window
     // Saves the last drawn frame (design resolution) as a PNG.
@@ -70,6 +80,8 @@ private:
     TTF_Font* Font(int pointSize);
     void CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotation, Color c);
     void ApplyClip();
+    void BeginTarget();
+    void EndTarget();
     void DropCaches();
     bool MakeDeviceTextures();
     static int OnEvent(void* self, SDL_Event* e);
@@ -86,6 +98,9 @@ private:
     bool fontWarned_ = false;
     std::vector<Rect> clips_;  // target pixels, y down
     bool drawn_ = false;
+    DrawList frame_, lastFrame_;
+    std::atomic<bool> repaint_{true};
+    uint64_t framesDrawn_ = 0, framesSkipped_ = 0;
     bool texturesLost_ = false;  // the graphics device was reset: cached textures must be made again
 };
 

@@ -1,7 +1,9 @@
 #include "scenes/Scenes.h"
 
 #include "platform/Scene.h"
+#include "scenes/ExtraScene.h"
 #include "scenes/InternetScene.h"
+#include "scenes/LobbyScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MenuScene.h"
 
@@ -9,7 +11,9 @@ namespace vm {
 
 void RegisterScenes() {
     SceneManager::Register("Menu", MenuScene::Build);
+    SceneManager::Register("Lobby", BuildLobbyScene);
     SceneManager::Register("Main", BuildMainScene);
+    SceneManager::Register("Extra", BuildExtraScene);
     SceneManager::Register("Internet", InternetScene::Build);
 }
 

@@ -33,7 +33,11 @@
 #include "scoring/CardStatsCounter.h"
 #include "scoring/ScoringEffect.h"
 #include "scoring/ScoringMaster.h"
+#include "table_ui/AbilityGlossary.h"
 #include "table_ui/BasicCardImage.h"
+#include "table_ui/PromptTextMaster.h"
+#include "game/InkManager.h"
+#include "table_ui/FloatingMoneyUI.h"
 #include "table_ui/CardFaces.h"
 #include "table_ui/IconMaster.h"
 #include "table_ui/ConfirmOverlay.h"
@@ -133,6 +137,34 @@ void DressAllCards() {
 }
 }  // namespace
 
+// Each counter of a seat gets its icon, so a player can tell coins from prestige at a glance.
+static void DressCounters(PlayerBase* seat) {
+    const IconMaster& icons = IconMaster::Current();
+    auto icon = [](vm::Node* counter, const std::string& picture, const char* name) {
+        if (!counter || picture.empty() || counter->Find(name)) return;
+        auto* img = counter->AddChild<vm::Image>(name, picture);
+        img->size = {44, 44};
+        img->localPosition = {-58, 0, 0};
+        img->raycastTarget = false;
+    };
+    if (seat->playerStats) {
+        // Light figures: the counters sit on the dark table.
+        for (vm::Label* l : {seat->playerStats->moneyText, seat->playerStats->vitoryText})
+            if (l) l->color = vm::Color{244, 234, 208, 255};
+        icon(seat->playerStats->moneyText, icons.GoldVersion(CardEffectEnum::Coin), "CoinIcon");
+        icon(seat->playerStats->vitoryText, icons.GoldVersion(CardEffectEnum::Prestige), "PrestigeIcon");
+    }
+    if (InkManager* ink = seat->inkManager.get()) {
+        for (vm::Label* l : {ink->inkText, ink->removerText})
+            if (l) l->color = vm::Color{244, 234, 208, 255};
+        for (auto [img, picture] : {std::pair{ink->inkImg, icons.inkSprite}, std::pair{ink->removerImg, icons.inkRemover}})
+            if (img && !picture.empty()) {
+                img->picture = picture;
+                img->color = vm::Color::White();
+            }
+    }
+}
+
 void TablePlay::SetUpSeat(PlayerBase* seat) {
     if (!seat || seatsSetUp.count(seat)) return;
     seatsSetUp.insert(seat);
@@ -147,7 +179,6 @@ void TablePlay::SetUpSeat(PlayerBase* seat) {
 
     if (!seat->jailManager) {
         seat->jailManager = std::make_shared<JailCardManager>(seat, seat->seatRoot, vm::Vec3{jailX, jailY, 0});
-        seat->jailManager->jailSound = deckMaster->buySound;
     }
     JailCardManager* jail = seat->jailManager.get();
     DeckMaster* dm = deckMaster;
@@ -161,6 +192,7 @@ void TablePlay::SetUpSeat(PlayerBase* seat) {
         },
         self, "UndoButton");
     seat->playerStats->EventMoneyChanged.Add([dm](int m) { dm->OutlineCards(m); }, dm, "OutlineCards");
+    DressCounters(seat);
     seat->playerStats->EventMoneyChanged.Add([jail](int m) { jail->MoneyChanged(m); }, jail, "MoneyChanged");
 }
 
@@ -177,7 +209,6 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     const vm::Json& jail = Section(layout, "jail");
     const vm::Json& classics = Section(layout, "classics");
     const vm::Json& hardcore = Section(layout, "hardcoreText");
-    const vm::Json& sounds = Section(layout, "sounds");
 
     IconMaster* icons = IconMaster::instance ? IconMaster::instance : scene.Make<IconMaster>();
     const vm::Json& face = Section(layout, "cardFace");
@@ -221,8 +252,6 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     offerBack->raycastTarget = false;
     tp->deckMaster = scene.Make<DeckMaster>(*t.cardPool, tp->offerRow, tp->root);
     tp->deckMaster->discardPos = Vec(offer, "discardPos", {1560, 930});
-    tp->deckMaster->sweepSound = Str(sounds, "sweep", "");
-    tp->deckMaster->buySound = Str(sounds, "buy", "");
     tp->sweepButton = MakeButton(tp->root, "SweepButton", Str(sweep, "text", "Sweep"), Vec(sweep, "pos", {1420, 1030}),
                                  Size(sweep, "size", {200, 60}));
     tp->sweepButton->interactable = false;
@@ -245,7 +274,6 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     playBack->raycastTarget = false;
     tp->playerArea = scene.Make<PlayerAreaMaster>(tp->playRow);
     PlayerAreaMaster* pam = tp->playerArea;
-    pam->invalidWordSound = Str(sounds, "invalidWord", "");
     tp->submitButton = MakeButton(tp->root, "SubmitButton", pam->submitTexts[0], Vec(submit, "pos", {1530, 560}),
                                   Size(submit, "size", {260, 90}));
     tp->submitButton->color = vm::Color::White();
@@ -322,11 +350,34 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
 
     tp->hint = scene.Make<HintMaster>();
     WireScoring(scene, tp);
+    // The prompt line, with its guidance while scoring waits for a decision.
+    const vm::Json& prompt = Section(layout, "prompt");
+    auto* promptLabel = tp->root->AddChild<vm::Label>("PromptText", "", static_cast<int>(Num(prompt, "fontSize", 26)));
+    promptLabel->size = Size(prompt, "size", {960, 40});
+    promptLabel->localPosition = Vec(prompt, "pos", {760, 650});
+    promptLabel->color = parchment;
+    promptLabel->wrap = false;
+    promptLabel->SetActive(false);
+    tp->prompt = scene.Make<PromptTextMaster>(promptLabel);
+    tp->prompt->decisionsOpen = [] {
+        PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
+        CardChoiceMaster* cm = CardChoiceMaster::instance();
+        return seat && !seat->ai && seat->currentPhase == PlayerPhases::Choices && cm && !cm->CheckAllChoicesMade();
+    };
+
+    // Gains fly to their counters as gold symbols.
+    FloatingMoneyUI* flights = scene.Make<FloatingMoneyUI>(t.table);
+    flights->speed = Num(Section(layout, "flyingGains"), "speed", flights->speed);
+    if (ScoringMaster* applier = ScoringMaster::instnace())
+        applier->hooks.flyingEffect = [flights](CardEffectEnum kind, int, vm::Vec3 from, vm::Node* to) {
+            flights->AddFlyingEffect(kind, from, to ? to->position() : from);
+        };
 
     // The turn cycle.
     if (t.gameMaster) {
         if (!t.gameMaster->hooks.createAllCards) t.gameMaster->hooks.createAllCards = [dm] { dm->CreateAllCards(); };
         GameMaster* gm = t.gameMaster;
+        if (!gm->hooks.seatMade) gm->hooks.seatMade = [self](PlayerBase* p) { self->SetUpSeat(p); };
         t.gameMaster->GameCreated.Add([self, gm] {
             for (PlayerBase* p : gm->allPlayers) self->SetUpSeat(p);
         });
@@ -340,6 +391,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
             };
         tm->PlayerTurnStartEvent.Add([self](PlayerBase* p) {
             self->SetUpSeat(p);
+            DressCounters(p);
             DressAllCards();
             self->deckMaster->TurnStart(p);
         });
@@ -350,5 +402,12 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     }
     // The choice overlays, zoom view, wild letters, ink and literary award.
     BuildTableOverlays(scene, t.table);
+
+    // What the icons mean, from the rules button.
+    const vm::Json& glossary = Section(layout, "glossary");
+    auto* gloss = scene.Make<AbilityGlossary>(t.table, Strings(glossary, "cards"));
+    tp->glossaryButton = MakeButton(tp->root, "GlossaryButton", Str(glossary, "buttonText", "Rules"),
+                                    Vec(glossary, "buttonPos", {200, 190}), Size(glossary, "buttonSize", {220, 60}));
+    tp->glossaryButton->onClick.Add([gloss] { gloss->ToggleGlossary(true); });
     return tp;
 }

@@ -25,6 +25,7 @@ class PlayerAreaMaster;
 class PlayerBase;
 class TouchMaster;
 class TrashMaster;
+class PromptTextMaster;
 
 // The parts of the table in play, made for scene "Main" on top of the table's spine: the offer row
 // and supply, the play area with its buttons, jails, trash, timeless classics, the dictionary, the
@@ -49,6 +50,8 @@ struct TablePlay {
     vm::Button* undoButton = nullptr;
     vm::Button* classicsButton = nullptr;
     vm::Button* classicsCloseButton = nullptr;
+    vm::Button* glossaryButton = nullptr;
+    PromptTextMaster* prompt = nullptr;
 
     // Gives a seat its jail, its hand-row settings and the table's subscriptions, once.
     void SetUpSeat(PlayerBase* seat);

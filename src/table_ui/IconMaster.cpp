@@ -44,7 +44,7 @@ vm::Json ReadManifest(const std::string& name) {
 
 IconMaster& IconMaster::Current() {
     if (instance) return *instance;
-    static std::unique_ptr<IconMaster> fallback;
+    static thread_local std::unique_ptr<IconMaster> fallback;
     if (!fallback) {
         fallback = std::make_unique<IconMaster>();
         instance = nullptr;  // the fallback is not a scene's

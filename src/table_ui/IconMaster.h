@@ -12,7 +12,7 @@
 // empty name means "no picture".
 class IconMaster {
 public:
-    static inline IconMaster* instance = nullptr;
+    static inline thread_local IconMaster* instance = nullptr;
     // The scene's icon table, or one loaded once for code that runs outside a scene.
     static IconMaster& Current();
 

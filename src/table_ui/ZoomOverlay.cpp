@@ -7,12 +7,14 @@
 #include "platform/Log.h"
 #include "table_ui/BasicCardImage.h"
 #include "table_ui/CardAnimation.h"
+#include "table_ui/IconHelp.h"
+#include "game/TurnMaster.h"
 #include "table_ui/TouchMaster.h"
 
 ZoomOverlay::ZoomOverlay(vm::Node* parent) : BaseOverlay(parent, "ZoomOverlay", {1300, 900}) {
     instance = this;
-    iconHelp = MakeLabel(background, "IconHelp", {300, 60}, {560, 560}, 28);
-    iconHelp->align = vm::TextAlign::Left;
+    iconHelp = background->AddChild<IconHelp>(vm::Vec2{620, 660}, 9);
+    iconHelp->localPosition = {320, 40, 0};
     wildButton = MakeButton(background, "WildButton", "Wild", {300, -330}, [this] { WildPressed(); });
     closeButton = MakeButton(background, "CloseButton", "Close", {-200, -390}, [this] { Cancel(); }, {200, 70});
     if (TouchMaster::instance) ConnectTouch(TouchMaster::instance);
@@ -26,42 +28,6 @@ ZoomOverlay::~ZoomOverlay() {
 void ZoomOverlay::ConnectTouch(TouchMaster* touch) {
     touch_ = touch;
     if (touch) touch->zoomCard = [this](BaseCard* b) { ZoomCard(b); };
-}
-
-std::string ZoomOverlay::IconHelpText(const BaseCard& b) {
-    std::string text;
-    auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\n") + line; };
-    auto combo = [&b](bool c) { return c ? std::string("With another ") + CardThemeName(b.theme) + " card: " : ""; };
-    for (const GainCardEffect& g : b.gainEffects) {
-        std::string what;
-        switch (g.effect) {
-            case CardEffectEnum::Prestige: what = "Gain " + std::to_string(g.amount) + " Prestige"; break;
-            case CardEffectEnum::Coin: what = "Gain " + std::to_string(g.amount) + " Coin"; break;
-            case CardEffectEnum::Ink: what = "Gain " + std::to_string(g.amount) + " Ink"; break;
-            case CardEffectEnum::Remover: what = "Gain " + std::to_string(g.amount) + " Ink Remover"; break;
-            case CardEffectEnum::Double: what = "Double the gains of a card next to this one"; break;
-            case CardEffectEnum::Jail: what = "Jail or discard a card of the offer row"; break;
-            case CardEffectEnum::Uncover: what = "Uncover a wild card next to this one"; break;
-            case CardEffectEnum::SacMoney:
-                what = "Remove this card from your deck to gain " + std::to_string(g.amount) + " Coin";
-                break;
-            case CardEffectEnum::SacVic:
-                what = "Remove this card from your deck to gain " + std::to_string(g.amount) + " Prestige";
-                break;
-            case CardEffectEnum::Trash: what = "Trash a card of your hand or discard pile to gain 1 Coin"; break;
-            case CardEffectEnum::Adventure: what = "2 Coin for each adventure card played this turn"; break;
-            case CardEffectEnum::Mystery: what = "All wilds worth 1 Prestige"; break;
-            case CardEffectEnum::Horror: what = "All other players lose 1 Ink"; break;
-            case CardEffectEnum::Romance: what = "Look at the top 3 cards of your deck and discard any"; break;
-        }
-        add(combo(g.themeComboEffect) + what);
-    }
-    for (const ORCardEffect& o : b.orEffects)
-        add(combo(o.themeComboEffect) + "Gain " + std::to_string(o.firstGain) + " " + CardEffectName(o.effect) + " or " +
-            std::to_string(o.secondGain) + " " + CardEffectName(o.otherEnum));
-    if (b.persistentCard) add("Timeless classic: stays in play and scores every turn");
-    if (b.inked) add("Inked: must be used in the word");
-    return text;
 }
 
 void ZoomOverlay::ZoomCard(BaseCard* b) {
@@ -95,7 +61,7 @@ void ZoomOverlay::ZoomCard(BaseCard* b) {
     b->cardMas = this;
     titleText->text = std::string(CardThemeName(b->theme)) + (b->persistentCard ? " timeless classic" : " card") +
                       (b->cost > 0 ? ", costs " + std::to_string(b->cost) : "");
-    iconHelp->text = IconHelpText(*b);
+    iconHelp->AddCard(b, TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr);
     if (TouchMaster::instance) TouchMaster::instance->EatNextUpClick();
     wildButton->SetActive(!b->disableWild && !b->inked);
 }

@@ -6,6 +6,7 @@
 
 class TouchMaster;
 class BasicCardImage;
+class IconHelp;
 
 // The enlarged view of one card (a long press, or the zoom button of a question): its picture,
 // what its effects do, and a wild button.
@@ -25,8 +26,6 @@ public:
     // Any touch on the enlarged card closes the view.
     void Clicked(BaseCard* b) override;
 
-    // What the card's effects do, one line each.
-    static std::string IconHelpText(const BaseCard& b);
 
     bool blockZoom = false;
     vm::CallbackList<BaseCard*> CardZoomed;
@@ -35,7 +34,7 @@ public:
     float scale = 2.6f;
 
     BaseCard* card = nullptr;
-    vm::Label* iconHelp = nullptr;
+    IconHelp* iconHelp = nullptr;
     vm::Button* wildButton = nullptr;
     vm::Button* closeButton = nullptr;
 

@@ -13,6 +13,7 @@
 #include "platform/Label.h"
 #include "table_ui/BasicCardImage.h"
 #include "table_ui/EffectUIText.h"
+#include "table_ui/IconHelp.h"
 #include "table_ui/IconMaster.h"
 #include "table_ui/IconUI.h"
 
@@ -240,4 +241,52 @@ TEST(IconUI, MarkersAreFoundByTheirPicture) {
     EXPECT_FLOAT_EQ(strip.imageList[1]->localPosition.y, -strip.step);
     strip.ClearAll();
     EXPECT_TRUE(strip.imageList.empty());
+}
+
+TEST(IconHelp, RulesTextsAreTheGamesOwn) {
+    const std::vector<std::pair<std::pair<E, int>, std::string>> texts = {
+        {{E::Prestige, 2}, "Gain 2 Prestige point."},
+        {{E::Coin, 3}, "Gain 3 Cent."},
+        {{E::Ink, 1}, "Gain Ink."},
+        {{E::Remover, 1}, "Gain Ink Remover."},
+        {{E::Double, 0}, "Double an adjacent card."},
+        {{E::Jail, 0}, "Jail offer row card."},
+        {{E::Uncover, 0}, "Uncover an adjacent card."},
+        {{E::SacMoney, 2}, "Trash this card to gain 2 Cent."},
+        {{E::SacVic, 4}, "Trash this card to gain Prestige."},
+        {{E::Trash, 1}, "Trash from discard or hand to gain 1 Cent."},
+        {{E::Adventure, 1}, ""},
+        {{E::Romance, 1}, ""},
+    };
+    for (const auto& [kind, text] : texts) EXPECT_EQ(IconHelp::EffectToString(kind.first, kind.second), text);
+    EXPECT_EQ(IconHelp::ThemeToString(CardThemes::Basic), "Requires another Basic card in word");
+    EXPECT_EQ(IconHelp::ThemeToString(CardThemes::Horror), "Requires another Horror card in word");
+}
+
+TEST(IconHelp, ARulesPanelExplainsEachKindOnce) {
+    IconMaster icons;
+    IconHelp panel({600, 700}, 9);
+    Card c("T", CardThemes::Horror, 6);
+    c->persistentCard = true;
+    c->gainEffects = {{E::Coin, 1}, {E::Coin, 2, true}, {E::Horror, 1}, {E::Prestige, 2, true}};
+    c->orEffects = {{E::Coin, E::Prestige, 1, 1}};
+    c->buyEffects = {{E::Prestige, 3}};
+    panel.AddCard(c.card.get());
+    EXPECT_EQ(panel.themeText->text, "Theme: Horror");
+    EXPECT_EQ(panel.letterText->text, "Letter: T");
+    EXPECT_FALSE(panel.ownerColour->activeSelf());  // no owner
+    EXPECT_EQ(panel.Lines(), (std::vector<std::string>{"Timeless Classic cards stay out until an opponent uses them",
+                                                      "Gain 1 Cent.", "Requires another Horror card in word",
+                                                      "Gain 2 Prestige point.", "On buy gain 3 Prestige."}));
+    EXPECT_EQ(panel.allInfoSlots[1].image->picture, icons.moneySprites[0]);
+    EXPECT_EQ(panel.allInfoSlots[2].image->picture, icons.themeIcons[2]);
+    EXPECT_EQ(panel.allInfoSlots[4].image->picture, icons.pricesWithBuyEffect[0]);
+    ASSERT_EQ(panel.allInfoSlots[4].extras.size(), 1u);
+    EXPECT_EQ(panel.allInfoSlots[4].extras[0]->picture, icons.pointSprites[2]);
+
+    // A new card starts a new panel.
+    Card plain("A", CardThemes::Basic, 0);
+    plain->gainEffects = {{E::Coin, 1}};
+    panel.AddCard(plain.card.get());
+    EXPECT_EQ(panel.Lines(), (std::vector<std::string>{"Gain 1 Cent."}));
 }
