@@ -103,7 +103,8 @@ void PlayerAI::StartTurn() {
 }
 
 vm::Routine PlayerAI::TurnRoutine() {
-    co_await vm::NextFrame{};
+    // After this frame is drawn: the overlay shows for exactly one frame, then the turn is played.
+    co_await vm::EndOfFrame{};
     routine_ = 0;
     // The table may have moved on meanwhile (a loaded game, a scene change): play only our own turn.
     if (!TurnMaster::instance || TurnMaster::instance->GetPlayerTurn() != this) co_return;
