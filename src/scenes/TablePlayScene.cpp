@@ -35,6 +35,7 @@
 #include "scoring/ScoringMaster.h"
 #include "table_ui/AbilityGlossary.h"
 #include "table_ui/BasicCardImage.h"
+#include "table_ui/KeyboardPlay.h"
 #include "table_ui/PromptTextMaster.h"
 #include "game/InkManager.h"
 #include "table_ui/FloatingMoneyUI.h"
@@ -369,6 +370,8 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
         CardChoiceMaster* cm = CardChoiceMaster::instance();
         return seat && !seat->ai && seat->currentPhase == PlayerPhases::Choices && cm && !cm->CheckAllChoicesMade();
     };
+
+    scene.Make<KeyboardPlay>(pam, tp->submitButton, tp->endTurnButton);
 
     // Gains fly to their counters as gold symbols.
     FloatingMoneyUI* flights = scene.Make<FloatingMoneyUI>(t.table);
