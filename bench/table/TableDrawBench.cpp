@@ -1,7 +1,7 @@
 // What drawing one frame of the table costs under the software renderer at 1920x1080: a full
 // hand, a word in the play area with a wild and an inked card, and the zoom view open. Prints the
 // median and the 99th percentile of the frame's drawing time (the goal is a p99 of 5 ms or less),
-// then the same for an unchanged frame with the overlay closed.
+// then the same with the overlay closed; each for an unchanged frame and for one in which a card moves.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +23,8 @@
 #include "platform/Scene.h"
 #include "platform/Window.h"
 #include "scenes/Scenes.h"
+#include "platform/Image.h"
+#include "table_ui/BasicCardImage.h"
 #include "table_ui/HandHolder.h"
 #include "table_ui/ZoomOverlay.h"
 
@@ -31,10 +33,12 @@ struct Figures {
     double p50, p99, worst;
 };
 
-Figures Measure(vm::Renderer& r, int frames) {
+// With `jiggle`, a card moves by a unit every frame, so no frame is like the one before.
+Figures Measure(vm::Renderer& r, int frames, vm::Node* jiggle = nullptr) {
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
         vm::Engine::Get().Step(1);
+        if (jiggle) jiggle->localPosition.x += i % 2 ? 1.0f : -1.0f;
         auto t0 = std::chrono::steady_clock::now();
         r.Draw();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -79,13 +83,22 @@ int main(int argc, char** argv) {
     vm::Engine::Get().Step(60);
     Measure(renderer, 20);
     Figures open = Measure(renderer, frames);
+    vm::Node* moving = seat->handMaster->hand.empty() ? nullptr : seat->handMaster->hand.front()->cardImage;
+    // Above the dimming: the enlarged card itself moves.
+    Figures openMoving = Measure(renderer, frames, seat->handMaster->hand.back()->cardImage);
     if (ZoomOverlay::instance) ZoomOverlay::instance->Cancel();
     vm::Engine::Get().Step(60);
     Measure(renderer, 20);
     Figures closed = Measure(renderer, frames);
+    Figures closedMoving = Measure(renderer, frames, moving);
     std::printf("table frame, 1920x1080, software renderer, %d frames\n", frames);
-    std::printf("  word + full hand + zoom view open: p50 %.2f ms  p99 %.2f ms  worst %.2f ms\n", open.p50, open.p99, open.worst);
-    std::printf("  word + full hand, no overlay:      p50 %.2f ms  p99 %.2f ms  worst %.2f ms\n", closed.p50, closed.p99, closed.worst);
+    auto line = [](const char* what, const Figures& f) {
+        std::printf("  %-46s p50 %6.2f ms  p99 %6.2f ms  worst %6.2f ms\n", what, f.p50, f.p99, f.worst);
+    };
+    line("zoom view open, unchanged frame:", open);
+    line("zoom view open, the enlarged card moving:", openMoving);
+    line("no overlay, unchanged frame:", closed);
+    line("no overlay, a hand card moving:", closedMoving);
     std::printf("  goal: p99 <= 5 ms\n");
     vm::SceneManager::Unload();
     return 0;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 
@@ -37,8 +39,25 @@ bool endsWithSvg(const std::string& name) {
     return ext == ".svg";
 }
 
-// Vector pictures are rasterised near the size they are drawn at, in steps so resizing stays cheap.
-int svgBucket(float size) { return std::clamp((static_cast<int>(std::ceil(size)) + 63) / 64 * 64, 64, 4096); }
+// Vector pictures are rasterised at the whole-pixel width they are drawn at, so they copy without
+// scaling: the software renderer's scaled, blended copy is many times slower than a plain one.
+int svgWidth(float size) { return std::clamp(static_cast<int>(std::lround(size)), 1, 4096); }
+// Whether every pixel of the surface is fully opaque.
+bool Opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = s->format->BytesPerPixel == 4;
+    for (int y = 0; opaque && y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
 }  // namespace
 
 std::string Renderer::FindFont() {
@@ -95,10 +114,17 @@ int Renderer::OnEvent(void* self, SDL_Event* e) {
 bool Renderer::MakeDeviceTextures() {
     if (target_) SDL_DestroyTexture(target_);
     if (white_) SDL_DestroyTexture(white_);
+    if (snapshot_) SDL_DestroyTexture(snapshot_);
+    lastHash_ = snapshotHash_ = 0;
+    // What lies under an open overlay, kept while it does not change (none if it cannot be made).
+    snapshot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
+                                  Screen::height);
+    if (snapshot_) SDL_SetTextureBlendMode(snapshot_, SDL_BLENDMODE_NONE);
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
                                 Screen::height);
     if (!target_) return false;
     SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
     // A white pixel, tinted and stretched, draws every plain or rotated quad.
     SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
     if (!px) return false;
@@ -118,6 +144,7 @@ void Renderer::DropCaches() {
     for (auto& e : textLru_) SDL_DestroyTexture(e.texture);
     textLru_.clear();
     textIndex_.clear();
+    lastHash_ = snapshotHash_ = 0;
 }
 
 Renderer::~Renderer() {
@@ -127,6 +154,7 @@ Renderer::~Renderer() {
     DropCaches();
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
     if (white_) SDL_DestroyTexture(white_);
+    if (snapshot_) SDL_DestroyTexture(snapshot_);
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
@@ -145,16 +173,125 @@ void Renderer::Draw() {
         DropCaches();
         if (!MakeDeviceTextures()) Log::Error(std::string("cannot remake the drawing target: ") + SDL_GetError());
     }
+    ++frame_;
+    // The scene is first written down as a list of drawing commands; only what differs from the
+    // last frame costs pixels.
+    cmds_.clear();
+    if (Scene* s = SceneManager::Active()) s->root()->DrawTree(*this);
+
+    // Each command's hash chains the ones before it: equal hashes, equal pictures so far.
+    uint64_t h = Hash(background.r * 65536u + background.g * 256u + background.b, 1469598103934665603ull);
+    uint64_t dimHash = 0;
+    size_t dimAt = cmds_.size();
+    int depth = 0;
+    for (size_t i = 0; i < cmds_.size(); ++i) {
+        h = HashCmd(cmds_[i], h);
+        const Cmd& c = cmds_[i];
+        depth += c.kind == Cmd::Push ? 1 : c.kind == Cmd::Pop ? -1 : 0;
+        // The last screen-covering see-through fill (an overlay's dimming) splits the frame: what
+        // lies under it is kept as a picture while it stays the same.
+        if (c.kind == Cmd::Fill && depth == 0 && c.c.a != 255 && c.q.rotation == 0 && CoversScreen(c.q)) {
+            dimAt = i;
+            dimHash = h;
+        }
+    }
+    if (drawn_ && h == lastHash_) return;  // nothing changed: the target already shows this frame
+    lastHash_ = h;
+
     SDL_SetRenderTarget(renderer_, target_);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderClear(renderer_);
-    if (Scene* s = SceneManager::Active()) s->root()->DrawTree(*this);
+    size_t from = 0;
+    if (dimAt < cmds_.size() && snapshot_ && dimHash == snapshotHash_) {
+        SDL_RenderCopy(renderer_, snapshot_, nullptr, nullptr);
+        from = dimAt + 1;
+    } else {
+        // A frame that starts with an opaque fill of the whole screen needs no clearing first.
+        const bool covered = !cmds_.empty() && cmds_[0].kind == Cmd::Fill && cmds_[0].c.a == 255 &&
+                             cmds_[0].q.rotation == 0 && CoversScreen(cmds_[0].q);
+        if (!covered) {
+            SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+            SDL_RenderClear(renderer_);
+        }
+        if (dimAt < cmds_.size()) {
+            for (size_t i = 0; i <= dimAt; ++i) Exec(cmds_[i]);
+            if (snapshot_) {
+                clips_.clear();
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                SDL_SetRenderTarget(renderer_, snapshot_);
+                SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+                SDL_SetRenderTarget(renderer_, target_);
+                snapshotHash_ = dimHash;
+            }
+            from = dimAt + 1;
+        }
+    }
+    for (size_t i = from; i < cmds_.size(); ++i) Exec(cmds_[i]);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     drawn_ = true;
 }
+
+bool Renderer::CoversScreen(const Quad& q) {
+    return q.center.x - q.size.x / 2 <= 0 && q.center.x + q.size.x / 2 >= static_cast<float>(Screen::width) &&
+           q.center.y - q.size.y / 2 <= 0 && q.center.y + q.size.y / 2 >= static_cast<float>(Screen::height);
+}
+
+uint64_t Renderer::Hash(uint64_t v, uint64_t h) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 1099511628211ull;
+}
+
+uint64_t Renderer::HashCmd(const Cmd& c, uint64_t h) {
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return static_cast<uint64_t>(u);
+    };
+    h = Hash(static_cast<uint64_t>(c.kind) | (static_cast<uint64_t>(c.align) << 8) | (uint64_t{c.wrap} << 16) |
+                 (static_cast<uint64_t>(static_cast<uint32_t>(c.pointSize)) << 24),
+             h);
+    h = Hash(bits(c.q.center.x) | bits(c.q.center.y) << 32, h);
+    h = Hash(bits(c.q.size.x) | bits(c.q.size.y) << 32, h);
+    h = Hash(bits(c.q.rotation) | bits(c.thickness) << 32, h);
+    h = Hash(uint64_t{c.c.r} | uint64_t{c.c.g} << 8 | uint64_t{c.c.b} << 16 | uint64_t{c.c.a} << 24, h);
+    if (!c.s.empty()) h = Hash(std::hash<std::string>{}(c.s), h);
+    return h;
+}
+
+void Renderer::Exec(const Cmd& c) {
+    switch (c.kind) {
+        case Cmd::Fill: ExecFill(c.q, c.c); break;
+        case Cmd::Outline: ExecOutline(c.q, c.c, c.thickness); break;
+        case Cmd::Picture: ExecPicture(c.s, c.q, c.c); break;
+        case Cmd::Text: ExecText(c.s, c.pointSize, c.q, c.c, c.align, c.wrap); break;
+        case Cmd::Push: ExecPushClip(c.q); break;
+        case Cmd::Pop: ExecPopClip(); break;
+    }
+}
+
+void Renderer::FillQuad(const Quad& q, Color c) { cmds_.push_back(Cmd::Of(Cmd::Fill, q, c)); }
+void Renderer::OutlineQuad(const Quad& q, Color c, float thickness) {
+    Cmd cmd = Cmd::Of(Cmd::Outline, q, c);
+    cmd.thickness = thickness;
+    cmds_.push_back(std::move(cmd));
+}
+void Renderer::DrawPicture(const std::string& picture, const Quad& q, Color tint) {
+    Cmd cmd = Cmd::Of(Cmd::Picture, q, tint);
+    cmd.s = picture;
+    cmds_.push_back(std::move(cmd));
+}
+void Renderer::DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align, bool wrap) {
+    if (text.empty() || c.a == 0) return;
+    Cmd cmd = Cmd::Of(Cmd::Text, box, c);
+    cmd.s = text;
+    cmd.pointSize = pointSize;
+    cmd.align = align;
+    cmd.wrap = wrap;
+    cmds_.push_back(std::move(cmd));
+}
+void Renderer::PushClip(const Quad& q) { cmds_.push_back(Cmd::Of(Cmd::Push, q, Color{})); }
+void Renderer::PopClip() { cmds_.push_back(Cmd::Of(Cmd::Pop, Quad{}, Color{})); }
 
 void Renderer::Present() {
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -218,9 +355,58 @@ void Renderer::CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotatio
         SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -rotation, nullptr, SDL_FLIP_NONE);
 }
 
-void Renderer::FillQuad(const Quad& q, Color c) { CopyRotated(white_, q.center, q.size, q.rotation, c); }
+void Renderer::ExecFill(const Quad& q, Color c) {
+    if (q.rotation != 0) {
+        CopyRotated(white_, q.center, q.size, q.rotation, c);
+        return;
+    }
+    if (c.a == 0 || q.size.x <= 0 || q.size.y <= 0) return;
+    float ty = static_cast<float>(Screen::height) - q.center.y;
+    SDL_FRect r{q.center.x - q.size.x / 2, ty - q.size.y / 2, q.size.x, q.size.y};
+    if (c.a != 255 && q.size.x * q.size.y > 40000) {
+        // Large see-through fills (an overlay's dimming) blend fastest as a plain copy of a ready
+        // texture of their size: the renderer's own blended fill goes pixel by pixel.
+        if (SDL_Texture* t = FillTexture(r, c)) {
+            SDL_RenderCopyF(renderer_, t, nullptr, &r);
+            return;
+        }
+    }
+    // Upright rectangles are filled directly: far cheaper than stretching a one-pixel texture, and
+    // opaque ones need no blending at all.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &r);
+}
 
-void Renderer::OutlineQuad(const Quad& q, Color c, float t) {
+SDL_Texture* Renderer::FillTexture(SDL_FRect& r, Color c) {
+    // Clipped to the target first, so a screen-covering blocker makes a screen-sized texture.
+    float x0 = std::max(0.0f, r.x), y0 = std::max(0.0f, r.y);
+    float x1 = std::min(static_cast<float>(Screen::width), r.x + r.w);
+    float y1 = std::min(static_cast<float>(Screen::height), r.y + r.h);
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    r = {std::round(x0), std::round(y0), std::round(x1 - x0), std::round(y1 - y0)};
+    const int w = static_cast<int>(r.w), h = static_cast<int>(r.h);
+    std::string key = "#fill " + std::to_string(w) + "x" + std::to_string(h) + " " + std::to_string(c.r) + "," +
+                      std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUse = frame_;
+        return it->second.texture;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    Picture& p = pictures_[key];
+    p.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    p.w = w;
+    p.h = h;
+    p.lastUse = frame_;
+    p.vector = true;  // let go like a vector picture's size when no longer drawn
+    SDL_FreeSurface(s);
+    if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    return p.texture;
+}
+
+void Renderer::ExecOutline(const Quad& q, Color c, float t) {
     if (t <= 0) return;
     float hw = q.size.x / 2, hh = q.size.y / 2;
     t = std::min({t, hw, hh});
@@ -230,14 +416,18 @@ void Renderer::OutlineQuad(const Quad& q, Color c, float t) {
                  {{0, -hh + t / 2}, {q.size.x, t}},
                  {{-hw + t / 2, 0}, {t, q.size.y - 2 * t}},
                  {{hw - t / 2, 0}, {t, q.size.y - 2 * t}}};
-    for (const auto& e : edges) CopyRotated(white_, q.center + rotate(e.offset, q.rotation), e.size, q.rotation, c);
+    for (const auto& e : edges) ExecFill({q.center + rotate(e.offset, q.rotation), e.size, q.rotation}, c);
 }
 
 Renderer::Picture* Renderer::LoadPicture(const std::string& name, const Quad& q) {
     bool svg = endsWithSvg(name);
-    int width = svg ? svgBucket(q.size.x) : 0;
+    int width = svg ? svgWidth(q.size.x) : 0;
     std::string key = svg ? name + "@" + std::to_string(width) : name;
-    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second.texture ? &it->second : nullptr;
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUse = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    if (svg && pictures_.size() >= maxPictureEntries) DropUnusedPictures();
 
     Picture& p = pictures_[key];  // failures are remembered too, so a missing file warns once
     auto bytes = Files::ReadAsset(name);
@@ -260,21 +450,44 @@ Renderer::Picture* Renderer::LoadPicture(const std::string& name, const Quad& q)
     p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     p.w = surface->w;
     p.h = surface->h;
+    p.lastUse = frame_;
+    p.vector = svg;
+    p.opaque = Opaque(surface);
     SDL_FreeSurface(surface);
     if (!p.texture) {
         Log::Warning("cannot upload picture " + name + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    // A picture without see-through pixels (the table) is copied, not blended.
+    SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
     return &p;
 }
 
-void Renderer::DrawPicture(const std::string& picture, const Quad& q, Color tint) {
-    if (Picture* p = LoadPicture(picture, q))
-        CopyRotated(p->texture, q.center, q.size, q.rotation, tint);
-    else
-        FillQuad(q, tint);
+void Renderer::DropUnusedPictures() {
+    // Sizes met only in passing (a card growing or shrinking) go first; this frame's stay.
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.vector && it->second.lastUse + 2 < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::ExecPicture(const std::string& picture, const Quad& q, Color tint) {
+    if (Picture* p = LoadPicture(picture, q)) {
+        Vec2 size = q.size;
+        // A vector picture made for this width keeps its own aspect; a pixel off is drawn at the
+        // picture's own size rather than stretched.
+        if (p->vector && std::abs(static_cast<float>(p->w) - size.x) <= 1.5f &&
+            std::abs(static_cast<float>(p->h) - size.y) <= 1.5f)
+            size = {static_cast<float>(p->w), static_cast<float>(p->h)};
+        CopyRotated(p->texture, q.center, size, q.rotation, tint);
+    } else {
+        ExecFill(q, tint);
+    }
 }
 
 TTF_Font* Renderer::Font(int pointSize) {
@@ -327,7 +540,7 @@ Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSiz
     return &textLru_.front();
 }
 
-void Renderer::DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align,
+void Renderer::ExecText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align,
                         bool wrap) {
     if (text.empty() || c.a == 0) return;
     int wrapWidth = wrap ? std::max(1, static_cast<int>(box.size.x)) : 0;
@@ -339,7 +552,7 @@ void Renderer::DrawText(const std::string& text, int pointSize, const Quad& box,
     CopyRotated(e->texture, box.center + rotate({x, 0}, box.rotation), {tw, th}, box.rotation, c);
 }
 
-void Renderer::PushClip(const Quad& q) {
+void Renderer::ExecPushClip(const Quad& q) {
     // Clipping is by the quad's upright bounding box in target pixels.
     float hw = q.size.x / 2, hh = q.size.y / 2;
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
@@ -362,7 +575,7 @@ void Renderer::PushClip(const Quad& q) {
     ApplyClip();
 }
 
-void Renderer::PopClip() {
+void Renderer::ExecPopClip() {
     if (!clips_.empty()) clips_.pop_back();
     ApplyClip();
 }

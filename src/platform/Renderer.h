@@ -11,6 +11,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 struct SDL_Window;
 union SDL_Event;
 typedef struct _TTF_Font TTF_Font;
@@ -41,6 +42,9 @@ public:
     // Text texture cache bound; older unused entries go first.
     size_t maxTextEntries = 512;
     size_t textCacheSize() const { return textLru_.size(); }
+    // Vector pictures are kept per drawn width; past this many, those not drawn lately are let go.
+    size_t maxPictureEntries = 1500;
+    size_t pictureCacheSize() const { return pictures_.size(); }
     const std::string& fontPath() const { return fontPath_; }
 
     // RenderContext
@@ -59,6 +63,9 @@ private:
     struct Picture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        uint64_t lastUse = 0;  // frame it was last drawn in
+        bool vector = false;   // made from an SVG for one width
+        bool opaque = false;   // no see-through pixel: copied without blending
     };
     struct TextEntry {
         std::string key;
@@ -70,7 +77,36 @@ private:
     TTF_Font* Font(int pointSize);
     void CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotation, Color c);
     void ApplyClip();
+    struct Cmd {
+        enum Kind : uint8_t { Fill, Outline, Picture, Text, Push, Pop } kind = Fill;
+        Quad q;
+        Color c;
+        static Cmd Of(Kind k, const Quad& q, Color c) {
+            Cmd x;
+            x.kind = k;
+            x.q = q;
+            x.c = c;
+            return x;
+        }
+        float thickness = 0;
+        int pointSize = 0;
+        TextAlign align = TextAlign::Center;
+        bool wrap = false;
+        std::string s;  // picture or text
+    };
+    void Exec(const Cmd& c);
+    void ExecFill(const Quad& q, Color c);
+    void ExecOutline(const Quad& q, Color c, float thickness);
+    void ExecPicture(const std::string& picture, const Quad& q, Color tint);
+    void ExecText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align, bool wrap);
+    void ExecPushClip(const Quad& q);
+    void ExecPopClip();
+    static bool CoversScreen(const Quad& q);
+    static uint64_t Hash(uint64_t v, uint64_t h);
+    static uint64_t HashCmd(const Cmd& c, uint64_t h);
     void DropCaches();
+    void DropUnusedPictures();
+    SDL_Texture* FillTexture(SDL_FRect& r, Color c);
     bool MakeDeviceTextures();
     static int OnEvent(void* self, SDL_Event* e);
 
@@ -78,6 +114,10 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
     SDL_Texture* white_ = nullptr;
+    SDL_Texture* snapshot_ = nullptr;  // the frame up to an overlay's dimming
+    uint64_t snapshotHash_ = 0;
+    uint64_t lastHash_ = 0;            // of the frame the target shows
+    std::vector<Cmd> cmds_;
     std::unordered_map<std::string, Picture> pictures_;
     std::list<TextEntry> textLru_;
     std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
@@ -86,6 +126,7 @@ private:
     bool fontWarned_ = false;
     std::vector<Rect> clips_;  // target pixels, y down
     bool drawn_ = false;
+    uint64_t frame_ = 0;
     bool texturesLost_ = false;  // the graphics device was reset: cached textures must be made again
 };
 

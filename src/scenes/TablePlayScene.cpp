@@ -213,7 +213,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     const vm::Json& hardcore = Section(layout, "hardcoreText");
     const vm::Json& sounds = Section(layout, "sounds");
 
-    IconMaster* icons = IconMaster::instance ? IconMaster::instance : scene.Make<IconMaster>();
+    if (!IconMaster::instance) scene.Make<IconMaster>();
     const vm::Json& face = Section(layout, "cardFace");
     EffectUIText::numbers.StandardLineSize = Num(face, "StandardLineSize", EffectUIText::numbers.StandardLineSize);
     EffectUIText::numbers.StandardWidth = Num(face, "StandardWidth", EffectUIText::numbers.StandardWidth);
@@ -230,10 +230,6 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     background->size = {static_cast<float>(vm::Screen::width), static_cast<float>(vm::Screen::height)};
     background->localPosition = {background->size.x / 2, background->size.y / 2, 0};
     background->color = Col(Section(layout, "background"), "color", {46, 74, 58, 255});
-    if (!icons->tableBackground.empty()) {
-        background->picture = icons->tableBackground;
-        background->color = vm::Color::White();
-    }
     background->raycastTarget = false;
 
     // Input.
