@@ -103,7 +103,8 @@ void PlayerAI::StartTurn() {
 }
 
 vm::Routine PlayerAI::TurnRoutine() {
-    co_await vm::NextFrame{};
+    // After this frame is drawn: the overlay shows for exactly one frame, then the turn is played.
+    co_await vm::EndOfFrame{};
     routine_ = 0;
     // The table may have moved on meanwhile (a loaded game, a scene change): play only our own turn.
     if (!TurnMaster::instance || TurnMaster::instance->GetPlayerTurn() != this) co_return;
@@ -342,15 +343,12 @@ void PlayerAI::Load(const SavePlayer& p) {
         GoOneDeck();
     }
     if (p.ink) {
-        inkCount = p.ink->ink;
-        removerCount = p.ink->remover;
+        // Counts below zero are a damaged save; the seat holds none then, as a person's ink does.
+        inkCount = std::max(0, p.ink->ink);
+        removerCount = std::max(0, p.ink->remover);
     }
     currentPhase = p.phase;
-    if (p.stats) {
-        playerStats->victoryPoints = p.stats->victory;
-        playerStats->currentMoney = p.stats->money;
-        playerStats->advertBought = p.stats->adverts;
-    }
+    if (p.stats) playerStats->Load(*p.stats);
     ID = p.ID;
     CardPool* pool = CardPool::instance;
     if (!pool) {

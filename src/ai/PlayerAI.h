@@ -27,8 +27,8 @@ public:
     void HideAll() override {}
     void StartTurn() override;
     void EndTurn() override;
-    SavePlayer GetSave() const;
-    void Load(const SavePlayer& p);
+    SavePlayer GetSave() const override;
+    void Load(const SavePlayer& p) override;
 
     void SetDiff(vm::AIDiff d);
     void GeneratePrestiegeNumber();

@@ -38,6 +38,13 @@ public:
     const CardTemplate* Find(std::string_view id) const;
 
     size_t TemplateCount() const { return templates_.size(); }
+    // Every template once, in the order of the catalogue file (the card viewer shows them so).
+    std::vector<const CardTemplate*> InCatalogueOrder() const {
+        std::vector<const CardTemplate*> out;
+        out.reserve(templates_.size());
+        for (const auto& t : templates_) out.push_back(t.get());
+        return out;
+    }
 
 private:
     std::vector<std::unique_ptr<CardTemplate>> templates_;

@@ -17,7 +17,7 @@
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
-#include "platform/Audio.h"
+#include "game/SoundCue.h"
 #include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -244,7 +244,7 @@ void DeckMaster::ClickBypass() {
     CardBought(card);
     ShowNewCard();
     card->DisableWild(false);
-    if (!buySound.empty() && !seat->ai) vm::Audio::PlayEffect(buySound);
+    if (!seat->ai) SoundCue::Play(buySound);
     seat->playerDeck->BuyCard(card);
     seat->playerStats->RemoveMoney(card->cost);
     SweepCheck();
@@ -282,7 +282,7 @@ void DeckMaster::SweepDisplayed() {
     if (seat && hooks.sweep) hooks.sweep();
     if (TouchMaster::instance) TouchMaster::instance->ClearDrag();
     sweepTurn = true;
-    if (seat && !seat->ai && !sweepSound.empty()) vm::Audio::PlayEffect(sweepSound);
+    if (seat && !seat->ai) SoundCue::Play(sweepSound);
 
     std::vector<BaseCard*> old = displayedCards;
     for (BaseCard* c : old) DiscardCard(c);
@@ -358,6 +358,12 @@ void DeckMaster::Load(const SaveDeck& save) {
     if (save.sweptIDs) sweptCards = *save.sweptIDs;
     for (const SaveCard& sc : save.cards) {
         if (sc.pos != SaveCardPositions::Hand || !sc.ID) continue;
+        if (displayedCards.size() >= static_cast<size_t>(Game_Rules::DeckDisplayCount)) {
+            // A row longer than the table's: the extra cards go back into the supply, not lost.
+            vm::Log::Info("DeckMaster: the saved offer row is too long; a card goes back to the supply");
+            deckCards.push_back(*sc.ID);
+            continue;
+        }
         const CardTemplate* t = GetCardPre(*sc.ID);
         if (!t) continue;  // reported by the lookup; the rest of the row still loads
         BaseCard* card = CreateCard(*t);

@@ -59,7 +59,8 @@ public:
     vm::Node* tableRoot = nullptr;
     vm::Button* sweepButton = nullptr;
     vm::Vec3 discardPos{1560, 930, 0};  // supply's discard point, screen coordinates
-    std::string sweepSound;
+    // Sound cues: the sweep, and the purchase (empty: the buyer's deck raises its own cue).
+    std::string sweepSound = "sweep";
     std::string buySound;
 
     // Where the replay recorder joins in; each optional.

@@ -7,7 +7,7 @@
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
-#include "platform/Audio.h"
+#include "game/SoundCue.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "table_ui/BasicCardImage.h"
@@ -52,7 +52,7 @@ void JailCardManager::SetOutline(bool on) {
 void JailCardManager::AddCard(BaseCard* card) {
     if (!card) return;
     RemoveCard();
-    if (!jailSound.empty() && !playerBase->ai) vm::Audio::PlayEffect(jailSound);
+    if (!playerBase->ai) SoundCue::Play(jailSound);
     jailImage->SetActive(true);
     if (DeckMaster::instance) {
         DeckMaster::instance->RemoveCard(card);

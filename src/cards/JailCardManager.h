@@ -30,7 +30,7 @@ public:
     BaseCard* selectedCard = nullptr;
     HandHolder* handHolder = nullptr;
     vm::Image* jailImage = nullptr;
-    std::string jailSound;
+    std::string jailSound = "jail";  // sound cue
 
     struct Hooks {
         std::function<void(BaseCard*, PlayerBase*)> cardBaught;  // replay recorder

@@ -13,7 +13,7 @@
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
-#include "platform/Audio.h"
+#include "game/SoundCue.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
@@ -166,7 +166,7 @@ void PlayerAreaMaster::SubmitWord() {
     if (CheckWordSpelling()) {
         AcceptWord();
     } else {
-        if (!invalidWordSound.empty()) vm::Audio::PlayEffect(invalidWordSound);
+        SoundCue::Play(invalidWordSound);
         FlashRed(vm::Color::Red());
     }
 }

@@ -36,7 +36,7 @@ public:
     vm::Button* endTurnButton = nullptr;
     vm::Button* undoButton = nullptr;
     vm::CallbackList<> WordApproved;
-    std::string invalidWordSound;
+    std::string invalidWordSound = "invalidWord";  // sound cue
     int currentLook = 0;
 
     // Where scoring, choices, the replay recorder and the literary award join in. Until a part is

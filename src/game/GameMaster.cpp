@@ -1,16 +1,22 @@
 #include "game/GameMaster.h"
 
 #include <climits>
+#include <exception>
 
 #include "ai/PlayerAI.h"
+#include "cards/DeckMaster.h"
 #include "cards/StaticListShuffle.h"
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
+#include "game/LiteraryMaster.h"
+#include "game/LoadMaster.h"
+#include "game/LogMaster.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
 #include "persistence/SaveGame.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "words/DictMaster.h"
 
 GameMaster::GameMaster(vm::Node* root, SeatLayout layout, std::vector<const CardTemplate*> basic)
     : seatRoot(root), seatLayout(std::move(layout)), basicCards(std::move(basic)) {
@@ -55,15 +61,60 @@ void GameMaster::CreateGame() {
 }
 
 void GameMaster::LoadGame(const std::shared_ptr<SaveGame>& g) {
-    if (!g || !hooks.loadGame) {
-        // The pending game was already taken from Game_Single; its file is untouched.
-        vm::Log::Error("GameMaster: saved games cannot be loaded here; starting a new local game");
+    if (!g) {
+        vm::Log::Error("GameMaster: no saved game to load; starting a new local game");
         CreateGame();
         return;
     }
-    hooks.loadGame(g);
+    if (auto why = LoadMaster::Problem(*g)) {
+        // Nothing of the record is applied, and the file it came from stays as it is.
+        vm::Log::Error("GameMaster: the saved game cannot be resumed: " + *why);
+        if (hooks.loadRefused) hooks.loadRefused(*why);
+        return;
+    }
+    currentSave = g->internet;
+    if (g->rules) Game_Rules::Load(*g->rules);
+    Load(g->saveGM.value_or(SaveGM{Game_Single::seed, 0, false, false, 0, std::nullopt}));
+    if (g->deck && DeckMaster::instance) DeckMaster::instance->Load(*g->deck);
+    if (LoadMaster::instnace) LoadMaster::instnace->LoadReplays(g->previousTurn);
+    for (const SavePlayer& p : g->players) LoadPlayer(p);
+    if (TurnMaster* tm = TurnMaster::instance) {
+        // Mended rather than refused: the seat list may also have lost a computer seat.
+        if (tm->playersTurn < 0 || tm->playersTurn >= static_cast<int>(allPlayers.size())) {
+            vm::Log::Info("GameMaster: the saved turn pointer " + std::to_string(tm->playersTurn) +
+                          " is past the seats; the first seat plays next");
+            tm->playersTurn = 0;
+        }
+    }
+    if (turnCount < 0) turnCount = 0;
+    if (LogMaster::instance) LogMaster::instance->Load(g->logs);
+    if (g->literary && LiteraryMaster::instance) LiteraryMaster::instance->Load(*g->literary);
     if (TurnMaster::instance) TurnMaster::instance->LoadStart();
     GameCreated.Invoke();
+}
+
+SaveGM GameMaster::GetSave() const {
+    SaveGM s;
+    s.rng = Game_Single::seed;
+    s.playerTurn = TurnMaster::instance ? TurnMaster::instance->playersTurn : 0;
+    s.victory = victory;
+    s.gameOver = gameOver;
+    s.turnCount = turnCount;
+    if (vm::DictMaster* dict = vm::DictMaster::instnace) s.hardcoreList = dict->hardcoreWords;
+    return s;
+}
+
+void GameMaster::Load(const SaveGM& s) {
+    Game_Single::seed = s.rng;
+    vm::Random::InitState(s.rng);
+    if (TurnMaster::instance) TurnMaster::instance->playersTurn = s.playerTurn;
+    victory = s.victory;
+    gameOver = s.gameOver;
+    turnCount = s.turnCount;
+    if (s.hardcoreList && vm::DictMaster::instnace) {
+        auto& words = vm::DictMaster::instnace->hardcoreWords;
+        words.insert(words.end(), s.hardcoreList->begin(), s.hardcoreList->end());
+    }
 }
 
 void GameMaster::CreateInternetGame(const std::shared_ptr<SaveGame>& g) {
@@ -137,15 +188,25 @@ void GameMaster::CreatePlayers(const std::vector<SavePlayer>& players) {
 PlayerBase* GameMaster::LoadPlayer(const SavePlayer& p) {
     PlayerBase* seat = MakeSeat(p.ai, std::nullopt);
     seat->ID = p.ID;
-    if (auto* ai = dynamic_cast<PlayerAI*>(seat)) {
-        ai->Load(p);
-    } else {
-        // The rest of a human seat's record is restored by the saved-game path.
-        seat->playerName = p.playerName.value_or("");
-        seat->SetIcon(p.icon);
+    if (hooks.seatMade) hooks.seatMade(seat);
+    try {
+        seat->Load(p);
+    } catch (const std::exception& e) {
+        if (!p.ai) throw;
+        // A computer seat that cannot be restored is dropped; the game goes on without it.
+        vm::Log::Warning(std::string("a computer seat could not be restored and leaves the game: ") + e.what());
+        DropSeat(seat);
+        return nullptr;
     }
+    seat->Setup();
     seat->HideAll();
     return seat;
+}
+
+void GameMaster::DropSeat(PlayerBase* seat) {
+    std::erase(allPlayers, seat);
+    seat->HideAll();
+    // The object stays with the table: callbacks may still name it until the table ends.
 }
 
 void GameMaster::VictoryCheck() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "persistence/SaveGM.h"
 #include "persistence/SaveInternet.h"
 #include "persistence/SavePlayer.h"
 #include "words/AIDiff.h"
@@ -48,7 +49,11 @@ public:
     // Places later parts of the table fill in. Each is optional.
     struct Hooks {
         std::function<void()> createAllCards;  // supply and offer row of a new game
-        std::function<void(const std::shared_ptr<SaveGame>&)> loadGame;            // resume path
+        // A seat restored from a saved game exists and has its ID, before it loads its cards:
+        // the table gives it its jail and subscriptions here.
+        std::function<void(PlayerBase*)> seatMade;
+        // A saved game that cannot make a table (no seats): where the table goes instead.
+        std::function<void(const std::string& why)> loadRefused;
         // First turn of an online game: anything of the online record beyond rules and seats.
         std::function<void(const std::shared_ptr<SaveGame>&)> createInternetGame;
         std::function<std::shared_ptr<SaveGame>()> tutorialGame;  // the tutorial's fixed game
@@ -70,6 +75,15 @@ public:
     // Recreates a saved seat (computer or human by its flag) and appends it to allPlayers.
     PlayerBase* LoadPlayer(const SavePlayer& p);
     void VictoryCheck();
+
+    // Seed, turn pointer, flags, round count and hardcore words.
+    SaveGM GetSave() const;
+    // Sets the seed and re-seeds the generator with it, then the turn pointer, flags and round
+    // count, and appends the stored hardcore words.
+    void Load(const SaveGM& s);
+
+    // Takes a seat out of the turn order (a computer seat that could not be restored).
+    void DropSeat(PlayerBase* seat);
 
     // Makes one seat (human, or computer when a maker is set) and appends it to allPlayers.
     PlayerBase* MakeSeat(bool computer, std::optional<vm::AIDiff> difficulty);

@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "game/PlayerPhases.h"
+#include "persistence/MVPTurn.h"
+#include "persistence/SavePlayer.h"
 #include "platform/CallbackList.h"
 #include "platform/Vec.h"
 
@@ -55,7 +59,9 @@ public:
     virtual void HideAll();
     virtual void StartTurn();
     virtual void EndTurn();
-    // GetSave / Load follow here (saved games).
+    // The seat's record in a saved game, and its restoration on a fresh seat (cards included).
+    virtual SavePlayer GetSave() const;
+    virtual void Load(const SavePlayer& p);
 
     void ShowAll();
     void ChangePhase(PlayerPhases p);
@@ -91,6 +97,7 @@ public:
     bool turn = false;
     int turnSerial = 0;  // rises at every start of this seat's turn
     PlayerPhases currentPhase = PlayerPhases::None;
+    std::optional<MVPTurn> mvpTurn;  // the seat's best turn so far, kept by the replay recorder
 
     SeatLayout layout;
     vm::Node* seatRoot = nullptr;  // every on-screen element of the seat

@@ -1,5 +1,6 @@
 #include "game/PlayerStats.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/GameMaster.h"
@@ -35,6 +36,15 @@ PlayerStats::~PlayerStats() = default;
 void PlayerStats::Setup() {
     statsParent->localPosition = player->layout.statsPos;
     advertsSpr = player->layout.advertPictures;
+    UpdateText();
+}
+
+void PlayerStats::Load(const SaveStats& s) {
+    victoryPoints = s.victory;
+    currentMoney = s.money;
+    // The advert tables have five entries; a count outside them would index past their ends.
+    advertBought = std::clamp(s.adverts, 0, static_cast<int>(Game_Rules::Advert_Cost.size()));
+    turnVictoryPoints = 0;
     UpdateText();
 }
 

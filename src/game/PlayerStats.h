@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/PlayerPhases.h"
+#include "persistence/SaveStats.h"
 #include "platform/CallbackList.h"
 
 namespace vm {
@@ -37,6 +38,9 @@ public:
     void AddAdvert(int amount);
     void ChangePhase(PlayerPhases p);
     bool CanBuyAdvert() const;
+    SaveStats GetSave() const { return {victoryPoints, currentMoney, advertBought}; }
+    // The turn's prestige starts at 0. Adverts beyond the five the tables know are capped.
+    void Load(const SaveStats& s);
 
     // Where the replay recorder (marks the turn) and the card faces (prestige symbol flying from
     // the advert track to the prestige label) join an advert purchase; each optional.

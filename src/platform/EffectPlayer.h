@@ -12,7 +12,7 @@ public:
     EffectPlayer(const EffectPlayer&) = delete;
     EffectPlayer& operator=(const EffectPlayer&) = delete;
 
-    std::string clip;  // asset name, e.g. "sounds/click.wav"
+    std::string clip;  // asset name, e.g. "sounds/button.ogg"
 
     // Plays `clip`, cutting off whatever this player was playing. False if nothing could start.
     bool Play();

@@ -54,6 +54,11 @@ fs::path Files::DataFolder() {
 
 void Files::SetDataFolder(const fs::path& folder) { configuredData() = folder; }
 
+bool Files::DataFolderChosen() {
+    const char* env = std::getenv("VELLUMARK_DATA_DIR");
+    return (env && *env) || !configuredData().empty();
+}
+
 std::optional<fs::path> Files::Resolve(std::string_view rel) {
     fs::path r{std::string(rel)};
     r = r.relative_path().lexically_normal();

@@ -17,6 +17,8 @@ public:
     // VELLUMARK_DATA_DIR, else the setting given by SetDataFolder, else SDL's preference path.
     static std::filesystem::path DataFolder();
     static void SetDataFolder(const std::filesystem::path& folder);
+    // Whether the environment or SetDataFolder named a folder (else the preference path is used).
+    static bool DataFolderChosen();
 
     static std::optional<std::filesystem::path> Resolve(std::string_view rel);
     static bool Exists(std::string_view rel);

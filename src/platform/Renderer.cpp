@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <numbers>
 #include <stdexcept>
 
@@ -58,6 +57,7 @@ bool Opaque(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return opaque;
 }
+
 }  // namespace
 
 std::string Renderer::FindFont() {
@@ -79,7 +79,10 @@ Renderer::Renderer(Window& window) : window_(window.sdl()) {
     auto softwareSurface = [] { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); };
     const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (wanted && std::string(wanted) == "software") softwareSurface();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // Presenting waits for the display's refresh where the driver can, instead of spinning.
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
         softwareSurface();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -106,8 +109,10 @@ Renderer::Renderer(Window& window) : window_(window.sdl()) {
 }
 
 int Renderer::OnEvent(void* self, SDL_Event* e) {
-    if (e->type == SDL_RENDER_DEVICE_RESET || e->type == SDL_RENDER_TARGETS_RESET)
-        static_cast<Renderer*>(self)->texturesLost_ = true;
+    auto* r = static_cast<Renderer*>(self);
+    if (e->type == SDL_RENDER_DEVICE_RESET || e->type == SDL_RENDER_TARGETS_RESET) r->texturesLost_ = true;
+    // The window system may have lost what was shown: paint it again even if nothing changed.
+    if (e->type == SDL_WINDOWEVENT) r->repaint_ = true;
     return 0;
 }
 
@@ -115,7 +120,7 @@ bool Renderer::MakeDeviceTextures() {
     if (target_) SDL_DestroyTexture(target_);
     if (white_) SDL_DestroyTexture(white_);
     if (snapshot_) SDL_DestroyTexture(snapshot_);
-    lastHash_ = snapshotHash_ = 0;
+    snapshotPrefix_.clear();
     // What lies under an open overlay, kept while it does not change (none if it cannot be made).
     snapshot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
                                   Screen::height);
@@ -144,7 +149,7 @@ void Renderer::DropCaches() {
     for (auto& e : textLru_) SDL_DestroyTexture(e.texture);
     textLru_.clear();
     textIndex_.clear();
-    lastHash_ = snapshotHash_ = 0;
+    snapshotPrefix_.clear();
 }
 
 Renderer::~Renderer() {
@@ -162,136 +167,99 @@ Renderer::~Renderer() {
 Renderer* Renderer::Current() { return current; }
 
 void Renderer::Render() {
-    Draw();
+    DrawFrame();
+    if (!presentDue_ && !repaint_) {
+        ++framesSkipped_;
+        return;
+    }
+    repaint_ = false;
+    presentDue_ = false;
     Present();
+    ++framesDrawn_;
 }
 
-void Renderer::Draw() {
+void Renderer::Draw() { DrawFrame(); }
+
+bool Renderer::DrawFrame() {
+    frame_.Clear();
+    if (Scene* s = SceneManager::Active()) s->root()->DrawTree(frame_);
+    if (drawn_ && !redraw_ && !texturesLost_ && frame_ == lastFrame_) return false;
+    redraw_ = false;
     if (texturesLost_) {
         // Pictures and text are made again as they are drawn; the target is redrawn below.
         texturesLost_ = false;
         DropCaches();
         if (!MakeDeviceTextures()) Log::Error(std::string("cannot remake the drawing target: ") + SDL_GetError());
     }
-    ++frame_;
-    // The scene is first written down as a list of drawing commands; only what differs from the
-    // last frame costs pixels.
-    cmds_.clear();
-    if (Scene* s = SceneManager::Active()) s->root()->DrawTree(*this);
+    ++frameCount_;
+    Replay(frame_);
+    std::swap(frame_, lastFrame_);
+    presentDue_ = true;
+    return true;
+}
 
-    // Each command's hash chains the ones before it: equal hashes, equal pictures so far.
-    uint64_t h = Hash(background.r * 65536u + background.g * 256u + background.b, 1469598103934665603ull);
-    uint64_t dimHash = 0;
-    size_t dimAt = cmds_.size();
+void Renderer::Replay(const DrawList& f) {
+    using Kind = DrawList::Kind;
+    const auto& cmds = f.commands;
+    // The last screen-covering see-through fill (an overlay's dimming) splits the frame: what lies
+    // under it is kept as a picture for as long as it stays the same.
+    size_t dimAt = cmds.size();
     int depth = 0;
-    for (size_t i = 0; i < cmds_.size(); ++i) {
-        h = HashCmd(cmds_[i], h);
-        const Cmd& c = cmds_[i];
-        depth += c.kind == Cmd::Push ? 1 : c.kind == Cmd::Pop ? -1 : 0;
-        // The last screen-covering see-through fill (an overlay's dimming) splits the frame: what
-        // lies under it is kept as a picture while it stays the same.
-        if (c.kind == Cmd::Fill && depth == 0 && c.c.a != 255 && c.q.rotation == 0 && CoversScreen(c.q)) {
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        const DrawList::Command& c = cmds[i];
+        depth += c.kind == Kind::PushClip ? 1 : c.kind == Kind::PopClip ? -1 : 0;
+        if (c.kind == Kind::Fill && depth == 0 && c.color.a != 255 && c.quad.rotation == 0 && CoversScreen(c.quad))
             dimAt = i;
-            dimHash = h;
-        }
     }
-    if (drawn_ && h == lastHash_) return;  // nothing changed: the target already shows this frame
-    lastHash_ = h;
-
     SDL_SetRenderTarget(renderer_, target_);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     size_t from = 0;
-    if (dimAt < cmds_.size() && snapshot_ && dimHash == snapshotHash_) {
+    const bool split = dimAt < cmds.size() && snapshot_;
+    if (split && snapshotPrefix_.size() == dimAt + 1 && std::equal(snapshotPrefix_.begin(), snapshotPrefix_.end(), cmds.begin())) {
         SDL_RenderCopy(renderer_, snapshot_, nullptr, nullptr);
         from = dimAt + 1;
     } else {
         // A frame that starts with an opaque fill of the whole screen needs no clearing first.
-        const bool covered = !cmds_.empty() && cmds_[0].kind == Cmd::Fill && cmds_[0].c.a == 255 &&
-                             cmds_[0].q.rotation == 0 && CoversScreen(cmds_[0].q);
+        const bool covered = !cmds.empty() && cmds[0].kind == Kind::Fill && cmds[0].color.a == 255 &&
+                             cmds[0].quad.rotation == 0 && CoversScreen(cmds[0].quad);
         if (!covered) {
             SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
             SDL_RenderClear(renderer_);
         }
-        if (dimAt < cmds_.size()) {
-            for (size_t i = 0; i <= dimAt; ++i) Exec(cmds_[i]);
-            if (snapshot_) {
-                clips_.clear();
-                SDL_RenderSetClipRect(renderer_, nullptr);
-                SDL_SetRenderTarget(renderer_, snapshot_);
-                SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-                SDL_SetRenderTarget(renderer_, target_);
-                snapshotHash_ = dimHash;
-            }
+        if (split) {
+            for (size_t i = 0; i <= dimAt; ++i) Exec(cmds[i]);
+            clips_.clear();
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderTarget(renderer_, snapshot_);
+            SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, target_);
+            snapshotPrefix_.assign(cmds.begin(), cmds.begin() + static_cast<std::ptrdiff_t>(dimAt) + 1);
             from = dimAt + 1;
         }
     }
-    for (size_t i = from; i < cmds_.size(); ++i) Exec(cmds_[i]);
+    for (size_t i = from; i < cmds.size(); ++i) Exec(cmds[i]);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     drawn_ = true;
+}
+
+void Renderer::Exec(const DrawList::Command& c) {
+    using Kind = DrawList::Kind;
+    switch (c.kind) {
+        case Kind::Fill: FillQuad(c.quad, c.color); break;
+        case Kind::Outline: OutlineQuad(c.quad, c.color, c.thickness); break;
+        case Kind::Picture: DrawPicture(c.text, c.quad, c.color); break;
+        case Kind::Text: DrawText(c.text, c.pointSize, c.quad, c.color, c.align, c.wrap); break;
+        case Kind::PushClip: PushClip(c.quad); break;
+        case Kind::PopClip: PopClip(); break;
+    }
 }
 
 bool Renderer::CoversScreen(const Quad& q) {
     return q.center.x - q.size.x / 2 <= 0 && q.center.x + q.size.x / 2 >= static_cast<float>(Screen::width) &&
            q.center.y - q.size.y / 2 <= 0 && q.center.y + q.size.y / 2 >= static_cast<float>(Screen::height);
 }
-
-uint64_t Renderer::Hash(uint64_t v, uint64_t h) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h * 1099511628211ull;
-}
-
-uint64_t Renderer::HashCmd(const Cmd& c, uint64_t h) {
-    auto bits = [](float f) {
-        uint32_t u;
-        std::memcpy(&u, &f, sizeof u);
-        return static_cast<uint64_t>(u);
-    };
-    h = Hash(static_cast<uint64_t>(c.kind) | (static_cast<uint64_t>(c.align) << 8) | (uint64_t{c.wrap} << 16) |
-                 (static_cast<uint64_t>(static_cast<uint32_t>(c.pointSize)) << 24),
-             h);
-    h = Hash(bits(c.q.center.x) | bits(c.q.center.y) << 32, h);
-    h = Hash(bits(c.q.size.x) | bits(c.q.size.y) << 32, h);
-    h = Hash(bits(c.q.rotation) | bits(c.thickness) << 32, h);
-    h = Hash(uint64_t{c.c.r} | uint64_t{c.c.g} << 8 | uint64_t{c.c.b} << 16 | uint64_t{c.c.a} << 24, h);
-    if (!c.s.empty()) h = Hash(std::hash<std::string>{}(c.s), h);
-    return h;
-}
-
-void Renderer::Exec(const Cmd& c) {
-    switch (c.kind) {
-        case Cmd::Fill: ExecFill(c.q, c.c); break;
-        case Cmd::Outline: ExecOutline(c.q, c.c, c.thickness); break;
-        case Cmd::Picture: ExecPicture(c.s, c.q, c.c); break;
-        case Cmd::Text: ExecText(c.s, c.pointSize, c.q, c.c, c.align, c.wrap); break;
-        case Cmd::Push: ExecPushClip(c.q); break;
-        case Cmd::Pop: ExecPopClip(); break;
-    }
-}
-
-void Renderer::FillQuad(const Quad& q, Color c) { cmds_.push_back(Cmd::Of(Cmd::Fill, q, c)); }
-void Renderer::OutlineQuad(const Quad& q, Color c, float thickness) {
-    Cmd cmd = Cmd::Of(Cmd::Outline, q, c);
-    cmd.thickness = thickness;
-    cmds_.push_back(std::move(cmd));
-}
-void Renderer::DrawPicture(const std::string& picture, const Quad& q, Color tint) {
-    Cmd cmd = Cmd::Of(Cmd::Picture, q, tint);
-    cmd.s = picture;
-    cmds_.push_back(std::move(cmd));
-}
-void Renderer::DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align, bool wrap) {
-    if (text.empty() || c.a == 0) return;
-    Cmd cmd = Cmd::Of(Cmd::Text, box, c);
-    cmd.s = text;
-    cmd.pointSize = pointSize;
-    cmd.align = align;
-    cmd.wrap = wrap;
-    cmds_.push_back(std::move(cmd));
-}
-void Renderer::PushClip(const Quad& q) { cmds_.push_back(Cmd::Of(Cmd::Push, q, Color{})); }
-void Renderer::PopClip() { cmds_.push_back(Cmd::Of(Cmd::Pop, Quad{}, Color{})); }
 
 void Renderer::Present() {
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -355,7 +323,7 @@ void Renderer::CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotatio
         SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -rotation, nullptr, SDL_FLIP_NONE);
 }
 
-void Renderer::ExecFill(const Quad& q, Color c) {
+void Renderer::FillQuad(const Quad& q, Color c) {
     if (q.rotation != 0) {
         CopyRotated(white_, q.center, q.size, q.rotation, c);
         return;
@@ -389,7 +357,7 @@ SDL_Texture* Renderer::FillTexture(SDL_FRect& r, Color c) {
     std::string key = "#fill " + std::to_string(w) + "x" + std::to_string(h) + " " + std::to_string(c.r) + "," +
                       std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
     if (auto it = pictures_.find(key); it != pictures_.end()) {
-        it->second.lastUse = frame_;
+        it->second.lastUse = frameCount_;
         return it->second.texture;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -399,14 +367,14 @@ SDL_Texture* Renderer::FillTexture(SDL_FRect& r, Color c) {
     p.texture = SDL_CreateTextureFromSurface(renderer_, s);
     p.w = w;
     p.h = h;
-    p.lastUse = frame_;
+    p.lastUse = frameCount_;
     p.vector = true;  // let go like a vector picture's size when no longer drawn
     SDL_FreeSurface(s);
     if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     return p.texture;
 }
 
-void Renderer::ExecOutline(const Quad& q, Color c, float t) {
+void Renderer::OutlineQuad(const Quad& q, Color c, float t) {
     if (t <= 0) return;
     float hw = q.size.x / 2, hh = q.size.y / 2;
     t = std::min({t, hw, hh});
@@ -416,7 +384,7 @@ void Renderer::ExecOutline(const Quad& q, Color c, float t) {
                  {{0, -hh + t / 2}, {q.size.x, t}},
                  {{-hw + t / 2, 0}, {t, q.size.y - 2 * t}},
                  {{hw - t / 2, 0}, {t, q.size.y - 2 * t}}};
-    for (const auto& e : edges) ExecFill({q.center + rotate(e.offset, q.rotation), e.size, q.rotation}, c);
+    for (const auto& e : edges) FillQuad({q.center + rotate(e.offset, q.rotation), e.size, q.rotation}, c);
 }
 
 Renderer::Picture* Renderer::LoadPicture(const std::string& name, const Quad& q) {
@@ -424,7 +392,7 @@ Renderer::Picture* Renderer::LoadPicture(const std::string& name, const Quad& q)
     int width = svg ? svgWidth(q.size.x) : 0;
     std::string key = svg ? name + "@" + std::to_string(width) : name;
     if (auto it = pictures_.find(key); it != pictures_.end()) {
-        it->second.lastUse = frame_;
+        it->second.lastUse = frameCount_;
         return it->second.texture ? &it->second : nullptr;
     }
     if (svg && pictures_.size() >= maxPictureEntries) DropUnusedPictures();
@@ -450,7 +418,7 @@ Renderer::Picture* Renderer::LoadPicture(const std::string& name, const Quad& q)
     p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     p.w = surface->w;
     p.h = surface->h;
-    p.lastUse = frame_;
+    p.lastUse = frameCount_;
     p.vector = svg;
     p.opaque = Opaque(surface);
     SDL_FreeSurface(surface);
@@ -467,7 +435,7 @@ Renderer::Picture* Renderer::LoadPicture(const std::string& name, const Quad& q)
 void Renderer::DropUnusedPictures() {
     // Sizes met only in passing (a card growing or shrinking) go first; this frame's stay.
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (it->second.vector && it->second.lastUse + 2 < frame_) {
+        if (it->second.vector && it->second.lastUse + 2 < frameCount_) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = pictures_.erase(it);
         } else {
@@ -476,7 +444,7 @@ void Renderer::DropUnusedPictures() {
     }
 }
 
-void Renderer::ExecPicture(const std::string& picture, const Quad& q, Color tint) {
+void Renderer::DrawPicture(const std::string& picture, const Quad& q, Color tint) {
     if (Picture* p = LoadPicture(picture, q)) {
         Vec2 size = q.size;
         // A vector picture made for this width keeps its own aspect; a pixel off is drawn at the
@@ -486,7 +454,7 @@ void Renderer::ExecPicture(const std::string& picture, const Quad& q, Color tint
             size = {static_cast<float>(p->w), static_cast<float>(p->h)};
         CopyRotated(p->texture, q.center, size, q.rotation, tint);
     } else {
-        ExecFill(q, tint);
+        FillQuad(q, tint);
     }
 }
 
@@ -540,7 +508,7 @@ Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSiz
     return &textLru_.front();
 }
 
-void Renderer::ExecText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align,
+void Renderer::DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align,
                         bool wrap) {
     if (text.empty() || c.a == 0) return;
     int wrapWidth = wrap ? std::max(1, static_cast<int>(box.size.x)) : 0;
@@ -552,7 +520,7 @@ void Renderer::ExecText(const std::string& text, int pointSize, const Quad& box,
     CopyRotated(e->texture, box.center + rotate({x, 0}, box.rotation), {tw, th}, box.rotation, c);
 }
 
-void Renderer::ExecPushClip(const Quad& q) {
+void Renderer::PushClip(const Quad& q) {
     // Clipping is by the quad's upright bounding box in target pixels.
     float hw = q.size.x / 2, hh = q.size.y / 2;
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
@@ -575,7 +543,7 @@ void Renderer::ExecPushClip(const Quad& q) {
     ApplyClip();
 }
 
-void Renderer::ExecPopClip() {
+void Renderer::PopClip() {
     if (!clips_.empty()) clips_.pop_back();
     ApplyClip();
 }

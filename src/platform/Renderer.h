@@ -7,6 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include <atomic>
+
+#include "platform/DrawList.h"
 #include "platform/RenderContext.h"
 
 struct SDL_Renderer;
@@ -31,9 +34,20 @@ public:
 
     static Renderer* Current();  // the live renderer, if any
 
-    // One frame: draw the scene into the target, then present it in the window.
+    // One frame: draw the scene into the target, then present it in the window. A frame whose drawing
+    // is the same as the last one's is neither drawn nor presented (unless the window asks to be
+    // painted again), so an idle screen costs next to nothing.
     void Render();
-    void Draw();     // into the target only
+    // Frames Render drew and frames it left alone because nothing had changed.
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    uint64_t framesSkipped() const { return framesSkipped_; }
+    // The next Render draws and presents whatever the drawing is.
+    void Invalidate() {
+        repaint_ = true;
+        redraw_ = true;
+    }
+    // Into the target only (an unchanged frame is left as it is).
+    void Draw();
     void Present();  // the target, letterboxed, to the window
     // Saves the last drawn frame (design resolution) as a PNG.
     bool Screenshot(const std::filesystem::path& path, std::string* error = nullptr);
@@ -77,36 +91,14 @@ private:
     TTF_Font* Font(int pointSize);
     void CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotation, Color c);
     void ApplyClip();
-    struct Cmd {
-        enum Kind : uint8_t { Fill, Outline, Picture, Text, Push, Pop } kind = Fill;
-        Quad q;
-        Color c;
-        static Cmd Of(Kind k, const Quad& q, Color c) {
-            Cmd x;
-            x.kind = k;
-            x.q = q;
-            x.c = c;
-            return x;
-        }
-        float thickness = 0;
-        int pointSize = 0;
-        TextAlign align = TextAlign::Center;
-        bool wrap = false;
-        std::string s;  // picture or text
-    };
-    void Exec(const Cmd& c);
-    void ExecFill(const Quad& q, Color c);
-    void ExecOutline(const Quad& q, Color c, float thickness);
-    void ExecPicture(const std::string& picture, const Quad& q, Color tint);
-    void ExecText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align, bool wrap);
-    void ExecPushClip(const Quad& q);
-    void ExecPopClip();
+    // Records the scene; draws it into the target unless it is the frame the target already shows.
+    bool DrawFrame();
+    void Replay(const DrawList& f);
+    void Exec(const DrawList::Command& c);
     static bool CoversScreen(const Quad& q);
-    static uint64_t Hash(uint64_t v, uint64_t h);
-    static uint64_t HashCmd(const Cmd& c, uint64_t h);
-    void DropCaches();
-    void DropUnusedPictures();
     SDL_Texture* FillTexture(SDL_FRect& r, Color c);
+    void DropUnusedPictures();
+    void DropCaches();
     bool MakeDeviceTextures();
     static int OnEvent(void* self, SDL_Event* e);
 
@@ -114,10 +106,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
     SDL_Texture* white_ = nullptr;
-    SDL_Texture* snapshot_ = nullptr;  // the frame up to an overlay's dimming
-    uint64_t snapshotHash_ = 0;
-    uint64_t lastHash_ = 0;            // of the frame the target shows
-    std::vector<Cmd> cmds_;
+    SDL_Texture* snapshot_ = nullptr;                   // the frame up to an overlay's dimming
+    std::vector<DrawList::Command> snapshotPrefix_;     // the commands it was drawn from
     std::unordered_map<std::string, Picture> pictures_;
     std::list<TextEntry> textLru_;
     std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
@@ -126,7 +116,12 @@ private:
     bool fontWarned_ = false;
     std::vector<Rect> clips_;  // target pixels, y down
     bool drawn_ = false;
-    uint64_t frame_ = 0;
+    DrawList frame_, lastFrame_;
+    std::atomic<bool> repaint_{true};  // present again (the window asked)
+    bool redraw_ = true;               // draw again even if the frame looks the same
+    bool presentDue_ = false;          // drawn since the last present
+    uint64_t frameCount_ = 0;
+    uint64_t framesDrawn_ = 0, framesSkipped_ = 0;
     bool texturesLost_ = false;  // the graphics device was reset: cached textures must be made again
 };
 

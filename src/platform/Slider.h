@@ -11,6 +11,8 @@ public:
     float minValue, maxValue;
     bool interactable = true;
     CallbackList<float> onValueChanged;
+    // The pointer let go of the slider (the end of a drag or a click), with the value it left.
+    CallbackList<float> onRelease;
     Image* handle = nullptr;
 
     float value() const { return value_; }
@@ -19,6 +21,9 @@ public:
     bool Interactable() const override { return interactable && raycastTarget; }
     void OnPointerDown(Vec2 p) override { SetFromPoint(p); }
     void OnDrag(Vec2 p) override { SetFromPoint(p); }
+    void OnPointerUp(Vec2) override {
+        if (interactable) onRelease.Invoke(value_);
+    }
     void Draw(RenderContext& rc) const override;
 
 private:

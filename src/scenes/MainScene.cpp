@@ -5,7 +5,9 @@
 #include "cards/CardCatalogue.h"
 #include "cards/CardPool.h"
 #include "game/GameMaster.h"
+#include "game/LoadMaster.h"
 #include "game/LogMaster.h"
+#include "game/SaveMaster.h"
 #include "game/TurnMaster.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
@@ -14,6 +16,13 @@
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "scenes/LayoutData.h"
+#include "scenes/SceneCommon.h"
+#include "menus/AndroidBackButtonMaster.h"
+#include "menus/GameSound.h"
+#include "menus/MenuInGame.h"
+#include "menus/MenuStyle.h"
+#include "menus/SoundOptions.h"
+#include "platform/Button.h"
 #include "scenes/TablePlayScene.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/IconMaster.h"
@@ -74,6 +83,17 @@ MainTable BuildMainTable(vm::Scene& scene) {
     if (sl.iconPictures.empty()) sl.iconPictures = icons.playerIcons;
     t.gameMaster = scene.Make<GameMaster>(seats, sl, catalogue.seatBasicCards);
 
+    // Saved games: written after every turn, gone when a local game ends.
+    t.saveMaster = scene.Make<SaveMaster>();
+    t.loadMaster = scene.Make<LoadMaster>();
+    SaveMaster* saver = t.saveMaster;
+    t.turnMaster->hooks.saveGame = [saver](bool endedSeatWasComputer) { saver->Save(endedSeatWasComputer); };
+    t.turnMaster->hooks.deleteLocalSave = [saver] { saver->DeleteLocalSave(); };
+    t.gameMaster->hooks.loadRefused = [](const std::string&) {
+        // Back to the menu rather than a table nobody can play; the menu tells the player.
+        if (vm::SceneManager::Has("Menu")) vm::SceneManager::LoadSceneAsync("Menu");
+    };
+
     // Overlays draw above the table.
     t.confirmOverlay = scene.Make<ConfirmOverlay>(t.table);
     t.confirmOverlay->panel->localPosition = Vec(confirm, "pos", {960, 540});
@@ -81,8 +101,28 @@ MainTable BuildMainTable(vm::Scene& scene) {
 }
 
 void BuildMainScene(vm::Scene& scene) {
+    SceneCommon::Start(scene);
     MainTable t = BuildMainTable(scene);
     BuildTablePlay(scene, t);
+    // The table's overlays were given fresh hooks; join them to the sound and the back key again.
+    SceneCommon::Start(scene, false);
+
+    // The table's menu, its volume panel and the button that opens it.
+    auto* menu = scene.Make<MenuInGame>(t.table);
+    menu->soundOptions = scene.Make<SoundOptions>(t.table);
+    auto* open = MenuStyle::MakeButton(t.table, "TableMenuButton", "Menu", {1845, 1040, 0}, {130, 56}, 30);
+    open->outline = 3;
+    open->onClick.Add([menu] {
+        GameSound::Button();
+        menu->ShowMenu();
+    });
+    if (!t.gameMaster->hooks.backButtonMenu)
+        t.gameMaster->hooks.backButtonMenu = [menu] {
+            if (auto* back = AndroidBackButtonMaster::instance)
+                back->SetDefaultAction([menu] { menu->ShowMenu(); }, menu, "ShowMenu");
+        };
+    // Questions draw above the menu.
+    if (t.confirmOverlay) t.confirmOverlay->panel->SetAsLastSibling();
     WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, AILogger::TestModeFromEnvironment());
     t.gameMaster->Start();
 }

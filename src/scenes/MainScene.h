@@ -10,6 +10,8 @@ class TurnMaster;
 class LogMaster;
 class CardPool;
 class ConfirmOverlay;
+class SaveMaster;
+class LoadMaster;
 
 // The table objects of scene "Main", made by the builder.
 struct MainTable {
@@ -19,6 +21,8 @@ struct MainTable {
     CardPool* cardPool = nullptr;
     TurnMaster* turnMaster = nullptr;
     GameMaster* gameMaster = nullptr;
+    SaveMaster* saveMaster = nullptr;
+    LoadMaster* loadMaster = nullptr;
 };
 
 // Makes every table object and its screen elements, with layout values from

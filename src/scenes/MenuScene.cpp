@@ -1,64 +1,67 @@
 #include "scenes/MenuScene.h"
 
-#include "platform/Audio.h"
+#include "menus/GameSound.h"
+#include "menus/LoadingOverlay.h"
+#include "menus/MenuButtonAnimations.h"
+#include "menus/MenuMaster.h"
+#include "menus/MenuStyle.h"
+#include "menus/OpenURL.h"
+#include "menus/SoundOptions.h"
 #include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Label.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
+#include "scenes/SceneCommon.h"
+#include "table_ui/ConfirmOverlay.h"
 
-namespace vm {
-namespace {
-constexpr Color parchment{236, 226, 198, 255};
-constexpr Color ink{52, 38, 30, 255};
+using namespace MenuStyle;
 
-Button* menuButton(Node* root, const char* name, const char* caption, float y) {
-    auto* b = root->AddChild<Button>(name, caption);
-    b->size = {520, 130};
-    b->localPosition = {Screen::width / 2.0f, y, 0};
-    b->color = parchment;
-    b->outline = 4;
-    b->outlineColor = ink;
-    b->label->fontSize = 56;
-    b->label->color = ink;
-    return b;
-}
-}  // namespace
+void MenuScene::Build(vm::Scene& scene) {
+    SceneCommon::Start(scene);
+    vm::Node* root = scene.root();
+    SceneCommon::Backdrop(root);
+    const float w = static_cast<float>(vm::Screen::width), h = static_cast<float>(vm::Screen::height);
 
-void MenuScene::Build(Scene& scene) {
-    Node* root = scene.root();
-    float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    vm::Node* title = root->AddChild<vm::Node>("Title");
+    title->localPosition = {w / 2, h * 0.78f, 0};
 
-    auto* background = root->AddChild<Image>("Background");
-    background->size = {w, h};
-    background->localPosition = {w / 2, h / 2, 0};
-    background->color = {70, 48, 40, 255};
-    background->raycastTarget = false;
+    vm::Node* buttons = root->AddChild<vm::Node>("MenuButtons");
+    buttons->localPosition = {w / 2, 0, 0};
+    auto* menu = scene.Make<MenuMaster>(root);
+    const vm::Vec2 big{520, 112}, small{340, 96};
+    auto* newGame = MakeButton(buttons, "NewGameButton", "New Game", {-280, 500, 0}, big, 52);
+    newGame->onClick.Add([menu] { menu->NewGame(); });
+    menu->continueButton = MakeButton(buttons, "ContinueButton", "Continue", {280, 500, 0}, big, 52);
+    menu->continueButton->onClick.Add([menu] { menu->ContinueGame(); });
+    auto* online = MakeButton(buttons, "OnlineButton", "Online", {-280, 360, 0}, big, 52);
+    online->onClick.Add([menu] { menu->Internet(); });
+    auto* tutorial = MakeButton(buttons, "TutorialButton", "Tutorial", {280, 360, 0}, big, 52);
+    tutorial->onClick.Add([menu] { menu->PlayTutorial(); });
+    auto* extra = MakeButton(buttons, "ExtraButton", "All Cards", {-360, 215, 0}, small, 44);
+    extra->onClick.Add([menu] { menu->Extra(); });
+    auto* sound = MakeButton(buttons, "SoundButton", "Sound", {0, 215, 0}, small, 44);
+    sound->onClick.Add([menu] { menu->Sound(); });
+    auto* quit = MakeButton(buttons, "QuitButton", "Quit", {360, 215, 0}, small, 44);
+    quit->onClick.Add([menu] { menu->ConfirmQuit(); });
 
-    auto* title = root->AddChild<Label>("Title", "Vellumark", 150);
-    title->size = {1400, 220};
-    title->localPosition = {w / 2, h * 0.74f, 0};
-    title->color = parchment;
-    title->wrap = false;
-
-    Button* play = menuButton(root, "PlayButton", "Play", h * 0.46f);
-    play->onClick.Add([] {
-        Audio::PlayEffect(clickSound);
-        // The table arrives with a later scene; until then Play has nowhere to go.
-        if (SceneManager::Has("Main"))
-            SceneManager::LoadSceneAsync("Main");
-        else
-            Log::Info("Play: no scene \"Main\" yet");
+    // Credits for the word lists the dictionary is built from.
+    auto* link = scene.Make<OpenURL>();
+    link->URL = "http://wordlist.aspell.net/";
+    auto* credits = MakeButton(buttons, "WordListLink", "Word lists: SCOWL", {0, 90, 0}, {420, 60}, 30);
+    credits->color = parchmentDark;
+    credits->outline = 2;
+    credits->onClick.Add([link] {
+        GameSound::Button();
+        link->Open();
     });
 
-    Button* quit = menuButton(root, "QuitButton", "Quit", h * 0.30f);
-    quit->onClick.Add([] {
-        Audio::PlayEffect(clickSound);
-        // Long enough for the click to be heard.
-        Engine::Get().Invoke(0.2, [] { Engine::Get().Quit(); });
-    });
-}
+    auto* skip = MakeButton(root, "SkipButton", "Skip", {w - 180, 100, 0}, {220, 80}, 40);
+    auto* intro = scene.Make<MenuButtonAnimations>(title, buttons, skip);
 
-}  // namespace vm
+    menu->soundOptions = scene.Make<SoundOptions>(root);
+    scene.Make<ConfirmOverlay>(root)->panel->localPosition = {w / 2, h / 2, 0};
+    scene.Make<LoadingOverlay>(root);
+
+    menu->Start();
+    intro->Start();
+}

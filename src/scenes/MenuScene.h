@@ -1,14 +1,11 @@
 #pragma once
 
 namespace vm {
-
 class Scene;
+}
 
-// The main menu: the title, Play (opens the table once scene "Main" exists) and Quit.
+// The main menu: the intro and title, the menu buttons, the volume panel and the questions.
 class MenuScene {
 public:
-    static constexpr const char* clickSound = "sounds/click.wav";
-    static void Build(Scene& scene);
+    static void Build(vm::Scene& scene);
 };
-
-}  // namespace vm

@@ -1,6 +1,8 @@
 #include "scenes/Scenes.h"
 
 #include "platform/Scene.h"
+#include "scenes/ExtraScene.h"
+#include "scenes/LobbyScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MenuScene.h"
 
@@ -8,7 +10,9 @@ namespace vm {
 
 void RegisterScenes() {
     SceneManager::Register("Menu", MenuScene::Build);
+    SceneManager::Register("Lobby", BuildLobbyScene);
     SceneManager::Register("Main", BuildMainScene);
+    SceneManager::Register("Extra", BuildExtraScene);
 }
 
 }  // namespace vm

@@ -180,7 +180,6 @@ void TablePlay::SetUpSeat(PlayerBase* seat) {
 
     if (!seat->jailManager) {
         seat->jailManager = std::make_shared<JailCardManager>(seat, seat->seatRoot, vm::Vec3{jailX, jailY, 0});
-        seat->jailManager->jailSound = deckMaster->buySound;
     }
     JailCardManager* jail = seat->jailManager.get();
     DeckMaster* dm = deckMaster;
@@ -211,7 +210,6 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     const vm::Json& jail = Section(layout, "jail");
     const vm::Json& classics = Section(layout, "classics");
     const vm::Json& hardcore = Section(layout, "hardcoreText");
-    const vm::Json& sounds = Section(layout, "sounds");
 
     if (!IconMaster::instance) scene.Make<IconMaster>();
     const vm::Json& face = Section(layout, "cardFace");
@@ -251,8 +249,6 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     offerBack->raycastTarget = false;
     tp->deckMaster = scene.Make<DeckMaster>(*t.cardPool, tp->offerRow, tp->root);
     tp->deckMaster->discardPos = Vec(offer, "discardPos", {1560, 930});
-    tp->deckMaster->sweepSound = Str(sounds, "sweep", "");
-    tp->deckMaster->buySound = Str(sounds, "buy", "");
     tp->sweepButton = MakeButton(tp->root, "SweepButton", Str(sweep, "text", "Sweep"), Vec(sweep, "pos", {1420, 1030}),
                                  Size(sweep, "size", {200, 60}));
     tp->sweepButton->interactable = false;
@@ -275,7 +271,6 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     playBack->raycastTarget = false;
     tp->playerArea = scene.Make<PlayerAreaMaster>(tp->playRow);
     PlayerAreaMaster* pam = tp->playerArea;
-    pam->invalidWordSound = Str(sounds, "invalidWord", "");
     tp->submitButton = MakeButton(tp->root, "SubmitButton", pam->submitTexts[0], Vec(submit, "pos", {1530, 560}),
                                   Size(submit, "size", {260, 90}));
     tp->submitButton->color = vm::Color::White();
@@ -381,6 +376,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     if (t.gameMaster) {
         if (!t.gameMaster->hooks.createAllCards) t.gameMaster->hooks.createAllCards = [dm] { dm->CreateAllCards(); };
         GameMaster* gm = t.gameMaster;
+        if (!gm->hooks.seatMade) gm->hooks.seatMade = [self](PlayerBase* p) { self->SetUpSeat(p); };
         t.gameMaster->GameCreated.Add([self, gm] {
             for (PlayerBase* p : gm->allPlayers) self->SetUpSeat(p);
         });

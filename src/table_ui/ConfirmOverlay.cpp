@@ -52,6 +52,8 @@ void ConfirmOverlay::SetupConfirm(std::function<void()> confirmCall, std::functi
         cancelButton->localPosition = {160, -150, 0};
     }
     topText->text = text;
+    // The back key answers "no".
+    if (hooks.setBackAction) hooks.setBackAction([this] { Cancel(); }, this, "Cancel");
     confirmCall_ = std::move(confirmCall);
     cancelCall_ = std::move(cancelCall);
 }
@@ -65,6 +67,7 @@ void ConfirmOverlay::Close() {
     if (TouchMaster::instance) TouchMaster::instance->EatNextClick();
     background->SetActive(true);
     textParent->SetActive(false);
+    if (hooks.removeBackAction) hooks.removeBackAction(this, "Cancel");
     Hide();
 }
 

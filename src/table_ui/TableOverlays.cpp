@@ -13,7 +13,7 @@
 #include "game/LiteraryMaster.h"
 #include "game/PlayerBase.h"
 #include "game/TurnMaster.h"
-#include "platform/Audio.h"
+#include "game/SoundCue.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "scoring/CardChoiceMaster.h"
@@ -29,15 +29,8 @@
 #include "table_ui/ZoomOverlay.h"
 
 namespace {
-// Until the sound settings part names its clips, every cue plays one of the supplied sounds.
-void PlayCue(const std::string& cue) {
-    static const std::map<std::string, std::string> clips{
-        {"overlayOpen", "sounds/click.wav"}, {"overlayClose", "sounds/click.wav"}, {"allButtons", "sounds/click.wav"},
-        {"ink", "sounds/chime.wav"},         {"remover", "sounds/chime.wav"},
-    };
-    auto it = clips.find(cue);
-    if (it != clips.end()) vm::Audio::PlayEffect(it->second);
-}
+// Overlay and ink cues go wherever the game's sound is (silent without it).
+void PlayCue(const std::string& cue) { SoundCue::Play(cue); }
 
 void AttachInk(PlayerBase* p) {
     if (p && !p->ai) InkManager::Attach(p);

@@ -15,8 +15,8 @@ using namespace vm;
 
 namespace {
 
-constexpr const char* click = "sounds/click.wav";  // 60 ms
-constexpr const char* chime = "sounds/chime.wav";  // 0.7 s
+constexpr const char* click = "sounds/button.ogg";  // 70 ms
+constexpr const char* chime = "sounds/turn_screen.ogg";  // 0.7 s
 
 bool waitFor(const std::function<bool()>& pred, double seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -85,6 +85,20 @@ TEST_F(DesktopServicesTest, VideoEndsAtTheNextFrameUnlessStopped) {
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(DesktopServicesTest, TimedClipPlaysForItsLengthThenEnds) {
+    VideoPlayer video;
+    video.length = 0.5;
+    int ended = 0;
+    video.ended.Add([&] { ++ended; });
+    video.Play();
+    Engine::Get().Step(15, 0.02);
+    EXPECT_TRUE(video.isPlaying());
+    EXPECT_NEAR(video.time(), 0.3, 1e-6);
+    Engine::Get().Step(15, 0.02);
+    EXPECT_FALSE(video.isPlaying());
+    EXPECT_EQ(ended, 1);
+}
+
 TEST_F(DesktopServicesTest, BrowserOpensOnlyWebAddresses) {
     LogCapture log;
     for (const char* bad : {"", "javascript:alert(1)", "ftp://example.org/", "--help", "/etc/passwd"})

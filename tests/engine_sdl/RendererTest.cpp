@@ -231,3 +231,33 @@ TEST(LetterboxTest, MapsWindowPixelsToDesignUnitsThroughTheBars) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RendererTest, AnUnchangedFrameIsNeitherDrawnNorPresentedAgain) {
+    Image* box = nullptr;
+    SceneManager::Register("Still", [&box](Scene& s) { box = quad(s.root(), "Box", {300, 300}, {100, 100}, Color::Red()); });
+    ASSERT_TRUE(SceneManager::LoadScene("Still"));
+    Engine::Get().Step(1);
+    const uint64_t drawn = renderer->framesDrawn();
+    Engine::Get().Step(10);
+    EXPECT_EQ(renderer->framesDrawn(), drawn);
+    EXPECT_EQ(renderer->framesSkipped(), 10u);
+
+    // A moved box is drawn, and the picture shows it where it went.
+    box->localPosition = {700, 300, 0};
+    Engine::Get().Step(1);
+    EXPECT_EQ(renderer->framesDrawn(), drawn + 1);
+    SDL_Surface* shot = Shoot("render-still.png");
+    ASSERT_NE(shot, nullptr);
+    expectNear(at(shot, 700, 300), Color::Red());
+    expectNear(at(shot, 300, 300), renderer->background);
+    SDL_FreeSurface(shot);
+
+    // The window asking to be painted again (exposed, resized) draws the same picture once more.
+    renderer->Invalidate();
+    Engine::Get().Step(2);
+    EXPECT_EQ(renderer->framesDrawn(), drawn + 2);
+}
+
+}  // namespace

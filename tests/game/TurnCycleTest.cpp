@@ -359,14 +359,17 @@ TEST_F(TableTest, NewGameChoosesASeedOnceAndTheProcessKeepsIt) {
     EXPECT_EQ(Game_Single::seed, first);
 }
 
-TEST_F(TableTest, PendingSavedGameWithoutALoaderFallsBackToANewLocalGame) {
+TEST_F(TableTest, PendingSavedGameWithoutSeatsIsRefusedAndNothingOfItApplied) {
     auto g = std::make_shared<SaveGame>();
     g->deck = SaveDeck{};
+    g->rules = SaveRules{7, false, false, true, true};
     Game_Single::LoadGame(g);
     vm::LogCapture log;
-    StartTable(42);
-    EXPECT_TRUE(log.Contains("GameMaster: saved games cannot be loaded here; starting a new local game"));
-    EXPECT_EQ(gm->allPlayers.size(), 2u);
-    EXPECT_FALSE(gm->IsOnline());
-    EXPECT_TRUE(TurnStartShown());
+    std::string refused;
+    StartTable(42, [&](MainTable& t) { t.gameMaster->hooks.loadRefused = [&](const std::string& why) { refused = why; }; });
+    EXPECT_TRUE(log.Contains("GameMaster: the saved game cannot be resumed: it has no seats"));
+    EXPECT_EQ(refused, "it has no seats");
+    EXPECT_TRUE(gm->allPlayers.empty());
+    EXPECT_EQ(Game_Rules::Victory_Count, 60);
+    EXPECT_FALSE(TurnStartShown());
 }

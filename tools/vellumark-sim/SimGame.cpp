@@ -62,6 +62,8 @@ SimResult PlayGame(const SimOptions& o, int game) {
     Game_Single::lobbyPlayer = slots;
 
     if (!vm::SceneManager::LoadScene("Main")) return r;
+    const auto dealt = std::chrono::steady_clock::now();
+    r.setupSeconds = std::chrono::duration<double>(dealt - start).count();
     GameMaster* gm = GameMaster::instance;
     std::vector<int> numbers(o.seats.size(), 0);
     for (PlayerBase* p : gm->allPlayers)
@@ -91,7 +93,9 @@ SimResult PlayGame(const SimOptions& o, int game) {
     }
     // Ties share the win.
     for (SimSeat& s : r.seats) s.won = r.finished && s.prestige == best;
+    const auto over = std::chrono::steady_clock::now();
     vm::SceneManager::Unload();
+    r.teardownSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - over).count();
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return r;
 }
@@ -99,7 +103,7 @@ SimResult PlayGame(const SimOptions& o, int game) {
 std::string SimResult::Encode() const {
     std::ostringstream s;
     s << game << ' ' << seed << ' ' << rounds << ' ' << loggedRounds << ' ' << (finished ? 1 : 0) << ' ' << seconds
-      << ' ' << seats.size();
+      << ' ' << setupSeconds << ' ' << teardownSeconds << ' ' << seats.size();
     for (const SimSeat& st : seats) {
         s << ' ' << static_cast<int>(st.kind) << ' ' << st.slot << ' ' << st.order << ' ' << st.prestige << ' '
           << st.prestigeNumber << ' ' << (st.won ? 1 : 0) << ' ' << st.genres.size();
@@ -112,7 +116,7 @@ bool SimResult::Decode(const std::string& line, SimResult& r) {
     std::istringstream s(line);
     int finished = 0;
     size_t n = 0;
-    if (!(s >> r.game >> r.seed >> r.rounds >> r.loggedRounds >> finished >> r.seconds >> n) || n > 5) return false;
+    if (!(s >> r.game >> r.seed >> r.rounds >> r.loggedRounds >> finished >> r.seconds >> r.setupSeconds >> r.teardownSeconds >> n) || n > 5) return false;
     r.finished = finished != 0;
     r.seats.assign(n, {});
     for (SimSeat& st : r.seats) {

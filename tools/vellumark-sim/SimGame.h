@@ -23,7 +23,9 @@ struct SimResult {
     int rounds = 0;         // rounds played
     int loggedRounds = 0;   // the table's round counter at the end (the computer-test log's count)
     bool finished = false;  // reached the end before the round cap
-    double seconds = 0;     // time spent playing it
+    double seconds = 0;     // time spent on it, all told
+    double setupSeconds = 0;    // building the table and dealing
+    double teardownSeconds = 0; // taking the table down
     std::vector<SimSeat> seats;  // in slot order
 
     std::string Encode() const;

@@ -56,10 +56,12 @@ std::string SummaryText(const SimOptions& o, const std::vector<SimResult>& resul
     std::ostringstream s;
     const int n = static_cast<int>(results.size());
     int finished = 0;
-    double sum = 0, sumSq = 0, playSeconds = 0;
+    double sum = 0, sumSq = 0, playSeconds = 0, setup = 0, teardown = 0;
     std::vector<int> lengths;
     for (const SimResult& r : results) {
         playSeconds += r.seconds;
+        setup += r.setupSeconds;
+        teardown += r.teardownSeconds;
         if (!r.finished) continue;
         ++finished;
         sum += r.rounds;
@@ -81,7 +83,12 @@ std::string SummaryText(const SimOptions& o, const std::vector<SimResult>& resul
       << pct(0.5) << ", p90 " << pct(0.9) << ", max " << pct(1) << "\n";
     s << "  speed             " << Fixed(n / std::max(wallSeconds, 1e-9)) << " games/s over " << o.jobs
       << " job(s); " << Fixed(finished ? playSeconds / n * 1000 : 0, 2) << " ms per game, "
-      << Fixed(n / std::max(playSeconds, 1e-9)) << " games/s per core\n\n";
+      << Fixed(n / std::max(playSeconds, 1e-9)) << " games/s per core\n";
+    if (playSeconds > 0)
+        s << "  time per game     " << Fixed(100 * setup / playSeconds) << "% building the table, "
+          << Fixed(100 * (playSeconds - setup - teardown) / playSeconds) << "% playing, "
+          << Fixed(100 * teardown / playSeconds) << "% taking it down\n";
+    s << "\n";
 
     std::map<int, Tally> byKind;
     std::map<int, Tally> byOrder;
@@ -160,11 +167,12 @@ bool WriteRunFiles(const SimOptions& o, const std::vector<SimResult>& results, s
     // Chart: win rate per seat kind (left), histogram of game lengths (right).
     std::map<int, std::pair<int, int>> kinds;  // kind -> won, seats
     std::map<int, int> hist;
-    int maxRounds = 1;
+    int maxRounds = 1, minRounds = 1 << 30;
     for (const SimResult& r : results) {
         if (!r.finished) continue;
         ++hist[r.rounds];
         maxRounds = std::max(maxRounds, r.rounds);
+        minRounds = std::min(minRounds, r.rounds);
         for (const SimSeat& st : r.seats) {
             auto& k = kinds[static_cast<int>(st.kind)];
             k.first += st.won;
@@ -196,16 +204,18 @@ bool WriteRunFiles(const SimOptions& o, const std::vector<SimResult>& results, s
     const int hx = 360, hw = 500;
     int maxCount = 1;
     for (const auto& [len, c] : hist) maxCount = std::max(maxCount, c);
-    const double bw = static_cast<double>(hw) / (maxRounds + 1);
+    // The axis spans the lengths that occur, one bar a length.
+    const int from = std::max(0, std::min(minRounds, maxRounds) - 1);
+    const double bw = static_cast<double>(hw) / (maxRounds - from + 1);
     for (const auto& [len, c] : hist) {
         const int h = c * plotH / maxCount;
-        svg << "<rect x=\"" << Fixed(hx + len * bw, 1) << "\" y=\"" << plotTop + plotH - h << "\" width=\""
+        svg << "<rect x=\"" << Fixed(hx + (len - from) * bw, 1) << "\" y=\"" << plotTop + plotH - h << "\" width=\""
             << Fixed(std::max(1.0, bw - 1), 1) << "\" height=\"" << h << "\" fill=\"#2e4a3a\"/>\n";
     }
     svg << "<line x1=\"" << hx << "\" x2=\"" << hx + hw << "\" y1=\"" << plotTop + plotH << "\" y2=\"" << plotTop + plotH
         << "\" stroke=\"#222\"/>\n";
-    for (int t = 0; t <= maxRounds; t += std::max(1, maxRounds / 8))
-        svg << "<text x=\"" << Fixed(hx + t * bw + bw / 2, 1) << "\" y=\"" << plotTop + plotH + 20
+    for (int t = from; t <= maxRounds; t += std::max(1, (maxRounds - from) / 8))
+        svg << "<text x=\"" << Fixed(hx + (t - from) * bw + bw / 2, 1) << "\" y=\"" << plotTop + plotH + 20
             << "\" text-anchor=\"middle\">" << t << "</text>\n";
     svg << "<text x=\"" << hx + hw / 2 << "\" y=\"" << plotTop + plotH + 45 << "\" text-anchor=\"middle\">rounds per game (most: "
         << maxCount << " games)</text>\n</svg>\n";

@@ -1,0 +1,51 @@
+#include "game/SaveMaster.h"
+
+#include "cards/DeckMaster.h"
+#include "game/GameMaster.h"
+#include "game/Game_Rules.h"
+#include "game/Game_Single.h"
+#include "game/LiteraryMaster.h"
+#include "game/LogMaster.h"
+#include "game/PlayerBase.h"
+#include "platform/Log.h"
+
+SaveMaster::SaveMaster() { instnace = this; }
+
+SaveMaster::~SaveMaster() {
+    if (instnace == this) instnace = nullptr;
+}
+
+SaveGame SaveMaster::GetSave() const {
+    SaveGame g;
+    if (GameMaster* gm = GameMaster::instance) {
+        for (const PlayerBase* p : gm->allPlayers) g.players.push_back(p->GetSave());
+        g.saveGM = gm->GetSave();
+        g.internet = gm->currentSave;
+    }
+    if (DeckMaster* dm = DeckMaster::instance) g.deck = dm->GetSave();
+    g.rules = Game_Rules::GetSave();
+    g.previousTurn = hooks.replaySave ? hooks.replaySave() : carriedReplays;
+    if (LogMaster* log = LogMaster::instance) g.logs = log->GetSave();
+    if (LiteraryMaster* lit = LiteraryMaster::instance) g.literary = lit->GetSave();
+    return g;
+}
+
+void SaveMaster::Save(bool endedSeatWasComputer) {
+    if (Game_Single::useTutorial) return;
+    GameMaster* gm = GameMaster::instance;
+    if (gm && gm->IsOnline()) {
+        if (endedSeatWasComputer) return;
+        if (hooks.sendSave)
+            hooks.sendSave(GetSave());
+        else
+            vm::Log::Info("SaveMaster: no online upload here; the turn stays on this device");
+        return;
+    }
+    lastSaveFailed = !SaveGame::Save(GetSave());
+    if (!lastSaveFailed) ++localSaves;
+}
+
+void SaveMaster::DeleteLocalSave() {
+    if (Game_Single::useTutorial) return;
+    SaveGame::Delete();
+}

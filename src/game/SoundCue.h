@@ -1,0 +1,13 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// The sound a game event asks for, by cue name ("sweep", "jail", "invalidWord", ...). The
+// presentation plays the clip behind the cue; without one (headless tables, simulations) a cue is
+// silent. Rules code raises cues here and never touches the audio device.
+namespace SoundCue {
+inline std::function<void(const std::string& cue)> play;
+inline void Play(const std::string& cue) {
+    if (play && !cue.empty()) play(cue);
+}
+}  // namespace SoundCue

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace vm {
+class Node;
+class Button;
+class Label;
+}  // namespace vm
+
+// The panel shown while a scene loads. A tap closes it only after `timer` seconds (counted on the
+// fixed step), so a stuck load can be dismissed but a quick tap never uncovers a half-built screen.
+class LoadingOverlay : public vm::Behaviour {
+public:
+    static inline LoadingOverlay* instnace = nullptr;
+
+    explicit LoadingOverlay(vm::Node* parent);
+    ~LoadingOverlay() override;
+
+    vm::Button* parent = nullptr;  // the overlay panel (full screen; a tap calls PressHide)
+    vm::Label* text = nullptr;
+    float timer = 10;
+    float currentTimer = 0;
+
+    void Show();
+    void Hide();
+    void PressHide();
+    bool Showing() const;
+
+    void FixedUpdate() override;
+
+    // Shows the scene's overlay, if it has one.
+    static void ShowIfPresent();
+};

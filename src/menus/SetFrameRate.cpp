@@ -1,0 +1,5 @@
+#include "menus/SetFrameRate.h"
+
+#include "platform/Engine.h"
+
+SetFrameRate::SetFrameRate(int target) { vm::Engine::Get().targetFrameRate = target; }

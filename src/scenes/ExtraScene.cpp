@@ -1,0 +1,45 @@
+#include "scenes/ExtraScene.h"
+
+#include "cards/CardCatalogue.h"
+#include "cards/CardPool.h"
+#include "menus/ExtraMaster.h"
+#include "menus/GameSound.h"
+#include "menus/MenuStyle.h"
+#include "platform/Button.h"
+#include "platform/Input.h"
+#include "platform/Label.h"
+#include "platform/Scene.h"
+#include "scenes/SceneCommon.h"
+#include "table_ui/MassCardDisplayer.h"
+#include "table_ui/BaseOverlay.h"
+
+using namespace MenuStyle;
+
+void BuildExtraScene(vm::Scene& scene) {
+    SceneCommon::Start(scene);
+    vm::Node* root = scene.root();
+    SceneCommon::Backdrop(root);
+    const float w = static_cast<float>(vm::Screen::width), h = static_cast<float>(vm::Screen::height);
+
+    MakeLabel(root, "ExtraTitle", "The Cards", {w / 2, h - 200, 0}, {1200, 120}, 96, parchment);
+    const CardCatalogue& catalogue = CardCatalogue::Main();
+    MakeLabel(root, "ExtraCount", std::to_string(catalogue.TemplateCount()) + " cards in the game", {w / 2, h - 310, 0},
+              {1200, 60}, 40, parchmentDark);
+
+    vm::Node* cardsRoot = root->AddChild<vm::Node>("ExtraCards");
+    auto* pool = scene.Make<CardPool>(catalogue, cardsRoot, vm::Vec3{w / 2, -400, 0});
+    auto* displayer = scene.Make<MassCardDisplayer>(root);
+    auto* extra = scene.Make<ExtraMaster>(catalogue.InCatalogueOrder(), pool, displayer);
+
+    auto* view = MakeButton(root, "ViewAllCardsButton", "View All Cards", {w / 2, 560, 0}, {560, 130}, 52);
+    view->onClick.Add([extra] {
+        GameSound::Button();
+        extra->ViewAllCards();
+    });
+    auto* menu = MakeButton(root, "MainMenuButton", "Main Menu", {w / 2, 390, 0}, {560, 110}, 48);
+    menu->onClick.Add([extra] { extra->MainMenu(); });
+
+    displayer->blocker->SetAsLastSibling();
+    extra->Start();
+    extra->ViewAllCards();
+}

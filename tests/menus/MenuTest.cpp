@@ -1,0 +1,213 @@
+// The main menu, its intro, the loading overlay, the card viewer and the table's menu.
+#include "MenusFixture.h"
+
+#include "cards/BaseCard.h"
+#include "cards/CardCatalogue.h"
+#include "menus/AndroidBackButtonMaster.h"
+#include "menus/ExtraMaster.h"
+#include "menus/LoadingOverlay.h"
+#include "menus/MenuInGame.h"
+#include "menus/MenuMaster.h"
+#include "persistence/SaveGame.h"
+#include "platform/Label.h"
+#include "platform/ScrollView.h"
+#include "table_ui/MassCardDisplayer.h"
+
+namespace {
+
+class MenuTest : public MenusTest {};
+
+TEST_F(MenuTest, WithoutASavedGameContinueIsOffAndNewGameGoesStraightToTheLobby) {
+    Open("Menu");
+    ASSERT_NE(Btn("ContinueButton"), nullptr);
+    EXPECT_FALSE(Btn("ContinueButton")->interactable);
+    MenuMaster::instance->NewGame();
+    EXPECT_FALSE(ConfirmOverlay::instance->Showing());
+    EXPECT_TRUE(LoadingOverlay::instnace->Showing());
+    Frames(2);
+    EXPECT_EQ(SceneName(), "Lobby");
+}
+
+TEST_F(MenuTest, WithASavedGameNewGameAsksBeforeOverridingIt) {
+    SaveGame g;
+    g.saveGM = SaveGM{};
+    ASSERT_TRUE(SaveGame::Save(g));
+    MenuButtonAnimations::videoWatched = true;
+    Open("Menu");
+    EXPECT_TRUE(Btn("ContinueButton")->interactable);
+
+    Btn("NewGameButton")->Click();
+    EXPECT_TRUE(Asking("Starting a new game will override your previous game. Continue?"));
+    ConfirmOverlay::instance->Cancel();
+    Frames(3);
+    EXPECT_EQ(SceneName(), "Menu");
+
+    Btn("NewGameButton")->Click();
+    ConfirmOverlay::instance->Confirm();
+    Frames(2);
+    EXPECT_EQ(SceneName(), "Lobby");
+}
+
+TEST_F(MenuTest, ContinueHandsTheSavedGameToTheTable) {
+    SaveGame g;
+    g.saveGM = SaveGM{};
+    g.saveGM->turnCount = 3;
+    ASSERT_TRUE(SaveGame::Save(g));
+    vm::SceneManager::Register("Main", [](vm::Scene&) {});  // the table has its own tests
+    MenuButtonAnimations::videoWatched = true;
+    Open("Menu");
+    Btn("ContinueButton")->Click();
+    ASSERT_NE(Game_Single::currentLoad, nullptr);
+    EXPECT_EQ(Game_Single::currentLoad->saveGM->turnCount, 3);
+    Frames(2);
+    EXPECT_EQ(SceneName(), "Main");
+}
+
+TEST_F(MenuTest, IntroPlaysOncePerProcessAndSkipEndsIt) {
+    Open("Menu");
+    vm::Node* buttons = Find("MenuButtons");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_FALSE(buttons->activeSelf());
+    EXPECT_TRUE(Btn("SkipButton")->activeSelf());
+    Frames(static_cast<int>(MenuButtonAnimations::kLength * 30) + 5);
+    EXPECT_TRUE(buttons->activeSelf());
+    EXPECT_FALSE(Btn("SkipButton")->activeSelf());
+    EXPECT_TRUE(MenuButtonAnimations::videoWatched);
+
+    // Back from the lobby: straight to the buttons.
+    Btn("NewGameButton")->Click();
+    Frames(2);
+    ASSERT_EQ(SceneName(), "Lobby");
+    Btn("BackButton")->Click();
+    Frames(2);
+    ASSERT_EQ(SceneName(), "Menu");
+    EXPECT_TRUE(Find("MenuButtons")->activeSelf());
+    EXPECT_FALSE(Btn("SkipButton")->activeSelf());
+
+    // A fresh process with the skip button.
+    MenuButtonAnimations::videoWatched = false;
+    Open("Menu");
+    EXPECT_FALSE(Find("MenuButtons")->activeSelf());
+    Btn("SkipButton")->Click();
+    EXPECT_TRUE(Find("MenuButtons")->activeSelf());
+    EXPECT_TRUE(MenuButtonAnimations::videoWatched);
+}
+
+TEST_F(MenuTest, ScenesNotInThisBuildSayComingSoonAndRegisteredOnesOpen) {
+    MenuButtonAnimations::videoWatched = true;
+    Open("Menu");
+    Btn("TutorialButton")->Click();
+    EXPECT_TRUE(MenuMaster::instance->comingSoon->activeSelf());
+    EXPECT_NE(MenuMaster::instance->comingSoonText->text.find("coming soon"), std::string::npos);
+    EXPECT_FALSE(Game_Single::useTutorial);
+    Press(vm::KeyCode::Escape);  // the back key closes the panel, not the menu
+    EXPECT_FALSE(MenuMaster::instance->comingSoon->activeSelf());
+    EXPECT_FALSE(ConfirmOverlay::instance->Showing());
+
+    if (!vm::SceneManager::Has("Internet")) {
+        Btn("OnlineButton")->Click();
+        EXPECT_TRUE(MenuMaster::instance->comingSoon->activeSelf());
+        Btn("ComingSoonOk")->Click();
+        vm::SceneManager::Register("Internet", [](vm::Scene&) {});
+    }
+    Btn("OnlineButton")->Click();
+    Frames(2);
+    EXPECT_EQ(SceneName(), "Internet");
+}
+
+TEST_F(MenuTest, BackKeyAsksToQuitAndAgainDeclines) {
+    MenuButtonAnimations::videoWatched = true;
+    Open("Menu");
+    Press(vm::KeyCode::Escape);
+    EXPECT_TRUE(Asking("Quit?"));
+    Press(vm::KeyCode::Escape);
+    EXPECT_FALSE(ConfirmOverlay::instance->Showing());
+    EXPECT_FALSE(vm::Engine::Get().QuitRequested());
+    Press(vm::KeyCode::Escape);
+    ConfirmOverlay::instance->Confirm();
+    Frames(10);
+    EXPECT_TRUE(vm::Engine::Get().QuitRequested());
+}
+
+TEST_F(MenuTest, LoadingOverlayIgnoresTapsForItsFirstTenSeconds) {
+    Open("Menu");
+    LoadingOverlay* o = LoadingOverlay::instnace;
+    o->Show();
+    vm::Engine::Get().Step(50 * 9, 0.02);  // nine seconds of fixed steps
+    o->parent->Click();
+    EXPECT_TRUE(o->Showing());
+    vm::Engine::Get().Step(51, 0.02);
+    o->parent->Click();
+    EXPECT_FALSE(o->Showing());
+    o->Show();
+    o->Hide();  // a scene that finished its work closes it at once
+    EXPECT_FALSE(o->Showing());
+}
+
+TEST_F(MenuTest, CardViewerShowsEveryCardInCatalogueOrderAndBackLeadsToTheMenu) {
+    MenuButtonAnimations::videoWatched = true;
+    Open("Menu");
+    Btn("ExtraButton")->Click();
+    Frames(2);
+    ASSERT_EQ(SceneName(), "Extra");
+    MassCardDisplayer* d = MassCardDisplayer::instance;
+    ASSERT_TRUE(d->Showing());
+    EXPECT_EQ(d->titleText->text, "All Cards");
+    const auto order = CardCatalogue::Main().InCatalogueOrder();
+    ASSERT_EQ(d->cards().size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(d->cards()[i]->ID, order[i]->ID) << i;
+        EXPECT_TRUE(d->cards()[i]->disableWild);
+    }
+    // The grid scrolls down to the last row.
+    EXPECT_GT(d->scroll->maxScroll(), 0);
+
+    Press(vm::KeyCode::Escape);  // closes the display, and the copies go
+    EXPECT_FALSE(d->Showing());
+    EXPECT_TRUE(ExtraMaster::instnace->cards.empty());
+    EXPECT_EQ(SceneName(), "Extra");
+    Press(vm::KeyCode::Escape);
+    Frames(1);
+    EXPECT_EQ(SceneName(), "Menu");
+}
+
+TEST_F(MenuTest, BackKeyOnTheTableOpensItsMenuThenAsksToLeave) {
+    Open("Main");
+    ASSERT_NE(MenuInGame::instance, nullptr);
+    EXPECT_FALSE(MenuInGame::instance->Showing());
+    Press(vm::KeyCode::Escape);
+    EXPECT_TRUE(MenuInGame::instance->Showing());
+    EXPECT_EQ(MenuInGame::instance->gameRuleText->text,
+              "Hardcore: \nAdverts: \nLiterary Awards: \nPrestige Points: 60");
+    EXPECT_EQ(MenuInGame::instance->checkImages[1]->picture, MenuInGame::instance->checkSprites[1]);  // adverts off
+    EXPECT_FLOAT_EQ(MenuInGame::instance->scroll->scroll(), MenuInGame::instance->scroll->maxScroll());
+    Press(vm::KeyCode::Escape);
+    EXPECT_TRUE(Asking("Go to Main Menu?"));
+    Press(vm::KeyCode::Escape);  // no
+    EXPECT_FALSE(ConfirmOverlay::instance->Showing());
+    EXPECT_EQ(SceneName(), "Main");
+    Press(vm::KeyCode::Escape);
+    EXPECT_TRUE(Asking("Go to Main Menu?"));
+    ConfirmOverlay::instance->Confirm();
+    Frames(1);
+    EXPECT_EQ(SceneName(), "Menu");
+}
+
+TEST_F(MenuTest, TableMenuShowsNoTargetAsInfiniteAndResumeCloses) {
+    Game_Rules::Victory_Count = Game_Rules::NoVictoryTarget;
+    Game_Rules::HardcoreEnabled = true;
+    Game_Rules::AdvertsDisabled = false;
+    Open("Main");
+    Btn("TableMenuButton")->Click();
+    ASSERT_TRUE(MenuInGame::instance->Showing());
+    EXPECT_EQ(MenuInGame::instance->gameRuleText->text,
+              "Hardcore: \nAdverts: \nLiterary Awards: \nPrestige Points: Infinite");
+    EXPECT_EQ(MenuInGame::instance->checkImages[0]->picture, MenuInGame::instance->checkSprites[0]);
+    EXPECT_EQ(MenuInGame::instance->checkImages[1]->picture, MenuInGame::instance->checkSprites[0]);
+    EXPECT_EQ(MenuInGame::instance->checkImages[2]->picture, MenuInGame::instance->checkSprites[1]);
+    Btn("ResumeButton")->Click();
+    EXPECT_FALSE(MenuInGame::instance->Showing());
+    EXPECT_FALSE(AndroidBackButtonMaster::instance->IsCurrent(MenuInGame::instance, "Menu"));
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// Pictures of the menu, lobby (with its options and overlays), card viewer and table menu, for a
+// person to look at (build/tests/menus/screenshots), with a few pixels checked.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "MenusFixture.h"
+#include "menus/LobbyOptionsMaster.h"
+#include "menus/LobbyPlayerMaster.h"
+#include "menus/LobbySlotOverlay.h"
+#include "menus/MenuInGame.h"
+#include "menus/MenuMaster.h"
+#include "platform/Renderer.h"
+#include "platform/Toggle.h"
+#include "platform/Window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MenusScreenshotTest : public MenusTest {
+protected:
+    void SetUp() override {
+        MenusTest::SetUp();
+        window = std::make_unique<vm::Window>("Vellumark menus", 1280, 720);
+        renderer = std::make_unique<vm::Renderer>(*window);
+    }
+    void TearDown() override {
+        vm::SceneManager::Unload();
+        renderer.reset();
+        window.reset();
+        MenusTest::TearDown();
+    }
+    // Saves the frame and returns the colour at a design point.
+    vm::Color Shot(const std::string& name, vm::Vec2 probe) {
+        Frames(1);
+        fs::path file = fs::absolute("screenshots") / (name + ".png");
+        EXPECT_TRUE(renderer->Screenshot(file));
+        SDL_Surface* shot = IMG_Load(file.c_str());
+        if (!shot) return {};
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+        int x = static_cast<int>(probe.x), y = vm::Screen::height - 1 - static_cast<int>(probe.y);
+        const uint8_t* px = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        vm::Color c{px[0], px[1], px[2], 255};
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(shot);
+        return c;
+    }
+    static vm::Vec2 Inside(vm::Button* b) {
+        vm::Vec3 p = b->position();
+        return {p.x - b->size.x / 2 + 12, p.y};
+    }
+    std::unique_ptr<vm::Window> window;
+    std::unique_ptr<vm::Renderer> renderer;
+};
+
+TEST_F(MenusScreenshotTest, MenuIntroAndButtons) {
+    Open("Menu");
+    Frames(45);
+    Shot("menu_intro", {0, 0});
+    Btn("SkipButton")->Click();
+    vm::Color c = Shot("menu", Inside(Btn("NewGameButton")));
+    EXPECT_EQ(c, Btn("NewGameButton")->color);
+    Btn("OnlineButton")->Click();
+    if (MenuMaster::instance->comingSoon->activeSelf()) Shot("menu_coming_soon", {0, 0});
+    MenuMaster::instance->HideComingSoon();
+    Btn("SoundButton")->Click();
+    Shot("menu_sound", {0, 0});
+}
+
+TEST_F(MenusScreenshotTest, LobbyWithItsPanels) {
+    Open("Lobby");
+    LobbyPlayerMaster::instance->seatButtons[2]->Click();
+    LobbySlotOverlay::instance->buttons[2]->Click();
+    LobbyPlayerMaster::instance->seatButtons[3]->Click();
+    Shot("lobby_slot", {0, 0});
+    LobbySlotOverlay::instance->buttons[0]->Click();
+    vm::Color c = Shot("lobby", Inside(Btn("StartButton")));
+    EXPECT_EQ(c, Btn("StartButton")->color);
+    LobbyPlayerMaster::instance->iconButtons[2]->Click();
+    Shot("lobby_difficulty", {0, 0});
+    LobbyAIDiffOVerlay::instance->Cancel();
+    LobbyPlayerMaster::instance->iconButtons[0]->Click();
+    Shot("lobby_icons", {0, 0});
+    LobbyIconOverlay::instance->Cancel();
+    LobbyOptionsMaster::instance->Show();
+    Shot("lobby_options", {0, 0});
+    LobbyOptionsMaster::instance->infoToggle->Click();
+    Shot("lobby_info", {0, 0});
+}
+
+TEST_F(MenusScreenshotTest, CardViewerAndTableMenu) {
+    Open("Extra");
+    Shot("extra", {0, 0});
+    Open("Main");
+    MenuInGame::instance->ShowMenu();
+    Shot("table_menu", {0, 0});
+}
+
+}  // namespace
