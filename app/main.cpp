@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/Game_Single.h"
+#include "game/LoadMaster.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/HttpClient.h"
@@ -22,10 +23,11 @@
 namespace {
 void usage(FILE* out) {
     std::fprintf(out,
-                 "usage: vellumark [--scene NAME] [--seats LIST] [--frames N] [--screenshot FILE]\n"
+                 "usage: vellumark [--scene NAME] [--seats LIST] [--continue] [--frames N] [--screenshot FILE]\n"
                  "  --scene NAME       start on scene NAME (default Menu)\n"
                  "  --seats LIST       open the table at once with these seats in slot order, e.g. human,hard\n"
                  "                     (human, easy, med or hard; 2 to 5 seats)\n"
+                 "  --continue         open the saved game at once, as the menu's Continue does\n"
                  "  --frames N         run N frames, then exit\n"
                  "  --screenshot FILE  save the last frame as a PNG (with --frames; 1 frame if not given)\n"
                  "Without a display, run headless: SDL_VIDEODRIVER=offscreen vellumark --frames 60 --screenshot menu.png\n");
@@ -91,6 +93,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             Game_Single::lobbyPlayer = std::move(seats);
+            if (!sceneGiven) scene = "Main";
+        } else if (a == "--continue") {
+            std::string message;
+            if (!LoadMaster::PrepareContinue(&message)) {
+                std::fprintf(stderr, "vellumark: --continue: %s\n",
+                             message.empty() ? "there is no saved game to continue" : message.c_str());
+                return 2;
+            }
             if (!sceneGiven) scene = "Main";
         } else if (a == "--frames") {
             const char* v = value();

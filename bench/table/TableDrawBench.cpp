@@ -24,8 +24,8 @@
 #include "platform/Window.h"
 #include "scenes/Scenes.h"
 #include "platform/Image.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/HandHolder.h"
+#include "cards/BasicCardImage.h"
+#include "cards/HandHolder.h"
 #include "table_ui/ZoomOverlay.h"
 
 namespace {

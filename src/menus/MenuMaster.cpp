@@ -1,6 +1,7 @@
 #include "menus/MenuMaster.h"
 
 #include "game/Game_Single.h"
+#include "game/LoadMaster.h"
 #include "menus/AndroidBackButtonMaster.h"
 #include "menus/GameSound.h"
 #include "menus/LoadingOverlay.h"
@@ -41,8 +42,11 @@ void MenuMaster::Start() {
         back->Setup([this] { ConfirmQuit(); }, this, "ConfirmQuit");
     }
     Game_Single::useTutorial = false;
-    if (auto g = SaveGame::Load()) saved_ = std::make_shared<SaveGame>(std::move(*g));
+    // A file that cannot be resumed is set aside by the check, and the player is told once.
+    LoadMaster::LocalSave local = LoadMaster::ReadLocalSave();
+    if (local.game) saved_ = std::make_shared<SaveGame>(std::move(*local.game));
     if (continueButton) continueButton->interactable = saved_ != nullptr;
+    if (!local.message.empty()) ShowComingSoon(local.message);
 }
 
 void MenuMaster::LoadScene(const std::string& name) {

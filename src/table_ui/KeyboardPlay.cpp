@@ -8,8 +8,8 @@
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "table_ui/BaseOverlay.h"
-#include "table_ui/HandHolder.h"
-#include "table_ui/ICardMaster.h"
+#include "cards/HandHolder.h"
+#include "cards/ICardMaster.h"
 
 namespace {
 // A click on the card, as the touch interpreter makes it.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "../full_game/TableDriver.h"
 #include "ai/AILogger.h"
@@ -43,7 +44,8 @@ class ComputerGame : public ::testing::Test {
 protected:
     void SetUp() override {
         dataDir = std::filesystem::path(::testing::TempDir()) /
-                  ("vellumark-ai-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("vellumark-ai-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "-" + std::to_string(getpid()));  // other checkouts on this machine run the same test
         std::filesystem::remove_all(dataDir);
         vm::Files::SetDataFolder(dataDir);
         world = std::make_unique<TableWorld>();

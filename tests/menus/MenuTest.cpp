@@ -3,6 +3,7 @@
 
 #include "cards/BaseCard.h"
 #include "cards/CardCatalogue.h"
+#include "game/LoadMaster.h"
 #include "menus/AndroidBackButtonMaster.h"
 #include "menus/ExtraMaster.h"
 #include "menus/LoadingOverlay.h"
@@ -28,9 +29,17 @@ TEST_F(MenuTest, WithoutASavedGameContinueIsOffAndNewGameGoesStraightToTheLobby)
     EXPECT_EQ(SceneName(), "Lobby");
 }
 
-TEST_F(MenuTest, WithASavedGameNewGameAsksBeforeOverridingIt) {
+// A saved game a table can resume: two seats and a supply.
+SaveGame Resumable() {
     SaveGame g;
+    g.players.resize(2);
+    g.deck = SaveDeck{};
     g.saveGM = SaveGM{};
+    return g;
+}
+
+TEST_F(MenuTest, WithASavedGameNewGameAsksBeforeOverridingIt) {
+    SaveGame g = Resumable();
     ASSERT_TRUE(SaveGame::Save(g));
     MenuButtonAnimations::videoWatched = true;
     Open("Menu");
@@ -49,8 +58,7 @@ TEST_F(MenuTest, WithASavedGameNewGameAsksBeforeOverridingIt) {
 }
 
 TEST_F(MenuTest, ContinueHandsTheSavedGameToTheTable) {
-    SaveGame g;
-    g.saveGM = SaveGM{};
+    SaveGame g = Resumable();
     g.saveGM->turnCount = 3;
     ASSERT_TRUE(SaveGame::Save(g));
     vm::SceneManager::Register("Main", [](vm::Scene&) {});  // the table has its own tests
@@ -61,6 +69,22 @@ TEST_F(MenuTest, ContinueHandsTheSavedGameToTheTable) {
     EXPECT_EQ(Game_Single::currentLoad->saveGM->turnCount, 3);
     Frames(2);
     EXPECT_EQ(SceneName(), "Main");
+}
+
+TEST_F(MenuTest, AnUnreadableSaveLeavesContinueOffSaysSoAndIsKeptAside) {
+    const std::vector<uint8_t> junk{0, 1, 0, 0, 0, 0xff, 0xff, 0x07};
+    ASSERT_TRUE(vm::Files::WriteBytes(SaveGame::kSavePath, junk));
+    MenuButtonAnimations::videoWatched = true;
+    Open("Menu");
+    EXPECT_FALSE(Btn("ContinueButton")->interactable);
+    EXPECT_TRUE(MenuMaster::instance->comingSoon->activeSelf());
+    EXPECT_EQ(MenuMaster::instance->comingSoonText->text, LoadMaster::kUnreadableMessage);
+    EXPECT_FALSE(vm::Files::Exists(SaveGame::kSavePath));
+    EXPECT_EQ(vm::Files::ReadBytes(std::string(SaveGame::kSavePath) + LoadMaster::kUnreadableSuffix), junk);
+    // New game does not ask: there is nothing it would override.
+    MenuMaster::instance->HideComingSoon();
+    Btn("NewGameButton")->Click();
+    EXPECT_FALSE(ConfirmOverlay::instance->Showing());
 }
 
 TEST_F(MenuTest, IntroPlaysOncePerProcessAndSkipEndsIt) {
