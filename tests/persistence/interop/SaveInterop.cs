@@ -1,6 +1,7 @@
 // Reference reader and writer for the saved-game stream, built on the .NET BinaryFormatter.
 //   SaveInterop fixtures DIR   writes reference streams (NAME.bin) and their value listings (NAME.txt)
 //   SaveInterop read FILE      reads a stream and prints its value listing
+//   SaveInterop rewrite IN OUT reads a stream and writes it again with the reference writer
 //   SaveInterop bench FILE     times the reference formatter's round trip of a stream
 // The listing names every value with its path, so two sides agree only when every value matches.
 using System;
@@ -193,6 +194,13 @@ static class Program {
                 stdout.Write(Listing(o)); stdout.Flush();
                 return 0;
             }
+            if (args.Length == 3 && args[0] == "rewrite") {
+                var f = new BinaryFormatter(); f.Binder = new ByNameBinder();
+                object o;
+                using (var s = File.OpenRead(args[1])) o = f.Deserialize(s);
+                using (var s = File.Create(args[2])) f.Serialize(s, o);
+                return 0;
+            }
             if (args.Length == 2 && args[0] == "bench") {
                 var f = new BinaryFormatter(); f.Binder = new ByNameBinder();
                 byte[] bytes = File.ReadAllBytes(args[1]);
@@ -206,7 +214,7 @@ static class Program {
                 Console.WriteLine("reference round trip " + (watch.Elapsed.TotalMilliseconds * 1000 / rounds).ToString("F0", CultureInfo.InvariantCulture) + " us for " + bytes.Length + " bytes");
                 return 0;
             }
-            Console.Error.WriteLine("usage: SaveInterop fixtures DIR | read FILE | bench FILE");
+            Console.Error.WriteLine("usage: SaveInterop fixtures DIR | read FILE | rewrite IN OUT | bench FILE");
             return 2;
         } catch (Exception e) {
             Console.Error.WriteLine(e.ToString());
