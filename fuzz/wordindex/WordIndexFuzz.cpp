@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "words/AIWordLookup.h"
 #include "words/VellumarkFinder.h"
@@ -42,15 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         vm::NodeCache* raw = cache.get();
         vm::WordFinder membership(*raw);
         for (const char* w : {"", "a", "ab", "at", "zzz", "cat"}) (void)membership.IsInLibrary(std::string_view(w));
-        // Letters taken from the input, so the search follows links the data makes.
-        std::string a(1, size > 0 ? static_cast<char>(data[0]) : 'a');
-        std::string b(1, size > 1 ? static_cast<char>(data[size - 1]) : 't');
+        // Letters taken from the input, so the search follows links the data makes; more than two
+        // cards, so that wild letters fan out over several levels as in a real hand.
+        std::vector<std::string> letters;
+        for (size_t k = 0; k < 4; ++k) letters.emplace_back(1, size > k ? static_cast<char>(data[size - 1 - k]) : "tacb"[k]);
         vm::VellumarkFinder finder(std::move(cache));
-        vm::AIWordLookup::SimpleCard ca(a), cb(b);
-        const vm::ICard* cards[] = {&ca, &cb};
+        std::vector<vm::AIWordLookup::SimpleCard> hand(letters.begin(), letters.end());
+        std::vector<const vm::ICard*> cards;
+        for (const auto& c : hand) cards.push_back(&c);
         size_t found = 0;
-        finder.Lookup(cards, [&](std::span<const vm::CardUse>) { ++found; });
-        (void)vm::AIWordLookup::ExhustaveWordFinder({a, b}, &finder);
+        try {
+            finder.Lookup(cards, [&](std::span<const vm::CardUse>) { ++found; });
+        } catch (const vm::WordIndexError&) {
+        }
+        (void)vm::AIWordLookup::ExhustaveWordFinder(letters, &finder);
     } catch (const vm::WordIndexError&) {
     }
     return 0;

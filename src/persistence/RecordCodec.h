@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,18 +32,22 @@ struct EnumName;
 template <>
 struct EnumName<vm::AIDiff> {
     static constexpr const char* value = "AIDiff";
+    static constexpr int32_t max = 2;  // values run from 0 to max
 };
 template <>
 struct EnumName<PlayerPhases> {
     static constexpr const char* value = "PlayerPhases";
+    static constexpr int32_t max = 5;  // values run from 0 to max
 };
 template <>
 struct EnumName<SaveCardPositions> {
     static constexpr const char* value = "SaveCardPositions";
+    static constexpr int32_t max = 4;  // values run from 0 to max
 };
 template <>
 struct EnumName<CardEffectEnum> {
     static constexpr const char* value = "CardEffectEnum";
+    static constexpr int32_t max = 13;  // values run from 0 to max
 };
 
 template <class T>
@@ -288,14 +294,18 @@ private:
 
 class Decoder {
 public:
-    // `budget` bounds the records and elements one stream may expand to, so that shared
-    // references cannot multiply a small stream into a huge record.
+    // `budget` bounds the bytes the decoded records may take, so that shared references cannot
+    // multiply a small stream into a huge record (one string referenced from every element).
     Decoder(const vm::nrbf::Graph& g, size_t budget) : g_(g), budget_(budget), bindings_(g.classes.size()) {}
+
+    // What a stream of `size` bytes may expand to: a real save decodes to about its own size
+    // (a little more where .NET shares its strings), so this leaves a wide margin.
+    static size_t BudgetFor(size_t size) { return size * 16 + (size_t{1} << 20); }
 
     template <Record R>
     void Get(uint32_t object, R& out) {
         const vm::nrbf::Object& o = Class(object, R::kClassName);
-        Spend(1);
+        Spend(sizeof(R));
         const std::vector<uint32_t>& slots = Bind<R>(o.info);
         const vm::nrbf::Value* values = g_.ValuesOf(o);
         size_t i = 0;
@@ -330,7 +340,7 @@ private:
         return "?";
     }
     void Spend(size_t n) {
-        if (n > budget_) Fail("the stream expands to more records than it could hold");
+        if (n > budget_) Fail("the stream expands to more data than a saved game can hold");
         budget_ -= n;
     }
 
@@ -371,14 +381,19 @@ private:
         if (!v.IsRef()) Fail(std::string("expected a string, found ") + TypeName(v));
         const vm::nrbf::Object& o = g_.objects[v.Object()];
         if (o.kind != vm::nrbf::Object::Kind::String) Fail("expected a string, found " + KindText(o));
-        Spend(1);
+        Spend(sizeof(std::string) + o.count);
         return std::string(g_.StringOf(o));
     }
     void Member(const vm::nrbf::Value& v, std::string& out) { out = String(v); }
     int32_t EnumValue(const vm::nrbf::Value& v, const char* name);
     template <Enum E>
     void Member(const vm::nrbf::Value& v, E& out) {
-        out = static_cast<E>(EnumValue(v, EnumName<E>::value));
+        int32_t x = EnumValue(v, EnumName<E>::value);
+        // A number outside the enumeration would reach the table as a value no code handles.
+        if (x < 0 || x > EnumName<E>::max)
+            Fail(std::string(EnumName<E>::value) + " value " + std::to_string(x) + " is not one of 0 to " +
+                 std::to_string(EnumName<E>::max));
+        out = static_cast<E>(x);
     }
     template <Record R>
     void Member(const vm::nrbf::Value& v, R& out) {
@@ -461,7 +476,7 @@ private:
             if (v[i].IsNull()) {
                 uint32_t n = std::min(v[i].nulls, count - index);
                 if constexpr (Optional<E>::value) {
-                    Spend(n);
+                    Spend(size_t{n} * sizeof(E));
                     out.resize(out.size() + n);
                     index += n;
                     continue;
@@ -469,7 +484,7 @@ private:
                     throw Failure{"[" + std::to_string(index) + "]", "null element"};
                 }
             }
-            Spend(1);
+            Spend(sizeof(E));
             try {
                 out.emplace_back();
                 Member(v[i], out.back());
@@ -536,14 +551,14 @@ std::optional<R> Decode(std::span<const uint8_t> bytes, std::string* error) {
     thread_local vm::nrbf::Graph g;
     std::string message;
     if (!ReadGraph(bytes, g, message)) {
+        g = vm::nrbf::Graph();
         if (error) *error = "unreadable stream: " + message;
-        Release(g);
         return std::nullopt;
     }
     try {
         CheckClosedSet(g, set);
         R out;
-        Decoder d(g, bytes.size() * 2 + 64);
+        Decoder d(g, Decoder::BudgetFor(bytes.size()));
         try {
             d.Get(g.root, out);
         } catch (Failure& f) {
@@ -554,6 +569,12 @@ std::optional<R> Decode(std::span<const uint8_t> bytes, std::string* error) {
         return out;
     } catch (const Failure& f) {
         if (error) *error = f.path.empty() ? f.message : f.path + ": " + f.message;
+    } catch (const std::bad_alloc&) {
+        g = vm::nrbf::Graph();  // give the memory back before saying why
+        if (error) *error = "out of memory while decoding the stream";
+    } catch (const std::length_error&) {
+        g = vm::nrbf::Graph();
+        if (error) *error = "out of memory while decoding the stream";
     }
     Release(g);
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "persistence/SaveGame.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "persistence/Base64.h"
@@ -18,6 +19,17 @@ std::optional<SaveGame> SaveGame::StringToSave(std::string_view s, std::string* 
         return std::nullopt;
     }
     return Load(*bytes, error);
+}
+
+std::string SaveGame::ImpossibleContents(const SaveGame& g) {
+    if (!g.saveGM) return {};
+    int turn = g.saveGM->playerTurn;
+    // A game without seats yet (a new online game) keeps the pointer at 0.
+    int seats = std::max<int>(1, static_cast<int>(g.players.size()));
+    if (turn < 0 || turn >= seats)
+        return "saveGM.playerTurn " + std::to_string(turn) + " names no seat of the " + std::to_string(g.players.size()) +
+               "-seat game";
+    return {};
 }
 
 std::optional<SaveGame> SaveGame::Load(std::span<const uint8_t> b, std::string* error) {

@@ -48,6 +48,10 @@ public:
         f("literary", s.literary);
     }
     bool operator==(const SaveGame&) const = default;
+    // What in a decoded record no game can hold although the reader accepts it, because the table
+    // mends it on loading (a turn pointer past the seats starts with the first seat); empty when
+    // there is nothing. The save inspector reports it.
+    static std::string ImpossibleContents(const SaveGame& g);
 
     // The stream of `g`.
     static std::vector<uint8_t> ToBytes(const SaveGame& g);

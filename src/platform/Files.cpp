@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "platform/Log.h"
 
@@ -73,15 +75,23 @@ bool Files::Exists(std::string_view rel) {
     return p && fs::exists(*p, ec);
 }
 
-bool Files::CreateFolder(std::string_view rel) {
+bool Files::CreateFolder(std::string_view rel, std::string* error) {
     auto p = Resolve(rel);
+    if (!p) return fail(error, "refused path outside the data folder: " + std::string(rel));
     std::error_code ec;
-    if (!p) return false;
     fs::create_directories(*p, ec);
-    return fs::is_directory(*p, ec);
+    if (ec) {
+        fail(error, "cannot create folder " + p->string() + ": " + ec.message());
+        Log::Error("cannot create folder " + p->string() + ": " + ec.message());
+        return false;
+    }
+    return fs::is_directory(*p, ec) || fail(error, p->string() + " is not a folder");
 }
 
 bool Files::Delete(std::string_view rel) {
+    // An empty name (or ".") resolves to the data folder itself, which is not for deleting.
+    fs::path r = fs::path(std::string(rel)).relative_path().lexically_normal();
+    if (r.empty() || r == ".") return false;
     auto p = Resolve(rel);
     std::error_code ec;
     return p && fs::remove(*p, ec);
@@ -99,40 +109,118 @@ std::optional<std::string> Files::ReadText(std::string_view rel) {
     return std::string(b->begin(), b->end());
 }
 
-bool Files::WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, std::string* error, unsigned mode) {
+namespace {
+// Temporary files are hidden, named after their target and marked, so that a later write can
+// recognise the ones an interrupted write left behind: ".NAME.vmtmp-HEX".
+constexpr std::string_view kTempMark = ".vmtmp-";
+
+bool isHex(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// A temporary of ours, or one of the plain "NAME.tmpDIGITS" files earlier builds left beside an
+// existing NAME.
+bool isLeftover(const fs::path& folder, const std::string& name) {
+    if (name.size() > 1 && name[0] == '.') {
+        size_t mark = name.rfind(kTempMark);
+        if (mark != std::string::npos && mark > 1 && isHex(std::string_view(name).substr(mark + kTempMark.size())))
+            return true;
+    }
+    size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string::npos || tmp == 0) return false;
+    std::string_view digits = std::string_view(name).substr(tmp + 4);
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
     std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    static std::mt19937_64 names{std::random_device{}()};
-    fs::path tmp = path;
-    tmp += ".tmp" + std::to_string(names() % 1000000000);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    return fs::is_regular_file(folder / name.substr(0, tmp), ec);
+}
+
+uint64_t tempNumber() {
+    // Each thread its own generator: a shared one would race.
+    thread_local std::mt19937_64 names{std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32) ^
+                                       std::hash<std::thread::id>{}(std::this_thread::get_id())};
+    return names();
+}
+
+std::string hex(uint64_t v) {
+    static const char digits[] = "0123456789abcdef";
+    std::string s(16, '0');
+    for (int i = 15; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = digits[v & 15];
+    return s;
+}
+}  // namespace
+
+size_t Files::RemoveLeftovers(const fs::path& folder) {
+    std::error_code ec;
+    size_t removed = 0;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!isLeftover(folder, name) || !it->is_regular_file(ec)) continue;
+        // A writer holds a lock on its temporary until it is renamed; one that can be locked
+        // belongs to nobody any more.
+        int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(it->path().c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
+bool Files::WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, std::string* error,
+                            std::optional<unsigned> mode) {
+    if (path.empty() || !path.has_filename()) return fail(error, "cannot write a file without a name: " + path.string());
+    fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return fail(error, "cannot create folder " + folder.string() + ": " + ec.message());
+    RemoveLeftovers(folder);
+
+    // A replaced file keeps its permissions unless the caller asks for others.
+    unsigned wanted = 0644;
+    struct stat old {};
+    if (mode) wanted = *mode;
+    else if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) wanted = old.st_mode & 07777;
+
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tmp = folder / ("." + path.filename().string() + std::string(kTempMark) + hex(tempNumber()));
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;  // a name taken already: try another
+        if (fd < 0) continue;
+        // Locked before anything is written; a cleaner that got in between the open and the lock
+        // has unlinked the name, so check that it is still ours.
+        struct stat mine {}, named {};
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &mine) != 0 || ::stat(tmp.c_str(), &named) != 0 ||
+            mine.st_ino != named.st_ino || mine.st_dev != named.st_dev) {
+            ::close(fd);
+            fd = -1;
+            errno = EEXIST;
+        }
+    }
     if (fd < 0) return fail(error, "cannot create " + tmp.string() + ": " + std::strerror(errno));
-    ::fchmod(fd, static_cast<mode_t>(mode));  // the umask may have widened or narrowed it
+    auto abandon = [&](const std::string& what) {
+        std::string why = std::strerror(errno);
+        ::close(fd);
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        return fail(error, what + ": " + why);
+    };
+    if (::fchmod(fd, static_cast<mode_t>(wanted)) != 0) return abandon("cannot set the permissions of " + tmp.string());
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            std::string why = std::strerror(errno);
-            ::close(fd);
-            fs::remove(tmp, ec);
-            return fail(error, "cannot write " + tmp.string() + ": " + why);
-        }
+        if (n == 0) errno = ENOSPC;
+        if (n <= 0) return abandon("cannot write " + tmp.string());
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::string why = std::strerror(errno);
-        fs::remove(tmp, ec);
-        return fail(error, "cannot flush " + tmp.string() + ": " + why);
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string why = std::strerror(errno);
-        fs::remove(tmp, ec);
-        return fail(error, "cannot replace " + path.string() + ": " + why);
-    }
+    if (::fsync(fd) != 0) return abandon("cannot flush " + tmp.string());
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon("cannot replace " + path.string());
+    // The lock goes with the descriptor, after the rename: the name is the target's by then.
+    if (::close(fd) != 0) return fail(error, "cannot close " + path.string() + ": " + std::strerror(errno));
     // Make the rename itself durable.
-    if (int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
-        dir >= 0) {
+    if (int dir = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }

@@ -22,7 +22,9 @@ public:
 
     static std::optional<std::filesystem::path> Resolve(std::string_view rel);
     static bool Exists(std::string_view rel);
-    static bool CreateFolder(std::string_view rel);
+    // False with the system's reason in `error` (and the log) when the folder cannot be made.
+    static bool CreateFolder(std::string_view rel, std::string* error = nullptr);
+    // Never the data folder itself (an empty name).
     static bool Delete(std::string_view rel);
     static std::optional<std::vector<uint8_t>> ReadBytes(std::string_view rel);
     static std::optional<std::string> ReadText(std::string_view rel);
@@ -41,9 +43,15 @@ public:
     static std::optional<std::vector<uint8_t>> ReadAsset(std::string_view name);
     static std::optional<std::string> ReadAssetText(std::string_view name);
 
-    // Whole-file atomic write to an absolute path (used by the above and by tools).
+    // Whole-file atomic write to any path (used by the above and by the tools): a locked temporary
+    // beside the target, written, flushed to disk, renamed over it. A replaced file keeps its
+    // permissions unless `mode` is given (new files get 0644). Temporaries that interrupted
+    // writes left in the folder are removed first.
     static bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                                std::string* error = nullptr, unsigned mode = 0644);
+                                std::string* error = nullptr, std::optional<unsigned> mode = std::nullopt);
+    // Removes the temporaries of interrupted writes from `folder` (none that a live write still
+    // holds); returns how many went.
+    static size_t RemoveLeftovers(const std::filesystem::path& folder);
 };
 
 }  // namespace vm

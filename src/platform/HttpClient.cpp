@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "platform/CallbackList.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 
 namespace vm {
 namespace {
@@ -24,24 +27,62 @@ struct Job {
     curl_slist* headers = nullptr;
     std::string body;
     std::string statusLine;
+    size_t maxBytes = 0;
+    enum class Refused { No, TooLarge, NoMemory } refused = Refused::No;  // why the body callback stopped
     char errbuf[CURL_ERROR_SIZE] = {};
 };
 
-size_t onBody(char* data, size_t size, size_t n, void* user) {
-    static_cast<Job*>(user)->body.append(data, size * n);
-    return size * n;
+// libcurl's callbacks are C: nothing may be thrown through them. Returning a count other than
+// the one given stops the transfer.
+size_t onBody(char* data, size_t size, size_t n, void* user) noexcept {
+    auto* job = static_cast<Job*>(user);
+    size_t bytes = size * n;
+    // Counted after decompression, so a small compressed answer cannot become a huge body.
+    if (bytes > job->maxBytes - std::min(job->maxBytes, job->body.size())) {
+        job->refused = Job::Refused::TooLarge;
+        return 0;
+    }
+    try {
+        job->body.append(data, bytes);
+    } catch (...) {
+        job->refused = Job::Refused::NoMemory;
+        return 0;
+    }
+    return bytes;
 }
 
-size_t onHeader(char* data, size_t size, size_t n, void* user) {
-    std::string line(data, size * n);
-    if (line.rfind("HTTP/", 0) == 0) {  // the last status line wins (after 100 Continue)
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-        static_cast<Job*>(user)->statusLine = line;
+size_t onHeader(char* data, size_t size, size_t n, void* user) noexcept {
+    std::string_view line(data, size * n);
+    if (line.starts_with("HTTP/")) {  // the last status line wins (after 100 Continue)
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        try {
+            static_cast<Job*>(user)->statusLine = line;
+        } catch (...) {
+            return 0;
+        }
     }
     return size * n;
 }
 
 bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+// Why a header cannot be sent as given (empty when it can).
+std::string badHeader(const std::string& name, const std::string& value) {
+    if (name.empty()) return "refused request header without a name";
+    if (hasLineBreak(name) || hasLineBreak(value)) return "refused request header with a line break: " + name;
+    if (name.find(':') != std::string::npos) return "refused request header name with a colon: " + name;
+    if (name.find('\0') != std::string::npos || value.find('\0') != std::string::npos)
+        return "refused request header with a NUL byte";
+    return {};
+}
+
+bool isContentType(const std::string& name) {
+    static const std::string_view want = "content-type";
+    if (name.size() != want.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != want[i]) return false;
+    return true;
+}
 
 // The wording the online screens look for when there is no network.
 std::string transportError(CURLcode rc, const char* detail) {
@@ -72,10 +113,10 @@ public:
     uint64_t Submit(HttpRequest request, HttpClient::Completion done) {
         uint64_t id = ++nextId_;
         for (const auto& [name, value] : request.headers)
-            if (name.empty() || hasLineBreak(name) || hasLineBreak(value)) {
-                // A line break would smuggle extra headers into the request.
+            if (std::string why = badHeader(name, value); !why.empty()) {
+                // A line break would smuggle extra headers into the request, a colon or NUL mangle one.
                 HttpResponse bad;
-                bad.error = "refused request header with a line break: " + name;
+                bad.error = why;
                 Log::Error(bad.error);
                 pending_[id] = {0, std::move(done)};
                 Engine::Get().Post([this, id, bad] { Deliver(id, bad); });
@@ -86,6 +127,7 @@ public:
         auto job = std::make_unique<Job>();
         job->id = id;
         job->request = std::move(request);
+        job->maxBytes = Settings::MaxResponseBytes();
         {
             std::lock_guard lock(mutex_);
             incoming_.push_back(std::move(job));
@@ -150,10 +192,13 @@ private:
         }
         job->easy = e;
         const HttpRequest& r = job->request;
-        job->headers = curl_slist_append(job->headers, ("Content-Type: " + r.contentType).c_str());
+        // A caller's own Content-Type replaces the built-in one rather than adding a second.
+        bool ownType = std::any_of(r.headers.begin(), r.headers.end(), [](const auto& h) { return isContentType(h.first); });
+        if (!ownType) job->headers = curl_slist_append(job->headers, ("Content-Type: " + r.contentType).c_str());
         job->headers = curl_slist_append(job->headers, "Expect:");  // no 100-continue round trip
         for (const auto& [name, value] : r.headers)
             job->headers = curl_slist_append(job->headers, (name + ": " + value).c_str());
+
         curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -174,6 +219,8 @@ private:
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, HttpClient::stallSeconds);
         curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        // A declared length past the cap is refused before any of the body arrives.
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job->maxBytes));
         curl_multi_add_handle(multi_, e);
         running_[job->id] = std::move(job);
     }
@@ -217,7 +264,13 @@ private:
                 curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &res.responseCode);
                 res.text = std::move(job->body);
                 CURLcode rc = msg->data.result;
-                if (rc != CURLE_OK)
+                if (job->refused == Job::Refused::NoMemory) {
+                    res.error = "out of memory for the response";
+                    res.text.clear();
+                } else if (job->refused == Job::Refused::TooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+                    res.error = "the response is larger than " + std::to_string(job->maxBytes) + " bytes";
+                    res.text.clear();
+                } else if (rc != CURLE_OK)
                     res.error = transportError(rc, job->errbuf);
                 else if (res.responseCode >= 400)
                     res.error = job->statusLine.empty() ? "HTTP error " + std::to_string(res.responseCode)

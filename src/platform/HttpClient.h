@@ -44,6 +44,8 @@ public:
     static inline long connectTimeoutSeconds = 20;
     // A connection that moves no data for this long counts as broken.
     static inline long stallSeconds = 120;
+    // The largest response body accepted is the setting "max_response_bytes" (Settings), counted
+    // after decompression; a longer body stops the transfer with an error.
 };
 
 }  // namespace vm

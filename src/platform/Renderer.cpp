@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -218,22 +219,18 @@ bool Renderer::Screenshot(const fs::path& path, std::string* error) {
         SDL_FreeSurface(shot);
         return fail(std::string("cannot read the frame: ") + SDL_GetError());
     }
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    // Written beside the target and renamed, so a reader never sees half a picture.
-    fs::path tmp = path;
-    tmp += ".part";
-    rc = IMG_SavePNG(shot, tmp.c_str());
+    // Encoded in memory, then written through the atomic write, so a reader never sees half a
+    // picture. Pixels that do not compress still fit: PNG adds a few bytes per row and block.
+    std::vector<uint8_t> png(static_cast<size_t>(shot->pitch) * static_cast<size_t>(shot->h) * 11 / 10 + (64 << 10));
+    SDL_RWops* out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    rc = out ? IMG_SavePNG_RW(shot, out, 0) : -1;
+    Sint64 written = out ? SDL_RWtell(out) : -1;
+    if (out) SDL_RWclose(out);
     SDL_FreeSurface(shot);
-    if (rc != 0) {
-        fs::remove(tmp, ec);
-        return fail("cannot save " + path.string() + ": " + IMG_GetError());
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return fail("cannot save " + path.string() + ": " + ec.message());
-    }
+    if (rc != 0 || written <= 0) return fail("cannot save " + path.string() + ": " + IMG_GetError());
+    png.resize(static_cast<size_t>(written));
+    std::string why;
+    if (!Files::WriteFileAtomic(path, png, &why)) return fail("cannot save " + path.string() + ": " + why);
     return true;
 }
 

@@ -47,4 +47,12 @@ void Settings::Reload() {
     overrides.clear();
 }
 
+size_t Settings::MaxResponseBytes() {
+    constexpr size_t fallback = size_t{16} << 20;
+    std::string v = Get("max_response_bytes");
+    if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 15) return fallback;
+    size_t n = std::stoull(v);
+    return n > 0 ? n : fallback;
+}
+
 }  // namespace vm

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace vm {
@@ -15,6 +16,9 @@ public:
     static std::string BackendAddress() { return Get("backend_address", "http://127.0.0.1:1337/parse"); }
     static std::string ApplicationId() { return Get("application_id", "vellumark"); }
     static std::string DefinitionPage() { return Get("definition_page", "https://en.wiktionary.org/wiki/"); }
+    // The largest HTTP response body accepted: far above any answer of the backend (a saved game
+    // is kilobytes), low enough that a hostile server cannot fill the memory.
+    static size_t MaxResponseBytes();
 };
 
 }  // namespace vm

@@ -1,6 +1,7 @@
 #include "words/VellumarkFinder.h"
 
 #include <algorithm>
+#include <string>
 
 #include "words/index/WordIndexError.h"
 
@@ -27,11 +28,22 @@ struct Search {
     std::vector<char16_t> first;
     std::vector<char> multi;
 
-    // Chains ascend strictly in a built index; a damaged one could otherwise loop forever.
-    static NodePtr Next(const INode& c) {
+    // Chains ascend strictly in a built index; a damaged one could otherwise loop forever. And a
+    // chain holds at most one node per letter: a longer one would multiply the wild-card search.
+    static NodePtr Next(const INode& c, int& siblings) {
         NodePtr s = c.NextSibling();
         if (s && s->Letter() <= c.Letter()) throw WordIndexError("word index is damaged: sibling letters out of order");
+        if (s && ++siblings > kMaxSiblings)
+            throw WordIndexError("word index is damaged: more than " + std::to_string(kMaxSiblings) + " letters under one node");
         return s;
+    }
+
+    // Nodes looked at so far; a search past the bound gives up rather than run for minutes.
+    uint64_t visits = 0;
+    void Visit() {
+        if (++visits > VellumarkFinder::MaxVisits)
+            throw WordIndexError("word search gave up after " + std::to_string(VellumarkFinder::MaxVisits) +
+                                 " nodes: the word index looks damaged");
     }
 
     // PlayCard without asking the card again.
@@ -67,7 +79,9 @@ struct Search {
         if (wildsUsed < n - p && (Worth(real + 1, wildsUsed, p + 1) || Worth(real, wildsUsed + 1, p + 1))) {
             const bool cardWorth = Worth(real + 1, wildsUsed, p + 1);
             const char16_t last = cardWorth ? MaxUnused() : u'\0';
-            for (NodePtr c = node->FirstChild(); c; c = Next(*c)) {
+            int siblings = 1;
+            for (NodePtr c = node->FirstChild(); c; c = Next(*c, siblings)) {
+                Visit();
                 const char16_t letter = c->Letter();
                 // Past the last card letter only wilds are left; once they are not worth it
                 // they never become so again (the best only grows).
@@ -106,7 +120,9 @@ struct Search {
         if (wildsUsed >= n - p) return most;
         const bool wild = wildsUsed < maxWilds && Reach(real, wildsUsed + 1, p + 1) > most;
         const char16_t last = MaxUnused();
-        for (NodePtr c = node->FirstChild(); c; c = Next(*c)) {
+        int siblings = 1;
+        for (NodePtr c = node->FirstChild(); c; c = Next(*c, siblings)) {
+            Visit();
             const char16_t letter = c->Letter();
             if (letter > last && !wild) break;
             for (int i = 0; i < n; ++i) {

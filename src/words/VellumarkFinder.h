@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -32,6 +33,11 @@ public:
     static NodePtr PlayCard(const ICard& card, const NodePtr& node);
 
     const std::unique_ptr<ILibrary> library;
+
+    // A search looks at no more nodes than this and gives up with a WordIndexError past it (a
+    // fraction of a second): only a damaged index, whose links loop back, makes a search that
+    // long. Hands of nine cards on the Hard index look at about 220,000 at most.
+    static constexpr uint64_t MaxVisits = 4'000'000;
 };
 
 }  // namespace vm

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 
 using namespace vm;
 extern char** environ;
@@ -34,7 +36,7 @@ namespace {
 class LoopbackServer {
 public:
     struct Seen {
-        std::string method, path, body;
+        std::string method, path, body, raw;  // raw: the request head as sent
         std::map<std::string, std::string> headers;  // lower-case names
     };
 
@@ -71,6 +73,11 @@ public:
         std::lock_guard lock(mutex_);
         return seen_;
     }
+    // Whether the client hung up on the endless body.
+    bool WaitEndlessClosed(double seconds) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return endlessClosed_; });
+    }
     // Whether a held connection was closed by the client.
     bool WaitHeldClosed(double seconds) {
         std::unique_lock lock(mutex_);
@@ -104,6 +111,7 @@ private:
         }
         Seen s;
         std::string head = data.substr(0, headerEnd);
+        s.raw = head;
         size_t lineEnd = head.find("\r\n");
         std::string requestLine = head.substr(0, lineEnd);
         s.method = requestLine.substr(0, requestLine.find(' '));
@@ -140,6 +148,27 @@ private:
             changed_.notify_all();
             return;
         }
+        if (s.path == "/gzipbomb") {
+            // 256 KB on the wire that inflates to 256 MiB.
+            const std::string& bomb = GzipBomb();
+            std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
+                                "Content-Length: " + std::to_string(bomb.size()) + "\r\nConnection: close\r\n\r\n";
+            ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::send(c, bomb.data(), bomb.size(), MSG_NOSIGNAL);
+            return;
+        }
+        if (s.path == "/endless") {
+            // A body that never ends, until the client hangs up.
+            std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+            ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+            std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
+            while (!stop_ && ::send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {
+            }
+            std::lock_guard lock(mutex_);
+            endlessClosed_ = true;
+            changed_.notify_all();
+            return;
+        }
         std::string status = "200 OK", body = R"({"got":")" + s.body + R"("})";
         if (s.path == "/fail") {
             status = "500 Internal Server Error";
@@ -160,6 +189,30 @@ private:
     std::condition_variable changed_;
     std::vector<Seen> seen_;
     bool heldClosed_ = false;
+    bool endlessClosed_ = false;
+
+    static const std::string& GzipBomb() {
+        static const std::string bomb = [] {
+            z_stream z{};
+            deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);  // gzip wrapping
+            std::string zeros(1 << 20, '\0'), out;
+            char buf[1 << 16];
+            for (int i = 0; i < 256; ++i) {
+                z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+                z.avail_in = static_cast<uInt>(zeros.size());
+                int flush = i == 255 ? Z_FINISH : Z_NO_FLUSH;
+                do {
+                    z.next_out = reinterpret_cast<Bytef*>(buf);
+                    z.avail_out = sizeof buf;
+                    deflate(&z, flush);
+                    out.append(buf, sizeof buf - z.avail_out);
+                } while (z.avail_out == 0);
+            }
+            deflateEnd(&z);
+            return out;
+        }();
+        return bomb;
+    }
 };
 
 // A loopback port that nothing listens on.
@@ -306,6 +359,45 @@ TEST_F(HttpClientTest, HeaderWithALineBreakIsRefusedUnsent) {
     EXPECT_TRUE(o.response.isError());
     EXPECT_NE(o.response.error.find("line break"), std::string::npos);
     EXPECT_TRUE(server.seen().empty());
+}
+
+// A hostile server cannot fill the memory: a gzip bomb and an endless body are both cut off at the
+// response cap with an error, and the client goes on serving requests.
+TEST_F(HttpClientTest, OversizedResponsesAreRefusedAndTheClientCarriesOn) {
+    Settings::Set("max_response_bytes", std::to_string(4 << 20));
+    for (const char* path : {"/gzipbomb", "/endless"}) {
+        Outcome o;
+        HttpClient::Post(server.Url(path), "{}", "application/json", {}, record(o));
+        ASSERT_TRUE(StepUntil([&] { return o.calls > 0; }, 60)) << path;
+        EXPECT_TRUE(o.response.isError()) << path;
+        EXPECT_EQ(o.response.error, "the response is larger than 4194304 bytes") << path;
+        EXPECT_TRUE(o.response.text.empty()) << path;
+    }
+    EXPECT_TRUE(server.WaitEndlessClosed(10));
+    Outcome after;
+    HttpClient::Post(server.Url("/ok"), "still here", "application/json", {}, record(after));
+    ASSERT_TRUE(StepUntil([&] { return after.calls > 0; }));
+    EXPECT_EQ(after.response.text, R"({"got":"still here"})");
+    Settings::Reload();
+}
+
+TEST_F(HttpClientTest, BadHeaderNamesAreRefusedAndAnOwnContentTypeReplacesTheDefault) {
+    for (auto header : std::vector<std::pair<std::string, std::string>>{
+             {"X-Evil: 1\nX", "v"}, {"X-A:B", "v"}, {std::string("X-\0A", 4), "v"}, {"X-A", std::string("v\0w", 3)}, {"", "v"}}) {
+        Outcome o;
+        HttpClient::Post(server.Url("/ok"), "x", "application/json", {header}, record(o));
+        ASSERT_TRUE(StepUntil([&] { return o.calls > 0; }));
+        EXPECT_TRUE(o.response.isError()) << header.first;
+        EXPECT_NE(o.response.error.find("refused request header"), std::string::npos) << o.response.error;
+    }
+    EXPECT_TRUE(server.seen().empty());
+    Outcome o;
+    HttpClient::Post(server.Url("/ok"), "x", "application/json", {{"content-TYPE", "text/plain"}}, record(o));
+    ASSERT_TRUE(StepUntil([&] { return o.calls > 0; }));
+    auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].headers["content-type"], "text/plain");
+    EXPECT_EQ(seen[0].raw.find("application/json"), std::string::npos) << seen[0].raw;
 }
 
 // A TLS server whose certificate no authority signed: the client must refuse it.

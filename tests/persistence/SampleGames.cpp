@@ -45,7 +45,7 @@ SaveGame EdgeGame() {
     best.victory = 9;
     best.cardList = {Replay("B0", 7, false, std::vector{CardEffectEnum::Double, CardEffectEnum::Uncover}),
                      Replay("A2", 7, true, std::nullopt), Replay("E1", 7, false, std::vector<CardEffectEnum>{})};
-    best.persistantCards = {Replay("Mystery7", 7, false, std::vector{static_cast<CardEffectEnum>(99)})};
+    best.persistantCards = {Replay("Mystery7", 7, false, std::vector{CardEffectEnum::Romance})};
     human.bestTurn = best;
 
     SavePlayer ai;
@@ -56,7 +56,7 @@ SaveGame EdgeGame() {
     ai.icon = 12;
     ai.aiPrestiegeNumb = 33;
     ai.aiOneDeck = true;
-    ai.phase = static_cast<PlayerPhases>(-3);
+    ai.phase = PlayerPhases::End;
     ai.ink = SaveInk{};
     ai.stats = std::nullopt;
     g.players = {human, ai, SavePlayer{}};

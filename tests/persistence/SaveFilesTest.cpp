@@ -9,6 +9,7 @@
 #include "SampleGames.h"
 #include "persistence/SaveGame.h"
 #include "platform/Files.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 namespace {
@@ -140,6 +141,86 @@ TEST_F(SaveTool, ChecksWhetherTheGameCanReadAFile) {
     std::ofstream(dir_ / "odd.bin", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     EXPECT_NE(Tool("check " + (dir_ / "odd.bin").string(), &out), 0);
     EXPECT_NE(out.find("SaveInX"), std::string::npos) << out;
+}
+
+// Values no game can hold are refused by the reader, and the inspector says which and where.
+TEST_F(SaveTool, CheckReportsImpossibleContents) {
+    struct Case {
+        void (*spoil)(SaveGame&);
+        const char* says;
+        bool read = false;  // the reader takes it, and the table mends it
+    };
+    const Case cases[] = {
+        {[](SaveGame& g) { g.players[0].phase = static_cast<PlayerPhases>(999); },
+         "players[0].phase: PlayerPhases value 999"},
+        {[](SaveGame& g) { g.players[0].cards[1].pos = static_cast<SaveCardPositions>(12345); },
+         "players[0].cards[1].pos: SaveCardPositions value 12345"},
+        {[](SaveGame& g) { g.players[1].dif = static_cast<vm::AIDiff>(-1); }, "players[1].dif: AIDiff value -1"},
+        {[](SaveGame& g) { g.players[0].bestTurn->cardList[0].icons->push_back(static_cast<CardEffectEnum>(14)); },
+         "icons[2]: CardEffectEnum value 14"},
+        {[](SaveGame& g) { g.saveGM->playerTurn = 3; }, "saveGM.playerTurn 3 names no seat of the 3-seat game", true},
+        {[](SaveGame& g) { g.saveGM->playerTurn = -1; }, "saveGM.playerTurn -1", true},
+    };
+    for (const Case& c : cases) {
+        SaveGame g = EdgeGame();
+        c.spoil(g);
+        auto bytes = SaveGame::ToBytes(g);
+        std::string error;
+        auto back = SaveGame::Load(bytes, &error);
+        EXPECT_EQ(back.has_value(), c.read) << c.says;
+        if (back) error = SaveGame::ImpossibleContents(*back);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        std::ofstream(dir_ / "odd.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::string out;
+        EXPECT_NE(Tool("check " + (dir_ / "odd.bin").string(), &out), 0);
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+    // The top of each range still reads.
+    SaveGame g = EdgeGame();
+    g.saveGM->playerTurn = 2;
+    g.players[0].phase = PlayerPhases::End;
+    g.players[0].cards[1].pos = SaveCardPositions::Jail;
+    auto back = SaveGame::Load(SaveGame::ToBytes(g));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(SaveGame::ImpossibleContents(*back), "");
+}
+
+// Many classes of one name get keys of their own, in one pass: "C", "C#2", "C#3", ... skipping a
+// key that a class of that very name already holds.
+TEST_F(SaveTool, DumpKeysRepeatedClassNamesApart) {
+    const int n = 5000;
+    std::vector<uint8_t> b = {0, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 0, 0, 0, 0, 0, 0, 12, 2, 0, 0, 0, 1, 'L'};
+    auto i32 = [&](int32_t v) {
+        for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
+    };
+    b.push_back(16);
+    i32(1);
+    i32(n + 1);
+    auto cls = [&](int32_t id, std::string_view name) {
+        b.push_back(5);
+        i32(id);
+        b.push_back(static_cast<uint8_t>(name.size()));
+        b.insert(b.end(), name.begin(), name.end());
+        i32(0);
+        i32(2);
+    };
+    cls(3, "C#3");
+    for (int k = 0; k < n; ++k) cls(k + 4, "C");
+    b.push_back(11);
+    std::ofstream(dir_ / "many.bin", std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::string out;
+    ASSERT_EQ(Tool("dump " + (dir_ / "many.bin").string(), &out), 0) << out.substr(0, 500);
+    vm::Json j = vm::Json::parse(out);
+    const auto& classes = j["classes"];
+    ASSERT_EQ(classes.size(), static_cast<size_t>(n + 1));
+    EXPECT_TRUE(classes.contains("C"));
+    EXPECT_TRUE(classes.contains("C#2"));
+    EXPECT_EQ(classes["C#3"].value("name", ""), "");  // the class really named so keeps its key
+    EXPECT_EQ(classes["C#4"]["name"], "C");
+    EXPECT_EQ(classes["C#" + std::to_string(n + 1)]["name"], "C");
+    EXPECT_EQ(j["root"]["items"][1]["$class"], "C");
+    EXPECT_EQ(j["root"]["items"][n]["$class"], "C#" + std::to_string(n + 1));
 }
 
 TEST_F(SaveTool, RefusesBadInputWithAMessage) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <vector>
 
@@ -101,6 +105,81 @@ TEST_F(FilesTest, ReplacingOverADirectoryFailsWithoutLosingIt) {
     EXPECT_TRUE(fs::exists(dir / "Save" / "game.vmSave" / "keep"));
     for (const auto& e : fs::directory_iterator(dir / "Save"))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+TEST_F(FilesTest, AnEmptyNameNeverDeletesTheDataFolder) {
+    // An empty data folder, as on a first start: fs::remove would take it.
+    for (const char* name : {"", "/", ".", "/.", "Save/.."}) EXPECT_FALSE(Files::Delete(name)) << name;
+    EXPECT_TRUE(fs::is_directory(dir));
+    EXPECT_FALSE(Files::WriteText("", "x"));
+    EXPECT_TRUE(fs::is_directory(dir));
+}
+
+TEST_F(FilesTest, AFolderThatCannotBeMadeSaysWhy) {
+    // "Save" is a file, so no folder can be made below it: the reason is that, not a missing file.
+    std::ofstream(dir / "Save") << "in the way";
+    std::string error;
+    EXPECT_FALSE(Files::WriteText("/Save/game.vmSave", "x", &error));
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(Files::CreateFolder("/Save/sub", &error));
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+    EXPECT_TRUE(Files::CreateFolder("/Other/sub"));
+    EXPECT_TRUE(fs::is_directory(dir / "Other" / "sub"));
+}
+
+TEST_F(FilesTest, AReplacedFileKeepsItsPermissions) {
+    auto mode = [&](const char* name) {
+        struct stat st {};
+        ::stat((dir / name).c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    ASSERT_TRUE(Files::WriteText("/a.txt", "one"));
+    EXPECT_EQ(mode("a.txt"), 0644u);
+    for (unsigned m : {0444u, 0640u, 0600u}) {
+        fs::permissions(dir / "a.txt", static_cast<fs::perms>(m));
+        ASSERT_TRUE(Files::WriteText("/a.txt", "again"));
+        EXPECT_EQ(mode("a.txt"), m);
+    }
+    EXPECT_EQ(Files::ReadText("/a.txt").value(), "again");
+}
+
+TEST_F(FilesTest, LeftoversOfInterruptedWritesGoWithTheNextWrite) {
+    ASSERT_TRUE(Files::WriteText("/Save/game.vmSave", "old"));
+    fs::path save = dir / "Save";
+    const char* stale[] = {".game.vmSave.vmtmp-00000000deadbeef", "game.vmSave.tmp123456789"};
+    const char* kept[] = {"notes.tmp1",           // no "notes" beside it: not ours
+                          ".x.vmtmp-not-hex",     // not our pattern
+                          "game.vmSave.tmpx1"};
+    for (const char* n : stale) std::ofstream(save / n) << "half a game";
+    for (const char* n : kept) std::ofstream(save / n) << "someone's";
+    // A temporary that a live write holds locked stays.
+    int held = ::open((save / ".other.vmtmp-0123456789abcdef").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(Files::WriteText("/Save/game.vmSave", "new"));
+    for (const char* n : stale) EXPECT_FALSE(fs::exists(save / n)) << n;
+    for (const char* n : kept) EXPECT_TRUE(fs::exists(save / n)) << n;
+    EXPECT_TRUE(fs::exists(save / ".other.vmtmp-0123456789abcdef"));
+    ::close(held);
+    EXPECT_EQ(Files::RemoveLeftovers(save), 1u);
+    EXPECT_EQ(Files::ReadText("/Save/game.vmSave").value(), "new");
+}
+
+TEST_F(FilesTest, WritesFromManyThreadsAtOnceAllLand) {
+    std::vector<std::thread> threads;
+    std::atomic<int> failed{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 50; ++k)
+                if (!Files::WriteText("/Save/f" + std::to_string(t) + ".txt", std::to_string(k))) ++failed;
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failed.load(), 0);
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(Files::ReadText("/Save/f" + std::to_string(t) + ".txt").value(), "49");
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir / "Save")) ++files, (void)e;
+    EXPECT_EQ(files, 8);  // no temporaries left
 }
 
 TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {

@@ -282,3 +282,74 @@ TEST(AIWordLookup, DamagedIndexEndsTheSearchWithALoggedError) {
     EXPECT_TRUE(AIWordLookup::ExhustaveWordFinder({"b"}, &f).empty());
     EXPECT_TRUE(cap.Contains("Word search failed"));
 }
+
+namespace {
+// An index whose root has a chain of `siblings` ascending letters from 'a' on, every node a word
+// end whose children are that same chain again: damaged, as no built index loops back.
+std::string LoopingChain(int siblings) {
+    std::string b(13, '\0');
+    b[4] = 1;  // root: first child record 1
+    for (int k = 0; k < siblings; ++k) {
+        char rec[13] = {};
+        uint32_t letter = 'a' + static_cast<uint32_t>(k), child = 1, next = k + 1 < siblings ? static_cast<uint32_t>(k + 2) : 0;
+        std::memcpy(rec, &letter, 4);
+        std::memcpy(rec + 4, &child, 4);
+        std::memcpy(rec + 8, &next, 4);
+        rec[12] = 1;
+        b.append(rec, 13);
+    }
+    return b;
+}
+}  // namespace
+
+TEST(AIWordLookup, ASiblingChainLongerThanTheAlphabetIsDamage) {
+    TempDir dir;
+    // 50,000 siblings under the root: every wild letter of a three-card hand tried against each.
+    VellumarkFinder f(std::make_unique<NodeCache>(dir.Write("wide.index", LoopingChain(50000))));
+    for (auto hand : {std::vector<std::string>{"a", "b", "c"}, std::vector<std::string>{"z"}}) {
+        LogCapture cap;
+        EXPECT_TRUE(AIWordLookup::ExhustaveWordFinder(hand, &f).empty());
+        EXPECT_TRUE(cap.Contains("more than 26 letters under one node")) << hand.size();
+    }
+    EXPECT_THROW(f.library->Root()->Get(u'z' + 100), WordIndexError);
+    // 26 letters in order is what a real node may hold.
+    VellumarkFinder ok(std::make_unique<NodeCache>(dir.Write("ok.index", LoopingChain(26))));
+    EXPECT_FALSE(AIWordLookup::ExhustaveWordFinder({"c", "a", "t"}, &ok).empty());
+}
+
+TEST(AIWordLookup, ASearchThatWouldNotEndGivesUp) {
+    TempDir dir;
+    // A full alphabet under every node, looping back: nine cards would walk 27^9 paths.
+    VellumarkFinder f(std::make_unique<NodeCache>(dir.Write("dense.index", LoopingChain(26))));
+    std::vector<std::string> hand{"q", "q", "q", "q", "q", "q", "q", "q", "q"};
+    LogCapture cap;
+    EXPECT_TRUE(AIWordLookup::ExhustaveWordFinder(hand, &f).empty());
+    EXPECT_TRUE(cap.Contains("word search gave up after")) << (cap.Messages().empty() ? "" : cap.Messages()[0]);
+}
+
+// Anyone can ask the tool what the computer would find for a hand.
+TEST(AIWordLookup, TheIndexToolLooksUpAHand) {
+    TempDir dir;
+    auto words = dir.Write("list.txt", "cat\nact\nat\ntack\n");
+    auto run = [&](const std::string& args, std::string& out) {
+        FILE* p = ::popen((std::string(VM_INDEX_TOOL) + " " + args + " 2>&1").c_str(), "r");
+        char buf[4096];
+        size_t n;
+        out.clear();
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        return ::pclose(p);
+    };
+    std::string out;
+    ASSERT_EQ(run("--quiet " + words.string() + " " + (dir.path / "list.index").string(), out), 0) << out;
+    // The computer's filter: the best words, and those with one real card fewer.
+    ASSERT_EQ(run("lookup " + (dir.path / "list.index").string() + " tca", out), 0) << out;
+    EXPECT_EQ(out, "act\nac[t]\nat\ncat\nca[t]\n");
+    // A fourth card may stand in as a wild letter.
+    ASSERT_EQ(run("lookup " + (dir.path / "list.index").string() + " tcaz", out), 0) << out;
+    EXPECT_NE(out.find("tac[k]\n"), std::string::npos) << out;
+    std::ofstream(dir.path / "wide.index", std::ios::binary) << LoopingChain(100);
+    EXPECT_NE(run("lookup " + (dir.path / "wide.index").string() + " abc", out), 0);
+    EXPECT_NE(out.find("damaged"), std::string::npos) << out;
+    EXPECT_NE(run("lookup " + (dir.path / "missing.index").string() + " abc", out), 0);
+    EXPECT_NE(run("lookup only-two", out), 0);
+}

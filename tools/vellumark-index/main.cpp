@@ -2,6 +2,10 @@
 //
 //   vellumark-index [--quiet] WORDLIST INDEXFILE      word index (13-byte trie records)
 //   vellumark-index --dict WORDLIST DICTFILE          comma-terminated dictionary asset
+//   vellumark-index lookup INDEXFILE LETTERS          the words the computer's search finds for
+//                                                     a hand of those letters (one card each),
+//                                                     one a line, a letter that a card turned
+//                                                     wild stands for in brackets: "c[a]t"
 //
 // Exit status 0 on success, 1 on any failure (with a message on standard error), 2 on bad usage.
 #include <cerrno>
@@ -9,19 +13,57 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "words/AIWordLookup.h"
+#include "words/VellumarkFinder.h"
+#include "words/index/NodeCache.h"
+#include "words/index/WordIndexError.h"
 #include "words/index/RandomLibraryBuilder.h"
 
 namespace {
 
 int Usage() {
     std::cerr << "usage: vellumark-index [--quiet] WORDLIST INDEXFILE\n"
-                 "       vellumark-index --dict WORDLIST DICTFILE\n";
+                 "       vellumark-index --dict WORDLIST DICTFILE\n"
+                 "       vellumark-index lookup INDEXFILE LETTERS\n";
     return 2;
+}
+
+// The search the computer seats run, on any index file.
+int Lookup(const std::string& indexPath, std::string_view letters) {
+    std::vector<std::string> cards;
+    for (char c : letters) cards.emplace_back(1, c);
+    std::unique_ptr<vm::VellumarkFinder> finder;
+    try {
+        finder = std::make_unique<vm::VellumarkFinder>(std::make_unique<vm::NodeCache>(indexPath));
+    } catch (const vm::WordIndexError& e) {
+        std::cerr << "vellumark-index: " << e.what() << '\n';
+        return 1;
+    }
+    // The search reports a damaged index to the log and finds nothing; say so here.
+    bool failed = false;
+    uint64_t hook = vm::Log::messageReceived().Add([&](vm::LogType type, const std::string&, const std::string&) {
+        if (type == vm::LogType::Error) failed = true;
+    });
+    auto words = vm::AIWordLookup::ExhustaveWordFinder(cards, finder.get());
+    vm::Log::DeliverPending();
+    vm::Log::messageReceived().RemoveId(hook);
+    if (failed) return 1;  // the message is on standard error already
+    for (const auto& w : words) {
+        std::string line;
+        for (size_t k = 0; k < w.letters.size(); ++k)
+            line += k < w.wild.size() && w.wild[k] ? "[" + w.letters[k] + "]" : w.letters[k];
+        std::cout << line << '\n';
+    }
+    return 0;
 }
 
 // The dictionary asset holds the same words the index builder would use, in list order, each
@@ -40,18 +82,19 @@ void WriteDict(const std::string& wordsPath, const std::string& dictPath) {
         dict += word;
         dict += ',';
     }
-    errno = 0;
-    std::ofstream out(dictPath, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::system_error(errno ? errno : EIO, std::generic_category(), "cannot create '" + dictPath + "'");
-    out.write(dict.data(), static_cast<std::streamsize>(dict.size()));
-    out.close();
-    if (!out) throw std::system_error(EIO, std::generic_category(), "cannot write '" + dictPath + "'");
+    std::string error;
+    if (!vm::Files::WriteFileAtomic(dictPath, std::span(reinterpret_cast<const uint8_t*>(dict.data()), dict.size()), &error))
+        throw std::system_error(EIO, std::generic_category(), "cannot write '" + dictPath + "': " + error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "lookup") {
+        if (args.size() != 3) return Usage();
+        return Lookup(std::string(args[1]), args[2]);
+    }
     bool quiet = false, dict = false;
     while (!args.empty() && args.front().starts_with("--")) {
         if (args.front() == "--quiet") quiet = true;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vm {
 namespace {
@@ -43,6 +44,13 @@ std::string Utf8(uint32_t cp) {
     return s;
 }
 
+// Appends a member whose key is known to be new. The ordered object's own insert searches its
+// members one by one, which makes a class of many members (or many classes) quadratic.
+void AppendNew(Json& object, std::string key, Json value) {
+    auto& members = object.get_ref<Json::object_t&>();
+    static_cast<Json::object_t::Container&>(members).emplace_back(std::move(key), std::move(value));
+}
+
 Json FloatJson(double d) {
     if (std::isnan(d)) return "NaN";
     if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
@@ -60,10 +68,19 @@ public:
             if (v.IsRef() && v.Object() < refs_.size()) ++refs_[v.Object()];
         ++refs_[g_.root];
         Json classes = Json::object();
+        // Keys given out so far, and per class name the next suffix to try.
+        std::unordered_set<std::string> used;
+        std::unordered_map<std::string, int> nextSuffix;
+        used.reserve(g_.classes.size());
         for (uint32_t i = 0; i < g_.classes.size(); ++i) {
             const ClassInfo& c = g_.classes[i];
             std::string key = c.name;
-            for (int n = 2; classes.contains(key); ++n) key = c.name + "#" + std::to_string(n);
+            if (used.contains(key)) {
+                int& n = nextSuffix.try_emplace(c.name, 2).first->second;
+                do key = c.name + "#" + std::to_string(n++);
+                while (used.contains(key));
+            }
+            used.insert(key);
             keys_.push_back(key);
             Json entry = Json::object();
             if (key != c.name) entry["name"] = c.name;  // a second class of the same name
@@ -73,10 +90,10 @@ public:
             for (size_t m = 0; m < c.memberNames.size(); ++m) {
                 if (c.memberNames[m].empty() || c.memberNames[m][0] == '$')
                     Fail("class " + c.name + " has a member name this form cannot show: \"" + c.memberNames[m] + "\"");
-                members[c.memberNames[m]] = Type(c.memberTypes[m]);
+                AppendNew(members, c.memberNames[m], Type(c.memberTypes[m]));  // the reader refuses repeated names
             }
             entry["members"] = std::move(members);
-            classes[key] = std::move(entry);
+            AppendNew(classes, key, std::move(entry));
         }
         Json out = Json::object();
         out["classes"] = std::move(classes);
@@ -146,7 +163,7 @@ private:
             const ClassInfo& c = g_.classes[o.info];
             out["$class"] = keys_[o.info];
             if (o.inlined) out["$inline"] = true;
-            for (uint32_t m = 0; m < o.count; ++m) out[c.memberNames[m]] = ValueJson(v[m], c.memberTypes[m], depth);
+            for (uint32_t m = 0; m < o.count; ++m) AppendNew(out, c.memberNames[m], ValueJson(v[m], c.memberTypes[m], depth));
             return out;
         }
         const TypeInfo& t = g_.elementTypes[o.info];

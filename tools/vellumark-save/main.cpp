@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "persistence/SoundSave.h"
 #include "persistence/nrbf/Reader.h"
 #include "persistence/nrbf/Writer.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -72,6 +74,13 @@ int Check(const std::string& path, bool base64) {
         auto s = SaveGame::Load(bytes, &error);
         ok = s.has_value();
         if (ok) what = "a saved game of " + std::to_string(s->players.size()) + " seats";
+        if (ok) {
+            if (std::string odd = SaveGame::ImpossibleContents(*s); !odd.empty()) {
+                std::cerr << "vellumark-save: " << path << ": impossible contents, which the game mends when it loads: " << odd
+                          << "\n";
+                return 1;
+            }
+        }
     } else if (name == LoginJson::kClassName) {
         ok = LoginJson::FromBytes(bytes, &error).has_value();
         what = "an account token file";
@@ -128,16 +137,15 @@ int Encode(const std::string& jsonPath, const std::string& outPath, bool base64)
         std::cerr << "vellumark-save: " << jsonPath << ": " << error << "\n";
         return 1;
     }
-    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
+    std::string b64;
+    std::span<const uint8_t> data(bytes);
     if (base64) {
-        std::string b = vm::Base64::Encode(bytes);
-        out.write(b.data(), static_cast<std::streamsize>(b.size()));
-    } else {
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        b64 = vm::Base64::Encode(bytes);
+        data = std::span(reinterpret_cast<const uint8_t*>(b64.data()), b64.size());
     }
-    out.close();
-    if (!out) {
-        std::cerr << "vellumark-save: cannot write " << outPath << "\n";
+    // Replaced whole: an interrupted run or a full disk leaves the old file as it was.
+    if (!vm::Files::WriteFileAtomic(outPath, data, &error)) {
+        std::cerr << "vellumark-save: cannot write " << outPath << ": " << error << "\n";
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "persistence/nrbf/Reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -111,7 +112,11 @@ private:
         uint32_t next;  // members filled, or array elements consumed
         uint32_t cap;   // arrays: value slots reserved
         const TypeInfo* types;  // classes: member types (their buffer stays put while classes grow)
+        uint32_t pending = 0;   // arrays: size of pending_ when the array opened
     };
+    // An array's first reservation; it grows as its values arrive, so that nested arrays cannot
+    // each claim the whole rest of the stream.
+    static constexpr size_t kFirstArraySlots = 8;
     struct Pending {
         uint32_t value;  // index into Graph::values
         int32_t id;
@@ -327,6 +332,20 @@ private:
         }
     }
 
+    // Graph::AddElementType searches its list; a stream of many arrays of distinct element
+    // classes would make that quadratic, so the reader keeps its own index.
+    uint32_t ElementType(const TypeInfo& t) {
+        std::string key;
+        key.reserve(t.className.size() + 8);
+        key += static_cast<char>(t.type);
+        key += static_cast<char>(t.primitive);
+        key.append(reinterpret_cast<const char*>(&t.library), sizeof t.library);
+        key += t.className;
+        auto [it, fresh] = elementIndex_.try_emplace(std::move(key), static_cast<uint32_t>(g_.elementTypes.size()));
+        if (fresh) g_.elementTypes.push_back(t);
+        return it->second;
+    }
+
     uint32_t NewObject(Object::Kind kind, int32_t id, bool inlined, size_t at) {
         if (g_.objects.size() >= std::numeric_limits<uint32_t>::max() / 2) Fail("too many objects", at);
         Object& o = g_.objects.emplace_back();
@@ -401,7 +420,7 @@ private:
                     hasLib = true;
                 }
                 if (hasLib) t.library = lib;
-                return Array(g_.AddElementType(t), id, length, inlined, at);
+                return Array(ElementType(t), id, length, inlined, at);
             }
             case ArraySinglePrimitive: {
                 int32_t id = I32();
@@ -409,7 +428,7 @@ private:
                 TypeInfo t;
                 t.type = BinaryType::Primitive;
                 t.primitive = PrimitiveTypeByte();
-                return Array(g_.AddElementType(t), id, length, inlined, at);
+                return Array(ElementType(t), id, length, inlined, at);
             }
             case ArraySingleObject:
             case ArraySingleString: {
@@ -417,7 +436,7 @@ private:
                 int32_t length = Count("array length");
                 TypeInfo t;
                 t.type = r == ArraySingleString ? BinaryType::String : BinaryType::Object;
-                return Array(g_.AddElementType(t), id, length, inlined, at);
+                return Array(ElementType(t), id, length, inlined, at);
             }
             default:
                 Fail(std::string("unexpected ") + RecordName(r), at);
@@ -426,7 +445,11 @@ private:
 
     uint32_t Instance(uint32_t cls, int32_t id, bool inlined, size_t at) {
         size_t count = g_.classes[cls].memberNames.size();
-        if (count > Remaining()) Fail("class " + g_.classes[cls].name + " has more members than the stream holds", at);
+        // Every member takes at least a byte, and so does every member still due in the classes
+        // this one sits in: one budget for all of them keeps nested instances linear in the input.
+        if (count + openMembers_ > Remaining())
+            Fail("class " + g_.classes[cls].name + " has more members than the stream holds", at);
+        openMembers_ += count;
         uint32_t o = NewObject(Object::Kind::Class, id, inlined, at);
         g_.objects[o].info = cls;
         g_.objects[o].first = ReserveValues(count);
@@ -460,12 +483,35 @@ private:
             }
             return o;
         }
-        // Each stored element takes at least one byte, so this never exceeds the input.
-        size_t cap = std::min(static_cast<size_t>(length), Remaining());
+        size_t cap = std::min({static_cast<size_t>(length), Remaining(), kFirstArraySlots});
         g_.objects[o].first = ReserveValues(cap);
         g_.objects[o].count = 0;
-        if (length > 0) frames_.push_back({o, 0, static_cast<uint32_t>(cap), nullptr});
+        if (length > 0) frames_.push_back({o, 0, static_cast<uint32_t>(cap), nullptr, static_cast<uint32_t>(pending_.size())});
         return o;
+    }
+
+    // Makes room for more values of the array in frame `f`. Each stored value takes at least one
+    // byte, so the array never claims more than the rest of the input; doubling keeps the copies
+    // linear. An array that is not the last reservation moves to the end, its old slots cleared.
+    void GrowArray(Frame& f) {
+        Object& o = g_.objects[f.object];
+        size_t left = static_cast<size_t>(o.length) - f.next;
+        size_t most = o.count + std::min(left, Remaining());
+        size_t cap = std::min(most, std::max<size_t>(size_t{f.cap} * 2, kFirstArraySlots));
+        if (cap <= o.count) Fail("truncated stream", Offset());
+        if (o.first + f.cap == g_.values.size()) {
+            g_.values.resize(o.first + cap);
+        } else {
+            uint32_t from = o.first, to = static_cast<uint32_t>(g_.values.size());
+            g_.values.resize(to + cap);
+            std::copy_n(g_.values.begin() + from, o.count, g_.values.begin() + to);
+            std::fill_n(g_.values.begin() + from, o.count, Value{});
+            // References still to resolve that point into the moved slots follow them.
+            for (size_t k = f.pending; k < pending_.size(); ++k)
+                if (pending_[k].value >= from && pending_[k].value < from + o.count) pending_[k].value += to - from;
+            o.first = to;
+        }
+        f.cap = static_cast<uint32_t>(cap);
     }
 
     bool Accepts(const TypeInfo& t, const Object& target) const { return g_.Accepts(t, target); }
@@ -486,6 +532,7 @@ private:
                 return;
             }
             uint32_t cls = o.info, member = f.next++;
+            --openMembers_;
             uint32_t slot = o.first + member;
             const TypeInfo& t = f.types[member];
             if (t.type == BinaryType::Primitive) {
@@ -504,7 +551,7 @@ private:
             frames_.pop_back();
             return;
         }
-        if (o.count >= f.cap) Fail("array holds more values than its length", Offset());
+        if (o.count >= f.cap) GrowArray(f);
         uint32_t left = static_cast<uint32_t>(o.length) - f.next;
         uint32_t slot = o.first + o.count;
         uint32_t info = o.info;
@@ -597,6 +644,8 @@ private:
     std::vector<PendingLibrary> pendingLibraries_;
     std::vector<uint32_t> pos_, neg_;
     std::unordered_map<int32_t, uint32_t> other_;
+    size_t openMembers_ = 0;  // members still due in the class instances being read
+    std::unordered_map<std::string, uint32_t> elementIndex_;
 };
 
 }  // namespace
@@ -613,8 +662,10 @@ bool Reader::Read(std::span<const uint8_t> bytes, Graph& out, std::string& error
     } catch (const Failure& f) {
         error = f.message;
     } catch (const std::bad_alloc&) {
+        out = Graph();  // give the memory back before saying why
         error = "out of memory while reading the stream";
     } catch (const std::length_error&) {
+        out = Graph();
         error = "out of memory while reading the stream";
     }
     out.Clear();

@@ -9,6 +9,9 @@ class INode;
 // while a search still holds the node. Nothing relies on node identity.
 using NodePtr = std::shared_ptr<const INode>;
 
+// The most children a node of a word index can have: one per letter a-z, in order.
+inline constexpr int kMaxSiblings = 26;
+
 // One node of a word trie.
 class INode {
 public:

@@ -39,7 +39,8 @@ NodeCache::~NodeCache() { Dispose(); }
 
 void NodeCache::Corrupt(const NodeCache& cache, uint32_t offset) {
     throw WordIndexError("word index '" + cache.name + "' is damaged: record " + std::to_string(offset) +
-                         " breaks the letter order of its sibling chain");
+                         " breaks the letter order of its sibling chain, or the chain is longer than " +
+                         std::to_string(kMaxSiblings));
 }
 
 void NodeCache::Dispose() {

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace vm {
 
 namespace {
@@ -53,17 +55,23 @@ void RandomLibraryBuilder::Build(std::istream& reader, const std::filesystem::pa
     AssignOffsets();
     out << "Offsets assigned\n";
 
-    errno = 0;
-    std::ofstream file(indexPath, std::ios::binary | std::ios::trunc);
-    if (!file) throw IoError("cannot create index file '" + indexPath.string() + "'");
     out << "Attempting to create index of size " << static_cast<uint32_t>(nextOffset * static_cast<uint32_t>(Node::SIZE))
         << '\n';
     out.flush();
-    WriteNode(root, file, 0);
-    file.flush();
-    if (!file) throw IoError("cannot write index file '" + indexPath.string() + "'");
-    file.close();
-    if (!file) throw IoError("cannot write index file '" + indexPath.string() + "'");
+    // The index goes into an existing folder only, as a plain file would.
+    std::error_code ec;
+    if (indexPath.has_parent_path() && !std::filesystem::is_directory(indexPath.parent_path(), ec)) {
+        errno = ENOENT;
+        throw IoError("cannot create index file '" + indexPath.string() + "'");
+    }
+    // Built in memory and replaced whole, so an interrupted build never leaves a short index.
+    std::ostringstream records(std::ios::binary);
+    WriteNode(root, records, 0);
+    std::string bytes = std::move(records).str();
+    std::string error;
+    errno = 0;
+    if (!Files::WriteFileAtomic(indexPath, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &error))
+        throw IoError("cannot write index file '" + indexPath.string() + "': " + error);
 }
 
 void RandomLibraryBuilder::Add(std::string_view word) {

@@ -14,9 +14,10 @@ NodePtr RandomNode::NextSibling() const { return cache->Get(nextSibling); }
 NodePtr RandomNode::Get(char16_t l) const {
     // Chains ascend strictly, so the walk may stop once it passes the letter.
     std::shared_ptr<const RandomNode> n = cache->Get(firstChild);
+    int siblings = 1;
     while (n && n->Letter() < l) {
         std::shared_ptr<const RandomNode> next = cache->Get(n->nextSibling);
-        if (next && next->Letter() <= n->Letter()) NodeCache::Corrupt(*cache, n->nextSibling);
+        if (next && (next->Letter() <= n->Letter() || ++siblings > kMaxSiblings)) NodeCache::Corrupt(*cache, n->nextSibling);
         n = std::move(next);
     }
     return n && n->Letter() == l ? n : nullptr;
