@@ -159,6 +159,17 @@ static class Program {
         g.literary = new SaveLiterary(); g.literary.playerID = 1; g.literary.pos = 3;
         return g;
     }
+    // Null strings in every string array and list the records have.
+    static SaveGame Nulls() {
+        var g = Full();
+        g.logs = new string[] { null, "after a null", null, null };
+        g.saveGM.hardcoreList = new string[] { "word", null };
+        g.deck.deckIDs = new string[] { null, "A1", null };
+        g.deck.sweptIDs = new string[] { null };
+        g.previousTurn.turns[0].cardsBaught.Insert(0, null); g.previousTurn.turns[0].cardsBaught.Add(null);
+        g.players[0].cards[1].ID = null;
+        return g;
+    }
     static SaveLobby Lobby() {
         var s = new SaveLobby(); s.adverts = true; s.prestiege = int.MaxValue; s.highscore = true; s.rounds = 12;
         var a = new LobbyPlayerMaster.LobbyPlayer(); a.playerName = "Player 1"; a.icon = 9;
@@ -181,6 +192,7 @@ static class Program {
             if (args.Length == 2 && args[0] == "fixtures") {
                 Write(args[1], "full", Full(), null);
                 Write(args[1], "renamed", Full(), "OtherBuild, Version=2.3.4.5, Culture=neutral, PublicKeyToken=null");
+                Write(args[1], "nulls", Nulls(), null);
                 Write(args[1], "lobby", Lobby(), null);
                 Write(args[1], "sound", Sound(), null);
                 Write(args[1], "login", Login(), null);
