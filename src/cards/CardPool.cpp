@@ -10,7 +10,7 @@
 #include "game/Game_Single.h"
 #include "game/PlayerBase.h"
 #include "platform/Random.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 
 CardPool::CardPool(const CardCatalogue& cat, vm::Node* tableRoot, vm::Vec3 supplyPosition) : catalogue(cat) {
     supplyNode = tableRoot->AddChild<vm::Node>("Supply");

@@ -7,7 +7,6 @@
 #include "cards/CardCatalogue.h"
 #include "cards/CardPool.h"
 #include "cards/CardTemplate.h"
-#include "table_ui/EffectUIText.h"
 #include "cards/PlayerDeck.h"
 #include "cards/StaticListShuffle.h"
 #include "game/GameMaster.h"
@@ -21,11 +20,10 @@
 #include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/CardAnimation.h"
-#include "table_ui/ConfirmOverlay.h"
-#include "table_ui/DeckCardHolder.h"
-#include "table_ui/TouchMaster.h"
+#include "cards/BasicCardImage.h"
+#include "cards/CardAnimation.h"
+#include "game/TablePresentation.h"
+#include "cards/DeckCardHolder.h"
 
 namespace {
 void AddLog(const std::string& s) {
@@ -122,7 +120,7 @@ void DeckMaster::DisplayCard(BaseCard* card) {
     card->ShowFace(true);
     card->localScale = Game_Single::Card_Scale;
     if (card->cardImage) card->cardImage->raycastTarget = true;
-    EffectUIText::DressFace(card);
+    if (ICardFaceLines::instance) ICardFaceLines::instance->DressFace(card);
     handHolder->AddCard(card);
 }
 
@@ -210,12 +208,12 @@ void DeckMaster::Clicked(BaseCard* card) {
     }
     if (!PurchaseChecks(card)) return;
     clickedCard = card;
-    if (!ConfirmOverlay::instance) {
+    if (!IConfirmPrompt::instance) {
         // Nobody to ask: a purchase is never made without the player's yes.
         vm::Log::Info("DeckMaster: no confirmation overlay; purchase not made");
         return;
     }
-    ConfirmOverlay::instance->SetupConfirm([this] { ClickBypass(); }, [this] { Cancel(); }, "Buy Card?", card);
+    IConfirmPrompt::instance->SetupConfirm([this] { ClickBypass(); }, [this] { Cancel(); }, "Buy Card?", card);
 }
 
 void DeckMaster::DragClick(BaseCard* card) {
@@ -280,7 +278,7 @@ bool DeckMaster::CheckSweepGenreAndCost() {
 void DeckMaster::SweepDisplayed() {
     PlayerBase* seat = CurrentSeat();
     if (seat && hooks.sweep) hooks.sweep();
-    if (TouchMaster::instance) TouchMaster::instance->ClearDrag();
+    if (ITableTouch::instance) ITableTouch::instance->ClearDrag();
     sweepTurn = true;
     if (seat && !seat->ai) SoundCue::Play(sweepSound);
 

@@ -9,7 +9,7 @@
 #include "persistence/SaveDeck.h"
 #include "platform/CallbackList.h"
 #include "platform/Vec.h"
-#include "table_ui/ICardMaster.h"
+#include "cards/ICardMaster.h"
 
 namespace vm {
 class Node;

@@ -6,7 +6,7 @@
 #include "game/Game_Single.h"
 #include "game/PlayerBase.h"
 #include "platform/Log.h"
-#include "table_ui/HandHolder.h"
+#include "cards/HandHolder.h"
 
 HandMaster::HandMaster(PlayerBase* p, vm::Node* seatRoot) : player(p) {
     holder = seatRoot->AddChild<HandHolder>("Hand");

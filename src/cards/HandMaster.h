@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/CallbackList.h"
-#include "table_ui/ICardMaster.h"
+#include "cards/ICardMaster.h"
 
 namespace vm {
 class Node;

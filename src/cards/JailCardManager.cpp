@@ -10,9 +10,9 @@
 #include "game/SoundCue.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/ConfirmOverlay.h"
-#include "table_ui/HandHolder.h"
+#include "cards/BasicCardImage.h"
+#include "game/TablePresentation.h"
+#include "cards/HandHolder.h"
 
 JailCardManager::JailCardManager(PlayerBase* seat, vm::Node* parent, vm::Vec3 jailPos) : playerBase(seat) {
     jailImage = parent->AddChild<vm::Image>("JailImage");
@@ -98,11 +98,11 @@ bool JailCardManager::BuyChecks(BaseCard* card) const {
 void JailCardManager::Clicked(BaseCard* card) {
     if (!BuyChecks(card)) return;
     selectedCard = card;
-    if (!ConfirmOverlay::instance) {
+    if (!IConfirmPrompt::instance) {
         vm::Log::Info("JailCardManager: no confirmation overlay; purchase not made");
         return;
     }
-    ConfirmOverlay::instance->SetupConfirm([this] { BuyBypass(); }, [this] { CancelBuy(); }, "Buy Card?", card);
+    IConfirmPrompt::instance->SetupConfirm([this] { BuyBypass(); }, [this] { CancelBuy(); }, "Buy Card?", card);
 }
 
 void JailCardManager::DragClick(BaseCard* card) {

@@ -4,7 +4,7 @@
 
 #include "game/PlayerPhases.h"
 #include "platform/Vec.h"
-#include "table_ui/ICardMaster.h"
+#include "cards/ICardMaster.h"
 
 namespace vm {
 class Node;

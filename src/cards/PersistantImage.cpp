@@ -2,7 +2,7 @@
 
 #include "cards/BaseCard.h"
 #include "platform/Label.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 
 PersistantImage::PersistantImage(std::string n) : vm::Image(std::move(n)) {
     size = {70, 90};

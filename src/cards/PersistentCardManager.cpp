@@ -10,11 +10,10 @@
 #include "game/TurnMaster.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/CardAnimation.h"
-#include "table_ui/BaseOverlay.h"
-#include "table_ui/HandHolder.h"
-#include "table_ui/TouchMaster.h"
+#include "cards/BasicCardImage.h"
+#include "cards/CardAnimation.h"
+#include "game/TablePresentation.h"
+#include "cards/HandHolder.h"
 
 PersistentCardManager::PersistentCardManager(vm::Node* panel, HandHolder* row, std::vector<PersistantImage*> tiles,
                                              vm::Label* counter)
@@ -101,14 +100,14 @@ void PersistentCardManager::ViewPersistantCards() {
     }
     if (!seat || seat->currentPhase == PlayerPhases::Main) ResetHand();
     // The device's back key closes the view.
-    if (BaseOverlay::hooks.setBackAction) BaseOverlay::hooks.setBackAction([this] { Cancel(); }, this, "Cancel");
+    if (TableBackKey::setBackAction) TableBackKey::setBackAction([this] { Cancel(); }, this, "Cancel");
     PersisantViewOpened.Invoke();
 }
 
 void PersistentCardManager::Cancel() {
     if (blockHide) return;
-    if (BaseOverlay::hooks.removeBackAction) BaseOverlay::hooks.removeBackAction(this, "Cancel");
-    if (TouchMaster::instance) TouchMaster::instance->EatNextUpClick();
+    if (TableBackKey::removeBackAction) TableBackKey::removeBackAction(this, "Cancel");
+    if (ITableTouch::instance) ITableTouch::instance->EatNextUpClick();
     CloseView();
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/CallbackList.h"
 #include "platform/Vec.h"
-#include "table_ui/ICardMaster.h"
+#include "cards/ICardMaster.h"
 
 namespace vm {
 class Node;

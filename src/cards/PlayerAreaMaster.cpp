@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cards/BaseCard.h"
-#include "table_ui/EffectUIText.h"
 #include "cards/HandMaster.h"
 #include "cards/PersistentCardManager.h"
 #include "cards/PlayerDeck.h"
@@ -18,9 +17,9 @@
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/ConfirmOverlay.h"
-#include "table_ui/HandHolder.h"
+#include "cards/BasicCardImage.h"
+#include "game/TablePresentation.h"
+#include "cards/HandHolder.h"
 #include "words/DictMaster.h"
 
 namespace {
@@ -85,7 +84,7 @@ void PlayerAreaMaster::RemoveCard(BaseCard* card) {
     if (!card) return;
     std::erase(heldList, card);
     handHolder->RemoveCard(card);
-    if (EffectUIText* lines = EffectUIText::For(card)) lines->ClearAllHighlights();
+    if (ICardFaceLines::instance) ICardFaceLines::instance->ClearHighlights(card);
     RecalulateMoney();
     RecalulateEffects();
 }
@@ -149,8 +148,8 @@ void PlayerAreaMaster::SubmitWord() {
             };
             if (!hooks.checkAllChoicesMade || hooks.checkAllChoicesMade()) {
                 finish();
-            } else if (ConfirmOverlay::instance) {
-                ConfirmOverlay::instance->SetupConfirm(finish, nullptr, "You still have choices to make. Skip them?");
+            } else if (IConfirmPrompt::instance) {
+                IConfirmPrompt::instance->SetupConfirm(finish, nullptr, "You still have choices to make. Skip them?");
             }
             return;
         }
@@ -216,7 +215,7 @@ void PlayerAreaMaster::ClearCards() {
     heldList.clear();
     auto place = [seat](BaseCard* c) {
         c->iconMarkers.clear();
-        if (EffectUIText* lines = EffectUIText::For(c)) lines->ClearAllHighlights();
+        if (ICardFaceLines::instance) ICardFaceLines::instance->ClearHighlights(c);
         if (!c->wild && c->persistentCard && c->owner == seat && seat && PersistentCardManager::instance) {
             PersistentCardManager::instance->AddPersistentCard(c);
         } else if (c->owner && c->owner->playerDeck) {
@@ -267,21 +266,15 @@ void PlayerAreaMaster::RecalulateEffects() {
         return std::any_of(reference.begin(), reference.end(),
                            [card](const BaseCard* o) { return o != card && !o->wild && o->theme == card->theme; });
     };
+    ICardFaceLines* faces = ICardFaceLines::instance;
+    if (!faces) return;
     for (BaseCard* c : heldList) {
-        EffectUIText* lines = EffectUIText::For(c);
-        if (!lines) continue;
-        for (size_t i = 0; i < lines->list.size(); ++i) {
-            const BaseCardEffect* e = lines->list[i].cardEffect;
-            if (c->wild || c->owner != seat) {
-                lines->SetHighlight(i, false, Highlight);
-            } else if (!e) {
-                continue;
-            } else if (e->themeComboEffect) {
-                lines->SetHighlight(i, themeMet(*e, c), Highlight);
-            } else {
-                lines->SetHighlight(i, true, Highlight);
-            }
+        if (c->wild || c->owner != seat) {
+            faces->ClearHighlights(c);
+            continue;
         }
+        for (const BaseCardEffect* e : faces->EffectsShown(c))
+            faces->HighlightEffect(c, e, !e->themeComboEffect || themeMet(*e, c), Highlight);
     }
 }
 

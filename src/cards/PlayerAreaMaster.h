@@ -6,7 +6,7 @@
 #include "platform/Behaviour.h"
 #include "platform/CallbackList.h"
 #include "platform/Vec.h"
-#include "table_ui/ICardMaster.h"
+#include "cards/ICardMaster.h"
 
 namespace vm {
 class Button;

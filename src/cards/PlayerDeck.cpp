@@ -17,7 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
-#include "table_ui/CardAnimation.h"
+#include "cards/CardAnimation.h"
 
 namespace {
 bool Has(const std::vector<BaseCard*>& list, const BaseCard* c) {

@@ -6,7 +6,7 @@
 
 #include "platform/Routine.h"
 #include "platform/Vec.h"
-#include "table_ui/ICardMaster.h"
+#include "cards/ICardMaster.h"
 
 namespace vm {
 class Node;

@@ -12,9 +12,8 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/ConfirmOverlay.h"
-#include "table_ui/TouchMaster.h"
+#include "cards/BasicCardImage.h"
+#include "game/TablePresentation.h"
 
 InkManager::InkManager(PlayerBase* p, vm::Node* seatRoot) : player(p) {
     inkRoot = seatRoot->AddChild<vm::Node>("Ink");
@@ -62,7 +61,7 @@ InkManager::InkManager(PlayerBase* p, vm::Node* seatRoot) : player(p) {
 
 InkManager::~InkManager() {
     *alive_ = false;
-    if (removerTargeting && TouchMaster::instance) TouchMaster::instance->CancelTargeting();
+    if (removerTargeting && ITableTouch::instance) ITableTouch::instance->CancelTargeting();
 }
 
 InkManager* InkManager::Attach(PlayerBase* seat) {
@@ -102,11 +101,11 @@ void InkManager::SellInk() {
         return;
     }
     if (player->currentPhase != PlayerPhases::Buy || inkCount <= 2) return;
-    if (!ConfirmOverlay::instance) {
+    if (!IConfirmPrompt::instance) {
         vm::Log::Warning("InkManager: no confirmation overlay to ask about selling ink");
         return;
     }
-    ConfirmOverlay::instance->SetupConfirm([this] { ConfirmSellCallBack(); }, nullptr,
+    IConfirmPrompt::instance->SetupConfirm([this] { ConfirmSellCallBack(); }, nullptr,
                                            "Do you really want to sell 3 ink for 1 cent?");
 }
 
@@ -216,7 +215,7 @@ bool InkManager::CheckInkCardInPlayArea() const { return !InkedPlayAreaCards().e
 
 void InkManager::UseRemover() {
     if (removerTargeting) {
-        if (TouchMaster::instance) TouchMaster::instance->CancelTargeting();
+        if (ITableTouch::instance) ITableTouch::instance->CancelTargeting();
         removerTargeting = false;
         inkRemoverCount += 1;
         UpdateText();
@@ -233,10 +232,10 @@ void InkManager::UseRemover() {
     std::vector<BasicCardImage*> targets;
     for (BaseCard* c : InkedPlayAreaCards())
         if (c->cardImage) targets.push_back(c->cardImage);
-    if (targets.empty() || !TouchMaster::instance) return;
+    if (targets.empty() || !ITableTouch::instance) return;
     Sound("remover");
     removerTargeting = true;
-    TouchMaster::instance->TargetingSetup(targets, [this](BasicCardImage* img) { RemoverCallBack(img); });
+    ITableTouch::instance->TargetingSetup(targets, [this](BasicCardImage* img) { RemoverCallBack(img); });
     inkRemoverCount -= 1;
     UpdateText();
 }
@@ -319,7 +318,7 @@ void InkManager::PhaseChanged(PlayerPhases p) {
         case PlayerPhases::Score:
             if (removerTargeting) {
                 removerTargeting = false;
-                if (TouchMaster::instance) TouchMaster::instance->CancelTargeting();
+                if (ITableTouch::instance) ITableTouch::instance->CancelTargeting();
             }
             buyInkBut->SetActive(false);
             sellInk->SetActive(false);

@@ -10,12 +10,12 @@
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/PresentationSpeed.h"
+#include "game/TablePresentation.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "table_ui/ConfirmOverlay.h"
 
 TurnMaster::TurnMaster(vm::Node* tableRoot) {
     instance = this;
@@ -130,12 +130,12 @@ bool TurnMaster::CheckPlayerTurnEnd(PlayerBase* p) {
         default: break;
     }
     if (!question) return false;
-    if (!ConfirmOverlay::instance) {
+    if (!IConfirmPrompt::instance) {
         // Without a way to ask, the turn is not ended behind the player's back.
         vm::Log::Info(std::string("TurnMaster: no confirmation overlay for: ") + question);
         return true;
     }
-    ConfirmOverlay::instance->SetupConfirm([this] { BypassPlayerTurnEnd(); }, nullptr, question, nullptr);
+    IConfirmPrompt::instance->SetupConfirm([this] { BypassPlayerTurnEnd(); }, nullptr, question, nullptr);
     return true;
 }
 

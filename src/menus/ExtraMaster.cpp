@@ -6,7 +6,7 @@
 #include "menus/AndroidBackButtonMaster.h"
 #include "menus/GameSound.h"
 #include "platform/Scene.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 #include "table_ui/MassCardDisplayer.h"
 
 ExtraMaster::ExtraMaster(std::vector<const CardTemplate*> all, CardPool* pool, MassCardDisplayer* displayer)

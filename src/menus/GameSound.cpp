@@ -13,7 +13,7 @@
 #include "platform/Log.h"
 #include "platform/MusicPlayer.h"
 #include "table_ui/BaseOverlay.h"
-#include "table_ui/HandHolder.h"
+#include "cards/HandHolder.h"
 
 namespace GameSound {
 namespace {

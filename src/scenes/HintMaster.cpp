@@ -9,7 +9,7 @@
 #include "game/PlayerBase.h"
 #include "game/TurnMaster.h"
 #include "platform/Input.h"
-#include "table_ui/HandHolder.h"
+#include "cards/HandHolder.h"
 #include "words/AIWordLookup.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "scoring/CardStatsCounter.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 
 namespace {
 PlayerBase* TurnSeat() { return TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr; }

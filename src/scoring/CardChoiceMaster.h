@@ -8,7 +8,7 @@
 #include "cards/CardEffectEnum.h"
 #include "platform/Vec.h"
 #include "scoring/ScoringEffect.h"
-#include "table_ui/ICardMaster.h"
+#include "cards/ICardMaster.h"
 
 class BaseCard;
 class BaseCardEffect;

@@ -14,7 +14,7 @@
 #include "platform/Log.h"
 #include "scoring/CardChoiceMaster.h"
 #include "scoring/ScoringMaster.h"
-#include "table_ui/HandHolder.h"
+#include "cards/HandHolder.h"
 
 namespace {
 PlayerBase* TurnSeat() { return TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr; }

@@ -18,7 +18,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "scoring/CardStatsCounter.h"
-#include "table_ui/CardAnimation.h"
+#include "cards/CardAnimation.h"
 
 ScoringMaster::ScoringMaster() {
     _instance = this;

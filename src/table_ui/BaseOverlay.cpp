@@ -5,8 +5,8 @@
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Label.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/CardAnimation.h"
+#include "cards/BasicCardImage.h"
+#include "cards/CardAnimation.h"
 
 BaseOverlay::BaseOverlay(vm::Node* parent, const std::string& name, vm::Vec2 panelSize) {
     panel = parent->AddChild<vm::Node>(name);

@@ -9,6 +9,7 @@
 
 ConfirmOverlay::ConfirmOverlay(vm::Node* tableRoot) : BaseOverlay(tableRoot, "ConfirmOverlay", {1000, 860}) {
     instance = this;
+    IConfirmPrompt::instance = this;
     topText = titleText;
     zoomButton = MakeButton(background, "ZoomButton", "Zoom", {380, -340}, [this] { ZoomCard(); }, {140, 70});
 
@@ -27,6 +28,7 @@ ConfirmOverlay::ConfirmOverlay(vm::Node* tableRoot) : BaseOverlay(tableRoot, "Co
 
 ConfirmOverlay::~ConfirmOverlay() {
     if (instance == this) instance = nullptr;
+    if (IConfirmPrompt::instance == this) IConfirmPrompt::instance = nullptr;
 }
 
 void ConfirmOverlay::SetupConfirm(std::function<void()> confirmCall, std::function<void()> cancelCall,

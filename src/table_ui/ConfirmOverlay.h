@@ -2,11 +2,12 @@
 #include <functional>
 #include <string>
 
+#include "game/TablePresentation.h"
 #include "table_ui/BaseOverlay.h"
 
 // Asks the player a yes/no question, optionally about a card, and reports the answer. A question
 // without a card uses the smaller text-only panel.
-class ConfirmOverlay : public BaseOverlay {
+class ConfirmOverlay : public BaseOverlay, public IConfirmPrompt {
 public:
     static inline thread_local ConfirmOverlay* instance = nullptr;
 
@@ -15,7 +16,7 @@ public:
 
     // Shows the question; `cancelCall` and `b` may be empty.
     void SetupConfirm(std::function<void()> confirmCall, std::function<void()> cancelCall, const std::string& topText,
-                      BaseCard* b = nullptr);
+                      BaseCard* b = nullptr) override;
     void Confirm();
     void Cancel();
     // The enlarged view of the card asked about.

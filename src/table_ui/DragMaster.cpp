@@ -4,10 +4,10 @@
 
 #include "cards/BaseCard.h"
 #include "platform/Time.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/HandHolder.h"
-#include "table_ui/ICardMaster.h"
-#include "table_ui/IDraggable.h"
+#include "cards/BasicCardImage.h"
+#include "cards/HandHolder.h"
+#include "cards/ICardMaster.h"
+#include "cards/IDraggable.h"
 
 namespace {
 BasicCardImage* ImageOf(IDraggable* b, BaseCard* card) {

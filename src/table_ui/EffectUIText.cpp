@@ -3,7 +3,7 @@
 #include "cards/BaseCard.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 #include "table_ui/IconMaster.h"
 
 EffectUIText* EffectUIText::For(BaseCard* card) {

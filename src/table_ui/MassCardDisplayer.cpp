@@ -7,7 +7,7 @@
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "table_ui/BaseOverlay.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 
 namespace {
 constexpr vm::Color kPanel{44, 34, 30, 245};

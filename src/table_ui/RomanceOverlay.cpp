@@ -9,7 +9,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
-#include "table_ui/CardAnimation.h"
+#include "cards/CardAnimation.h"
 
 RomanceOverlay::RomanceOverlay(vm::Node* parent) : BaseOverlay(parent, "RomanceOverlay", {1200, 800}) {
     instance = this;

@@ -12,6 +12,7 @@
 #include "game/InkManager.h"
 #include "game/LiteraryMaster.h"
 #include "game/PlayerBase.h"
+#include "game/TablePresentation.h"
 #include "game/TurnMaster.h"
 #include "game/SoundCue.h"
 #include "platform/Label.h"
@@ -52,6 +53,13 @@ TableOverlays* BuildTableOverlays(vm::Scene& scene, vm::Node* parent) {
 
     BaseOverlay::Hooks& h = BaseOverlay::hooks;
     h = {};
+    // The rules' classics view reaches the back key through the same hooks as the overlays.
+    TableBackKey::setBackAction = [](std::function<void()> action, const void* target, const char* method) {
+        if (BaseOverlay::hooks.setBackAction) BaseOverlay::hooks.setBackAction(std::move(action), target, method);
+    };
+    TableBackKey::removeBackAction = [](const void* target, const char* method) {
+        if (BaseOverlay::hooks.removeBackAction) BaseOverlay::hooks.removeBackAction(target, method);
+    };
     h.playSound = PlayCue;
     h.resetPersistentCards = [] {
         if (PersistentCardManager::instance) PersistentCardManager::instance->ResetHand();

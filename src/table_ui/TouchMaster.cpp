@@ -8,10 +8,10 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 #include "table_ui/DragMaster.h"
-#include "table_ui/ICardMaster.h"
-#include "table_ui/IDraggable.h"
+#include "cards/ICardMaster.h"
+#include "cards/IDraggable.h"
 
 using vm::Input;
 using vm::TouchPhase;
@@ -47,10 +47,14 @@ T* OnSelfOrParent(vm::Node* n) {
 }
 }  // namespace
 
-TouchMaster::TouchMaster(vm::Node* r) : root(r) { instance = this; }
+TouchMaster::TouchMaster(vm::Node* r) : root(r) {
+    instance = this;
+    ITableTouch::instance = this;
+}
 
 TouchMaster::~TouchMaster() {
     if (instance == this) instance = nullptr;
+    if (ITableTouch::instance == this) ITableTouch::instance = nullptr;
 }
 
 vm::Node* TouchMaster::HitRoot() const {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/TablePresentation.h"
 #include "platform/Behaviour.h"
 #include "platform/Node.h"
 #include "platform/Vec.h"
@@ -14,7 +15,7 @@ class IDraggable;
 // after all other per-frame work, it turns them into card gestures: click, long press (the zoom
 // view), drag (handed to DragMaster), targeting, touch-anywhere, and swallowing the press or
 // release that closed an overlay. Cards never handle input themselves.
-class TouchMaster : public vm::Behaviour {
+class TouchMaster : public vm::Behaviour, public ITableTouch {
 public:
     static inline thread_local TouchMaster* instance = nullptr;
 
@@ -46,12 +47,13 @@ public:
     // release itself, as the real overlay does (EatNextUpClick).
     std::function<void(BaseCard*)> zoomCard;
 
-    void EatNextClick() { eatClick = true; }
-    void EatNextUpClick() { eatUpClick = true; }
-    void TargetingSetup(const std::vector<BasicCardImage*>& targets, std::function<void(BasicCardImage*)> callback);
-    void CancelTargeting();
+    void EatNextClick() override { eatClick = true; }
+    void EatNextUpClick() override { eatUpClick = true; }
+    void TargetingSetup(const std::vector<BasicCardImage*>& targets,
+                        std::function<void(BasicCardImage*)> callback) override;
+    void CancelTargeting() override;
     void TouchAnywhere(std::function<void()> callback);
-    void ClearDrag();
+    void ClearDrag() override;
 
     void LateUpdate() override;
 

@@ -10,8 +10,8 @@
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/ScrollView.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/CardAnimation.h"
+#include "cards/BasicCardImage.h"
+#include "cards/CardAnimation.h"
 
 TrashOverlay::TrashOverlay(vm::Node* parent) : BaseOverlay(parent, "TrashOverlay", {1600, 900}) {
     instance = this;

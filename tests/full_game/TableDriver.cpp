@@ -9,7 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "table_ui/BaseOverlay.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/WildOverlayMaster.h"
 

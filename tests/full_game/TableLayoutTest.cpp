@@ -21,7 +21,7 @@
 #include "game/PlayerBase.h"
 #include "game/TurnMaster.h"
 #include "platform/Button.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Input.h"

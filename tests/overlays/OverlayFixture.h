@@ -19,10 +19,10 @@
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "table_ui/BaseOverlay.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/CardAnimation.h"
-#include "table_ui/HandHolder.h"
-#include "table_ui/ICardMaster.h"
+#include "cards/BasicCardImage.h"
+#include "cards/CardAnimation.h"
+#include "cards/HandHolder.h"
+#include "cards/ICardMaster.h"
 #include "table_ui/TouchMaster.h"
 
 // Whoever held a card before an overlay took it.

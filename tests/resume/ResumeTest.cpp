@@ -25,7 +25,7 @@
 #include "platform/Files.h"
 #include "platform/Label.h"
 #include "table_ui/ConfirmOverlay.h"
-#include "table_ui/HandHolder.h"
+#include "cards/HandHolder.h"
 #include "words/DictMaster.h"
 
 namespace {

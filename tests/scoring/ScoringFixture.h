@@ -33,9 +33,9 @@
 #include "scoring/CardStatsCounter.h"
 #include "scoring/ScoringEffect.h"
 #include "scoring/ScoringMaster.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/CardAnimation.h"
-#include "table_ui/HandHolder.h"
+#include "cards/BasicCardImage.h"
+#include "cards/CardAnimation.h"
+#include "cards/HandHolder.h"
 
 // A 28-field definition row with the given fields set.
 inline std::string Row(const std::string& genre, const std::string& letter, const std::map<int, std::string>& set) {

@@ -30,7 +30,7 @@
 #include "scenes/Scenes.h"
 #include "scoring/CardChoiceMaster.h"
 #include "table_ui/AdjcentCardOverlay.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "cards/TrashMaster.h"
 #include "cards/DeckMaster.h"

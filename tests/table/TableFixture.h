@@ -30,10 +30,10 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 #include "table_ui/ConfirmOverlay.h"
-#include "table_ui/DeckCardHolder.h"
-#include "table_ui/HandHolder.h"
+#include "cards/DeckCardHolder.h"
+#include "cards/HandHolder.h"
 #include "table_ui/TouchMaster.h"
 
 // Scene "Main" with a new local game of two humans, the first turn started. Cards with chosen

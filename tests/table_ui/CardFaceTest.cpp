@@ -11,7 +11,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 #include "table_ui/EffectUIText.h"
 #include "table_ui/IconHelp.h"
 #include "table_ui/IconMaster.h"

@@ -4,7 +4,7 @@
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
-#include "table_ui/DeckCardHolder.h"
+#include "cards/DeckCardHolder.h"
 
 using vm::Vec2;
 

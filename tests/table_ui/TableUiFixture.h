@@ -14,11 +14,11 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "table_ui/BasicCardImage.h"
-#include "table_ui/CardAnimation.h"
+#include "cards/BasicCardImage.h"
+#include "cards/CardAnimation.h"
 #include "table_ui/DragMaster.h"
-#include "table_ui/HandHolder.h"
-#include "table_ui/ICardMaster.h"
+#include "cards/HandHolder.h"
+#include "cards/ICardMaster.h"
 #include "table_ui/TouchMaster.h"
 
 // A card owner that records what reached it. With `other` set, a drag click moves the card to the

@@ -1,10 +1,10 @@
-#include "table_ui/HandHolder.h"
+#include "cards/HandHolder.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "cards/BaseCard.h"
-#include "table_ui/CardAnimation.h"
+#include "cards/CardAnimation.h"
 
 HandHolder::HandHolder(std::string n) : vm::Node(std::move(n)) {}
 

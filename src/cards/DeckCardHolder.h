@@ -1,5 +1,5 @@
 #pragma once
-#include "table_ui/HandHolder.h"
+#include "cards/HandHolder.h"
 
 // The offer row: a card may be dragged (to buy it) only in the Buy phase of the seat whose turn it
 // is, and only when that seat can pay for it.

@@ -1,4 +1,4 @@
-#include "table_ui/DeckCardHolder.h"
+#include "cards/DeckCardHolder.h"
 
 #include "cards/BaseCard.h"
 #include "game/PlayerBase.h"

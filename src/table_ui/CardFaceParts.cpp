@@ -1,12 +1,14 @@
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 
 #include "cards/BaseCard.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
-#include "table_ui/CardAnimation.h"
 #include "table_ui/EffectUIText.h"
 #include "table_ui/IconMaster.h"
 #include "table_ui/IconUI.h"
+
+// The parts of a card's face, made from the card's data with the scene's icons. The picture node
+// itself is a rules object (cards/BasicCardImage.cpp); its face is drawn here.
 
 namespace {
 // Where the face's parts sit, in the card's units (a card is 120 x 170, y up). The background
@@ -35,60 +37,6 @@ vm::Image* Part(vm::Node* parent, const char* name, vm::Vec3 pos, vm::Vec2 size)
 }
 }  // namespace
 
-BasicCardImage::BasicCardImage(std::string n, std::string pic) : vm::Image(std::move(n), std::move(pic)) {
-    size = {120, 170};
-    outlineImage = AddChild<vm::Image>("Outline");
-    outlineImage->raycastTarget = false;
-    outlineImage->size = {size.x + 10, size.y + 10};
-    outlineImage->color = vm::Color::Clear();
-    outlineImage->outline = 5;
-    outlineImage->outlineColor = vm::Color::Yellow();
-    outlineImage->SetActive(false);
-    cardBack = AddChild<vm::Image>("CardBack");
-    cardBack->raycastTarget = false;
-    cardBack->size = size;
-    cardBack->color = vm::Color{70, 45, 30, 255};
-    cardBack->SetActive(false);
-}
-
-bool BasicCardImage::CanDrag() { return cardMaster && cardMaster->CanDrag(); }
-
-void BasicCardImage::StartDrag() {
-    CardAnimation* anim = cardAnimation;
-    if (!anim && cardMaster) anim = cardMaster->cardAnimation.get();
-    if (anim) anim->CancelAnimation();
-}
-
-// Both follow the face's size, which the card sets after making its picture.
-void BasicCardImage::SetCardBack(bool b) {
-    cardBack->size = size;
-    cardBack->SetActive(b);
-    cardBack->SetAsLastSibling();
-}
-
-void BasicCardImage::SetOutline(bool b) {
-    outlineImage->size = {size.x + 10, size.y + 10};
-    outlineImage->SetActive(b);
-}
-
-bool BasicCardImage::Outlined() const { return outlineImage->activeSelf(); }
-
-vm::Color BasicCardImage::ThemeColor(int theme) {
-    switch (static_cast<CardThemes>(theme)) {
-        case CardThemes::Adventure:
-            return {47, 107, 74, 255};
-        case CardThemes::Horror:
-            return {122, 31, 43, 255};
-        case CardThemes::Mystery:
-            return {45, 60, 114, 255};
-        case CardThemes::Romance:
-            return {168, 65, 106, 255};
-        case CardThemes::Basic:
-            break;
-    }
-    return {225, 220, 205, 255};
-}
-
 std::string BasicCardImage::MarkerPicture(const std::string& marker) {
     const IconMaster& icons = IconMaster::Current();
     if (marker.rfind("letter:", 0) == 0) return icons.GetLetter(marker.substr(7), CardThemes::Basic);
@@ -105,6 +53,7 @@ std::string BasicCardImage::MarkerPicture(const std::string& marker) {
 void BasicCardImage::BuildFace() {
     if (built_ || !cardMaster) return;
     built_ = true;
+    syncFace = [](BasicCardImage* img) { img->SyncFace(); };
     BaseCard& card = *cardMaster;
     const IconMaster& icons = IconMaster::Current();
     color = vm::Color::White();
@@ -196,8 +145,3 @@ void BasicCardImage::SyncFace() {
         if (std::string pic = MarkerPicture(m); !pic.empty()) iconUI->AddIcon(pic);
 }
 
-void BasicCardImage::RefreshLook() {
-    if (!cardMaster) return;
-    if (!built_) color = ThemeColor(static_cast<int>(cardMaster->theme));
-    SyncFace();
-}

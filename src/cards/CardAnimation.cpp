@@ -1,4 +1,4 @@
-#include "table_ui/CardAnimation.h"
+#include "cards/CardAnimation.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Time.h"
-#include "table_ui/BasicCardImage.h"
+#include "cards/BasicCardImage.h"
 
 using vm::Vec3;
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/Image.h"
-#include "table_ui/IDraggable.h"
+#include "cards/IDraggable.h"
 
 namespace vm {
 class Label;
@@ -49,6 +49,9 @@ public:
     // changed, so it can run every frame.
     void SyncFace();
     void RefreshLook();
+    // Brings a made face in line; set by the presentation when it makes the first face (the face's
+    // parts are drawn there, not by the rules).
+    static inline thread_local void (*syncFace)(BasicCardImage*) = nullptr;
 
     // Genre colour, for pictures that are missing.
     static vm::Color ThemeColor(int theme);
