@@ -10,6 +10,7 @@
 
 #include "game/Game_Single.h"
 #include "game/LoadMaster.h"
+#include "menus/GameSound.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/HttpClient.h"
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
     }
 
     vm::SceneManager::Unload();
+    GameSound::Stop();
     vm::HttpClient::Shutdown();
     vm::Audio::Shutdown();
     renderer.reset();

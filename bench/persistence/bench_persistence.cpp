@@ -1,5 +1,7 @@
 // Encode and decode time and stream size of a late-game save: five seats with full decks, a
-// round of replays and a long game log.
+// round of replays and a long game log. Then the time and peak memory (max RSS of a child process
+// that does only that) of refusing or reading hostile streams, and of the inspector's JSON form of
+// streams with many classes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,9 +11,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
+#include "GraphJson.h"
+#include "HostileStreams.h"
 #include "SampleGames.h"
+#include "persistence/nrbf/Reader.h"
 #include "persistence/SaveGame.h"
 
 namespace {
@@ -73,6 +82,43 @@ void Reference(const std::vector<uint8_t>& bytes, double oursRoundTrip, double o
 }
 #endif
 
+// Runs `f` in a child process; prints its time and the child's peak memory.
+void Isolated(const char* label, size_t inputBytes, const std::function<bool()>& f) {
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(f() ? 0 : 1);
+    int status = 0;
+    rusage use{};
+    ::wait4(pid, &status, 0, &use);
+    std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - start;
+    const char* outcome = WIFEXITED(status) ? (WEXITSTATUS(status) == 0 ? "read" : "refused") : "crashed";
+    std::printf("%-34s %9zu bytes %9.1f ms %8ld KB peak  %s\n", label, inputBytes, d.count(), use.ru_maxrss, outcome);
+}
+
+void HostileFigures() {
+    std::printf("\nhostile streams (one child process each)\n");
+    auto load = [](const std::vector<uint8_t>& b) { return [b] { return SaveGame::Load(b).has_value(); }; };
+    auto shared = Hostile::SharedLogLine(50000, 50000);
+    Isolated("shared log line 50,000 x 50,000", shared.size(), load(shared));
+    for (size_t kb : {67, 256}) {
+        auto arrays = Hostile::NestedArrays(kb << 10);
+        Isolated(("nested arrays " + std::to_string(kb) + " KB").c_str(), arrays.size(), load(arrays));
+        auto classes = Hostile::NestedClasses(kb << 10, 1000);
+        Isolated(("nested 1000-member classes " + std::to_string(kb) + " KB").c_str(), classes.size(), load(classes));
+    }
+    auto types = Hostile::ManyElementTypes(60000);
+    Isolated("60,000 array element classes", types.size(), load(types));
+    for (int n : {5000, 60000}) {
+        auto same = Hostile::SameNamedClasses(n);
+        Isolated(("inspector JSON, " + std::to_string(n) + " classes named C").c_str(), same.size(), [same] {
+            vm::nrbf::Graph g;
+            std::string error;
+            vm::Json j;
+            return vm::nrbf::Reader::Read(same, g, error) && vm::GraphJson::ToJson(g, j, error);
+        });
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -100,5 +146,6 @@ int main() {
     std::printf("reference formatter: not measured (mono and mcs are not installed)\n");
 #endif
     std::printf("(checksum %zu)\n", sink);
+    HostileFigures();
     return 0;
 }

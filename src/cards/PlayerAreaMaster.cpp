@@ -181,6 +181,10 @@ void PlayerAreaMaster::AcceptWord() {
         for (BaseCard* c : seat->handMaster->hand) c->DisableWildChange(true);
     SetButtonText(2);
     if (hooks.wordSpelt) hooks.wordSpelt(word);
+    if (hooks.worldSpelt) hooks.worldSpelt(static_cast<int>(word.size()), seat);
+    if (seat && LogMaster::instance) LogMaster::instance->AddLog(seat->GetPlayerString() + "played word: " + GetWord());
+    // Scoring last: on an instant table it is over before the call returns, and what the word
+    // itself records comes first at every speed.
     if (hooks.scoreCards) {
         hooks.scoreCards(word);
     } else if (seat) {
@@ -189,8 +193,6 @@ void PlayerAreaMaster::AcceptWord() {
         seat->ChangePhase(PlayerPhases::Buy);
         SetButtonText(1);
     }
-    if (hooks.worldSpelt) hooks.worldSpelt(static_cast<int>(word.size()), seat);
-    if (seat && LogMaster::instance) LogMaster::instance->AddLog(seat->GetPlayerString() + "played word: " + GetWord());
     WordApproved.Invoke();
 }
 

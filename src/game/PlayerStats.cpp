@@ -125,7 +125,8 @@ void PlayerStats::BuyAdvert() {
                                     " and gains " + std::to_string(Game_Rules::Advert_Victory[n]) +
                                     " Victory points");
     if (hooks.advertBought) hooks.advertBought(player);
-    player->PlaySeatSound("advert");
+    // Heard whoever buys it: an advert is news for the whole table.
+    if (PlayerBase::playSound) PlayerBase::playSound("advert");
     AddAdvert(1);
     RemoveMoney(cost);
 }

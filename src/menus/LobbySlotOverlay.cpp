@@ -127,12 +127,14 @@ LobbyIconOverlay::~LobbyIconOverlay() {
 
 void LobbyIconOverlay::Build() {
     const int count = std::max(PlayerIcons::kCount, static_cast<int>(iconPictures.size()));
-    const int perRow = 5;
+    // Up to seven a row, centred, three or four rows between the title and Cancel.
+    const int perRow = std::min(count, 7);
+    const float step = count > 21 ? 120.0f : 150.0f, size = step - 26;
     for (int i = 0; i < count; ++i) {
         int row = i / perRow, col = i % perRow;
-        auto* b = MakeButton(panel, "Icon" + std::to_string(i), "",
-                             {-360.0f + 180.0f * static_cast<float>(col), 170.0f - 170.0f * static_cast<float>(row), 0},
-                             {140, 140});
+        float x = (static_cast<float>(col) - static_cast<float>(perRow - 1) / 2) * step;
+        auto* b = MakeButton(panel, "Icon" + std::to_string(i), "", {x, 190.0f - step * static_cast<float>(row), 0},
+                             {size, size});
         b->outline = 0;
         PlayerIcons::Apply(b, i, iconPictures);
         b->onClick.Add([this, b] { ImageClicked(b); });

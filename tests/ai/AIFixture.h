@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -34,7 +35,8 @@
 class AITable : public ::testing::Test {
 protected:
     void SetUp() override {
-        vm::Files::SetDataFolder(std::filesystem::path(::testing::TempDir()) / "vellumark-ai");
+        // Its own folder: the table saves after every turn, and other checkouts run the same tests.
+        vm::Files::SetDataFolder(std::filesystem::path(::testing::TempDir()) / ("vellumark-ai-" + std::to_string(getpid())));
         world = std::make_unique<TableWorld>();
     }
     void TearDown() override { world.reset(); }

@@ -404,7 +404,8 @@ TEST_F(HttpClientTest, BadHeaderNamesAreRefusedAndAnOwnContentTypeReplacesTheDef
 TEST_F(HttpClientTest, UntrustedTlsCertificateIsRefused) {
     if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed";
     namespace fs = std::filesystem;
-    fs::path dir = fs::absolute("tls-untrusted");
+    // A scratch folder of its own: the key must never land in a checkout.
+    fs::path dir = fs::temp_directory_path() / ("vm-tls-untrusted-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
     std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
@@ -436,6 +437,8 @@ TEST_F(HttpClientTest, UntrustedTlsCertificateIsRefused) {
     }
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
     ASSERT_TRUE(up) << "the TLS server did not start";
     ASSERT_EQ(o.calls, 1);
     EXPECT_TRUE(o.response.isError());

@@ -60,7 +60,7 @@ TEST_F(MenuFlowTest, MenuLobbyTableFirstComputerTurnAndBackShowsTheSameSetUp) {
         TurnMaster& tm = *TurnMaster::instance;
         bool aiTurn = false;
         int turnsStarted = 0;
-        tm.PlayerTurnStartEvent.Add([&](PlayerBase* p) {
+        const uint64_t listener = tm.PlayerTurnStartEvent.Add([&](PlayerBase* p) {
             ++turnsStarted;
             if (p && p->ai) aiTurn = true;
         });
@@ -79,6 +79,7 @@ TEST_F(MenuFlowTest, MenuLobbyTableFirstComputerTurnAndBackShowsTheSameSetUp) {
             }
             Frames(1);
         }
+        tm.PlayerTurnStartEvent.RemoveId(listener);  // it refers to this block's counters
         EXPECT_TRUE(aiTurn) << "no computer seat started a turn; turns started: " << turnsStarted;
         EXPECT_EQ(SceneName(), "Main");
     } else {

@@ -14,7 +14,7 @@
 #include "persistence/nrbf/Reader.h"
 #include "persistence/nrbf/Writer.h"
 #include "SampleGames.h"
-#include "StreamBytes.h"
+#include "HostileStreams.h"
 
 namespace {
 std::atomic<size_t> live{0}, peak{0};
@@ -74,49 +74,12 @@ size_t PeakOf(F&& f, size_t cap = size_t{512} << 20) {
     return peak.load() - before;
 }
 
-// Arrays of Object, each claiming two billion elements, each the first element of the one before.
-std::vector<uint8_t> NestedArrays(size_t size) {
-    Stream s;
-    s.Header();
-    for (int32_t id = 1; s.b.size() + 9 <= size; ++id) s.U8(16).I32(id).I32(0x7fffffff);
-    return s.b;
-}
-
-// One class of `members` Object members, each instance's first member another instance of it.
-std::vector<uint8_t> NestedClasses(size_t size, int members) {
-    Stream s;
-    s.Header().Library(2, "L");
-    s.U8(5).I32(1).Str("C").I32(members);
-    for (int m = 0; m < members; ++m) s.Str("m" + std::to_string(m));
-    for (int m = 0; m < members; ++m) s.U8(2);
-    s.I32(2);
-    for (int32_t id = 3; s.b.size() + 9 <= size; ++id) s.U8(1).I32(id).I32(1);
-    return s.b;
-}
-
-// A saved game whose log is one long line referenced `count` times.
-std::vector<uint8_t> SharedLogLine(size_t length, int count) {
-    SaveGame game;
-    game.logs = std::vector<std::string>(static_cast<size_t>(count), "");
-    game.logs->front() = std::string(length, 'x');
-    Graph g;
-    std::string error;
-    EXPECT_TRUE(Reader::Read(SaveGame::ToBytes(game), g, error)) << error;
-    const Object& root = g.objects[g.root];
-    uint32_t logs = g.values[root.first + 5].Object();
-    Value* lines = g.MutableValues(logs);
-    for (int i = 1; i < count; ++i) lines[i] = lines[0];
-    std::vector<uint8_t> out;
-    EXPECT_TRUE(Writer::Write(g, out, error)) << error;
-    return out;
-}
-
 // What any stream may cost to decode: a small multiple of its size.
 size_t Linear(size_t size) { return 64 * size + (size_t{2} << 20); }
 
 TEST(DecoderMemory, NestedContainersStayLinearInTheInput) {
     for (size_t size : {size_t{16} << 10, size_t{67} << 10, size_t{256} << 10}) {
-        for (const auto& bytes : {NestedArrays(size), NestedClasses(size, 1000)}) {
+        for (const auto& bytes : {Hostile::NestedArrays(size), Hostile::NestedClasses(size, 1000)}) {
             Graph g;
             std::string error;
             bool ok = true;
@@ -133,14 +96,14 @@ TEST(DecoderMemory, NestedContainersStayLinearInTheInput) {
 
 TEST(DecoderMemory, ASharedStringCannotMultiplyTheRecord) {
     // 50,000 references to a 50,000-character line: 300 KB of stream, 2.5 GB if each were copied.
-    auto bytes = SharedLogLine(50000, 50000);
+    auto bytes = Hostile::SharedLogLine(50000, 50000);
     ASSERT_LT(bytes.size(), 400000u);
     std::string error;
     size_t used = PeakOf([&] { EXPECT_FALSE(SaveGame::Load(bytes, &error)); });
     EXPECT_NE(error.find("expands"), std::string::npos) << error;
     EXPECT_LE(used, Linear(bytes.size()));
     // A little sharing, as .NET writes repeated card names, still reads.
-    auto modest = SharedLogLine(40, 1000);
+    auto modest = Hostile::SharedLogLine(40, 1000);
     auto g = SaveGame::Load(modest, &error);
     ASSERT_TRUE(g) << error;
     EXPECT_EQ(g->logs->size(), 1000u);

@@ -213,7 +213,8 @@ class Track:
         twice = os.path.join(self.work, f"{self.name}_twice.wav")
         sox(mixed, mixed, twice, "reverb", 45, 50, 80, "channels", 2)
         final = os.path.join(self.work, f"{self.name}.wav")
-        sox(twice, final, "trim", length, length)
+        # A 5 ms fade at both ends: a loop (or the next track) starts from silence, so nothing clicks.
+        sox(twice, final, "trim", length, length, "fade", "t", 0.005, 0, 0.005)
         to_ogg(final, f"{self.name}.ogg", gain=-4, quality=4)
 
 

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "cards/JailCardManager.h"
+#include "cards/PersistentCardManager.h"
+#include "cards/TrashMaster.h"
+#include "game/InkManager.h"
+#include "table_ui/AdjcentCardOverlay.h"
+#include "table_ui/JailCardOverlay.h"
+#include "table_ui/MultipleEffectOverlay.h"
+#include "table_ui/OneChoiceOverlay.h"
+#include "table_ui/OrCardOverlay.h"
+#include "table_ui/RomanceOverlay.h"
+#include "table_ui/TrashOverlay.h"
+#include "support/ScriptedGame.h"
+
+namespace {
+
+template <class T>
+T* Pick(std::mt19937& rng, const std::vector<T*>& list) {
+    if (list.empty()) return nullptr;
+    return list[std::uniform_int_distribution<size_t>(0, list.size() - 1)(rng)];
+}
+
+// Every card of a seat is in exactly one place, trashed cards never come back, and a seat that is
+// not playing holds no hand.
+::testing::AssertionResult CardsInOnePlace() {
+    std::map<const BaseCard*, int> seen;
+    auto count = [&](const std::vector<BaseCard*>& list) {
+        for (const BaseCard* c : list) ++seen[c];
+    };
+    GameMaster* gm = GameMaster::instance;
+    for (PlayerBase* p : gm->allPlayers) {
+        count(p->playerDeck->deckList);
+        count(p->playerDeck->discardList);
+        count(p->handMaster->hand);
+        if (p->jailManager && p->jailManager->currentCard) ++seen[p->jailManager->currentCard];
+        if (!p->turn && !p->handMaster->hand.empty())
+            return ::testing::AssertionFailure() << p->playerName << " holds " << p->handMaster->hand.size()
+                                                 << " cards out of turn";
+        if (p->handMaster->hand.size() > static_cast<size_t>(Game_Rules::HandCount))
+            return ::testing::AssertionFailure() << p->playerName << " holds " << p->handMaster->hand.size() << " cards";
+        for (const BaseCard* c : p->playerDeck->deckList)
+            if (!p->playerDeck->Owns(c)) return ::testing::AssertionFailure() << c->ID << " in a draw pile it is not of";
+        for (const BaseCard* c : p->playerDeck->discardList)
+            if (!p->playerDeck->Owns(c)) return ::testing::AssertionFailure() << c->ID << " in a discard pile it is not of";
+    }
+    if (PlayerAreaMaster::instance) count(PlayerAreaMaster::instance->heldList);
+    if (PersistentCardManager::instance) count(PersistentCardManager::instance->persistentList);
+    for (const auto& [card, n] : seen)
+        if (n > 1) return ::testing::AssertionFailure() << card->ID << " is in " << n << " places";
+    if (TrashMaster::instance)
+        for (const BaseCard* c : TrashMaster::instance->list) {
+            if (seen.count(c)) return ::testing::AssertionFailure() << "trashed " << c->ID << " is back in play";
+            for (PlayerBase* p : gm->allPlayers)
+                if (p->playerDeck->Owns(c)) return ::testing::AssertionFailure() << "trashed " << c->ID << " is owned again";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// A player facing an open panel answers it (or takes a moment first); nothing under it is touched.
+bool AnyPanelOpen() {
+    for (bool open : {TrashOverlay::instance && TrashOverlay::instance->Showing(),
+                      RomanceOverlay::instance && RomanceOverlay::instance->Showing(),
+                      AdjcentCardOverlay::instance && AdjcentCardOverlay::instance->Showing(),
+                      OrCardOverlay::instance && OrCardOverlay::instance->Showing(),
+                      JailCardOverlay::instance && JailCardOverlay::instance->Showing(),
+                      OneChoiceOverlay::instance && OneChoiceOverlay::instance->Showing(),
+                      MultipleEffectOverlay::instance && MultipleEffectOverlay::instance->Showing(),
+                      ConfirmOverlay::instance && ConfirmOverlay::instance->Showing()})
+        if (open) return true;
+    return false;
+}
+
+void AnswerPanel(std::mt19937& rng) {
+    const bool yes = std::uniform_int_distribution<int>(0, 2)(rng) > 0;
+    PlayerBase* seat = TurnMaster::instance->GetPlayerTurn();
+    if (ConfirmOverlay::instance && ConfirmOverlay::instance->Showing()) {
+        yes ? ConfirmOverlay::instance->Confirm() : ConfirmOverlay::instance->Cancel();
+    } else if (TrashOverlay::instance && TrashOverlay::instance->Showing()) {
+        std::vector<BaseCard*> pile;
+        if (seat) {
+            pile = seat->playerDeck->discardList;
+            pile.insert(pile.end(), seat->handMaster->hand.begin(), seat->handMaster->hand.end());
+        }
+        BaseCard* c = Pick(rng, pile);
+        if (yes && c) {
+            TrashOverlay::instance->Clicked(c);
+            TrashOverlay::instance->Confirm();
+        }
+        if (TrashOverlay::instance->Showing()) TrashOverlay::instance->Cancel();
+    } else if (RomanceOverlay::instance && RomanceOverlay::instance->Showing()) {
+        if (BaseCard* c = Pick(rng, RomanceOverlay::instance->cards); yes && c) RomanceOverlay::instance->Clicked(c);
+        yes ? RomanceOverlay::instance->Confirm() : RomanceOverlay::instance->Cancel();
+    } else if (AdjcentCardOverlay::instance && AdjcentCardOverlay::instance->Showing()) {
+        if (BaseCard* c = Pick(rng, PlayerAreaMaster::instance->heldList); yes && c) {
+            AdjcentCardOverlay::instance->Clicked(c);
+            AdjcentCardOverlay::instance->Confirm();
+        }
+        if (AdjcentCardOverlay::instance->Showing()) AdjcentCardOverlay::instance->Cancel();
+    } else if (OrCardOverlay::instance && OrCardOverlay::instance->Showing()) {
+        if (!yes)
+            OrCardOverlay::instance->Cancel();
+        else if (std::uniform_int_distribution<int>(0, 1)(rng))
+            OrCardOverlay::instance->LeftButton();
+        else
+            OrCardOverlay::instance->RightButton();
+    } else if (JailCardOverlay::instance && JailCardOverlay::instance->Showing()) {
+        if (BaseCard* c = Pick(rng, DeckMaster::instance->displayedCards); yes && c) {
+            JailCardOverlay::instance->Clicked(c);
+            JailCardOverlay::instance->Confirm(std::uniform_int_distribution<int>(0, 1)(rng) == 1);
+        }
+        if (JailCardOverlay::instance->Showing()) JailCardOverlay::instance->Cancel();
+    } else if (OneChoiceOverlay::instance && OneChoiceOverlay::instance->Showing()) {
+        yes ? OneChoiceOverlay::instance->Confirm() : OneChoiceOverlay::instance->Cancel();
+    } else if (MultipleEffectOverlay::instance && MultipleEffectOverlay::instance->Showing()) {
+        yes ? MultipleEffectOverlay::instance->ButtonPressed(0) : MultipleEffectOverlay::instance->Cancel();
+    }
+}
+
+// Random legal moves at random moments, at normal speed, so turns end and cards are touched while
+// reshuffles, glides and pauses are under way.
+void RandomMove(ScriptedGame& game, std::mt19937& rng) {
+    TurnMaster* tm = TurnMaster::instance;
+    PlayerBase* seat = tm->GetPlayerTurn();
+    PlayerAreaMaster* pam = PlayerAreaMaster::instance;
+    if (AnyPanelOpen()) {
+        if (std::uniform_int_distribution<int>(0, 2)(rng) == 0)
+            game.StepFrames(std::uniform_int_distribution<int>(1, 6)(rng));
+        else
+            AnswerPanel(rng);
+        return;
+    }
+    switch (std::uniform_int_distribution<int>(0, 11)(rng)) {
+        case 0:
+        case 1: game.StepFrames(std::uniform_int_distribution<int>(1, 6)(rng)); break;
+        case 2:
+            if (tm->turnStartPanel->activeInHierarchy()) tm->TurnStartScreenClick();
+            break;
+        case 3:
+            if (seat) {
+                if (BaseCard* c = Pick(rng, seat->handMaster->hand)) seat->handMaster->Clicked(c);
+            }
+            break;
+        case 4:
+            if (BaseCard* c = Pick(rng, pam->heldList)) pam->Clicked(c);
+            break;
+        case 5:
+            if (BaseCard* c = Pick(rng, pam->heldList); c && !c->disableWild) {
+                c->SetWildLetter(std::string(1, static_cast<char>('A' + std::uniform_int_distribution<int>(0, 25)(rng))));
+                c->SetWildWithoutOverlay(true);
+            }
+            break;
+        case 6: pam->SubmitWord(); break;
+        case 7:
+            if (CardChoiceMaster* ch = CardChoiceMaster::instance()) {
+                if (BaseCard* c = Pick(rng, pam->heldList)) ch->Clicked(c);
+            }
+            break;
+        case 8:
+            if (CardChoiceMaster* ch = CardChoiceMaster::instance(); ch && seat && seat->currentPhase == PlayerPhases::Choices)
+                ch->FinishChocies();
+            break;
+        case 9:
+            if (BaseCard* c = Pick(rng, DeckMaster::instance->displayedCards)) DeckMaster::instance->DragClick(c);
+            break;
+        case 10:
+            if (seat && seat->inkManager) seat->inkManager->UseInk();
+            break;
+        case 11: tm->PlayerTurnEnd(); break;
+    }
+}
+
+}  // namespace
+
+TEST(RandomGames, EveryCardStaysInOnePlaceThroughManySeededGames) {
+    for (int seed = 1; seed <= 12; ++seed) {
+        ScriptedGame::Options o;
+        o.seed = seed;
+        o.speed = PresentationSpeed::Normal;
+        ScriptedGame game(o);
+        ASSERT_TRUE(game.Loaded());
+        std::mt19937 rng(static_cast<unsigned>(seed));
+        for (int move = 0; move < 1500 && !game.Over(); ++move) {
+            RandomMove(game, rng);
+            ASSERT_TRUE(CardsInOnePlace()) << "seed " << seed << ", move " << move;
+        }
+    }
+}
