@@ -3,8 +3,8 @@
 
 #include "persistence/SaveRules.h"
 
-// Rule settings of the current game, one set per process. The lobby, loaded games and online
-// configurations overwrite them.
+// Rule settings of the current table: one set per thread, so each table running on its own thread
+// has its own (TableContext). The lobby, loaded games and online configurations overwrite them.
 class Game_Rules {
 public:
     static constexpr int DeckDisplayCount = 7;
@@ -22,10 +22,10 @@ public:
     static inline thread_local std::array<int, 6> Literary_Victory{5, 6, 7, 9, 12, 15};
     static inline thread_local std::array<int, 6> Literary_Length{7, 8, 9, 10, 11, 12};
 
-    // The five settings a game carries; Round_Limit stays what the process has.
+    // The five settings a game carries; Round_Limit stays what the table has.
     static SaveRules GetSave();
     static void Load(const SaveRules& r);
 
-    // Back to the initial values (tests; a process starts with them).
+    // Back to the initial values (a new table context; a thread starts with them).
     static void Reset();
 };

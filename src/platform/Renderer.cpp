@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <stdexcept>
 #include <vector>
@@ -38,8 +39,26 @@ bool endsWithSvg(const std::string& name) {
     return ext == ".svg";
 }
 
-// Vector pictures are rasterised near the size they are drawn at, in steps so resizing stays cheap.
-int svgBucket(float size) { return std::clamp((static_cast<int>(std::ceil(size)) + 63) / 64 * 64, 64, 4096); }
+// Vector pictures are rasterised at the whole-pixel width they are drawn at, so they copy without
+// scaling: the software renderer's scaled, blended copy is many times slower than a plain one.
+int svgWidth(float size) { return std::clamp(static_cast<int>(std::lround(size)), 1, 4096); }
+// Whether every pixel of the surface is fully opaque.
+bool Opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = s->format->BytesPerPixel == 4;
+    for (int y = 0; opaque && y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
 }  // namespace
 
 std::string Renderer::FindFont() {
@@ -101,10 +120,17 @@ int Renderer::OnEvent(void* self, SDL_Event* e) {
 bool Renderer::MakeDeviceTextures() {
     if (target_) SDL_DestroyTexture(target_);
     if (white_) SDL_DestroyTexture(white_);
+    if (snapshot_) SDL_DestroyTexture(snapshot_);
+    snapshotPrefix_.clear();
+    // What lies under an open overlay, kept while it does not change (none if it cannot be made).
+    snapshot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
+                                  Screen::height);
+    if (snapshot_) SDL_SetTextureBlendMode(snapshot_, SDL_BLENDMODE_NONE);
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
                                 Screen::height);
     if (!target_) return false;
     SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
     // A white pixel, tinted and stretched, draws every plain or rotated quad.
     SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
     if (!px) return false;
@@ -124,6 +150,7 @@ void Renderer::DropCaches() {
     for (auto& e : textLru_) SDL_DestroyTexture(e.texture);
     textLru_.clear();
     textIndex_.clear();
+    snapshotPrefix_.clear();
 }
 
 Renderer::~Renderer() {
@@ -133,6 +160,7 @@ Renderer::~Renderer() {
     DropCaches();
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
     if (white_) SDL_DestroyTexture(white_);
+    if (snapshot_) SDL_DestroyTexture(snapshot_);
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
@@ -140,53 +168,98 @@ Renderer::~Renderer() {
 Renderer* Renderer::Current() { return current; }
 
 void Renderer::Render() {
-    frame_.Clear();
-    if (Scene* s = SceneManager::Active()) s->root()->DrawTree(frame_);
-    if (drawn_ && !repaint_ && !texturesLost_ && frame_ == lastFrame_) {
+    DrawFrame();
+    if (!presentDue_ && !repaint_) {
         ++framesSkipped_;
         return;
     }
     repaint_ = false;
-    if (texturesLost_) {
-        texturesLost_ = false;
-        DropCaches();
-        if (!MakeDeviceTextures()) Log::Error(std::string("cannot remake the drawing target: ") + SDL_GetError());
-    }
-    BeginTarget();
-    frame_.Replay(*this);
-    EndTarget();
-    std::swap(frame_, lastFrame_);
+    presentDue_ = false;
     Present();
     ++framesDrawn_;
 }
 
-void Renderer::BeginTarget() {
-    SDL_SetRenderTarget(renderer_, target_);
-    clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderClear(renderer_);
-}
+void Renderer::Draw() { DrawFrame(); }
 
-void Renderer::EndTarget() {
-    clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    drawn_ = true;
-}
-
-void Renderer::Draw() {
+bool Renderer::DrawFrame() {
+    frame_.Clear();
+    if (Scene* s = SceneManager::Active()) s->root()->DrawTree(frame_);
+    if (drawn_ && !redraw_ && !texturesLost_ && frame_ == lastFrame_) return false;
+    redraw_ = false;
     if (texturesLost_) {
         // Pictures and text are made again as they are drawn; the target is redrawn below.
         texturesLost_ = false;
         DropCaches();
         if (!MakeDeviceTextures()) Log::Error(std::string("cannot remake the drawing target: ") + SDL_GetError());
     }
-    BeginTarget();
-    if (Scene* s = SceneManager::Active()) s->root()->DrawTree(*this);
-    EndTarget();
-    // What is in the target now is not the recorded frame.
-    lastFrame_.Clear();
-    repaint_ = true;
+    ++frameCount_;
+    Replay(frame_);
+    std::swap(frame_, lastFrame_);
+    presentDue_ = true;
+    return true;
+}
+
+void Renderer::Replay(const DrawList& f) {
+    using Kind = DrawList::Kind;
+    const auto& cmds = f.commands;
+    // The last screen-covering see-through fill (an overlay's dimming) splits the frame: what lies
+    // under it is kept as a picture for as long as it stays the same.
+    size_t dimAt = cmds.size();
+    int depth = 0;
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        const DrawList::Command& c = cmds[i];
+        depth += c.kind == Kind::PushClip ? 1 : c.kind == Kind::PopClip ? -1 : 0;
+        if (c.kind == Kind::Fill && depth == 0 && c.color.a != 255 && c.quad.rotation == 0 && CoversScreen(c.quad))
+            dimAt = i;
+    }
+    SDL_SetRenderTarget(renderer_, target_);
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    size_t from = 0;
+    const bool split = dimAt < cmds.size() && snapshot_;
+    if (split && snapshotPrefix_.size() == dimAt + 1 && std::equal(snapshotPrefix_.begin(), snapshotPrefix_.end(), cmds.begin())) {
+        SDL_RenderCopy(renderer_, snapshot_, nullptr, nullptr);
+        from = dimAt + 1;
+    } else {
+        // A frame that starts with an opaque fill of the whole screen needs no clearing first.
+        const bool covered = !cmds.empty() && cmds[0].kind == Kind::Fill && cmds[0].color.a == 255 &&
+                             cmds[0].quad.rotation == 0 && CoversScreen(cmds[0].quad);
+        if (!covered) {
+            SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+            SDL_RenderClear(renderer_);
+        }
+        if (split) {
+            for (size_t i = 0; i <= dimAt; ++i) Exec(cmds[i]);
+            clips_.clear();
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderTarget(renderer_, snapshot_);
+            SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, target_);
+            snapshotPrefix_.assign(cmds.begin(), cmds.begin() + static_cast<std::ptrdiff_t>(dimAt) + 1);
+            from = dimAt + 1;
+        }
+    }
+    for (size_t i = from; i < cmds.size(); ++i) Exec(cmds[i]);
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    drawn_ = true;
+}
+
+void Renderer::Exec(const DrawList::Command& c) {
+    using Kind = DrawList::Kind;
+    switch (c.kind) {
+        case Kind::Fill: FillQuad(c.quad, c.color); break;
+        case Kind::Outline: OutlineQuad(c.quad, c.color, c.thickness); break;
+        case Kind::Picture: DrawPicture(c.text, c.quad, c.color); break;
+        case Kind::Text: DrawText(c.text, c.pointSize, c.quad, c.color, c.align, c.wrap); break;
+        case Kind::PushClip: PushClip(c.quad); break;
+        case Kind::PopClip: PopClip(); break;
+    }
+}
+
+bool Renderer::CoversScreen(const Quad& q) {
+    return q.center.x - q.size.x / 2 <= 0 && q.center.x + q.size.x / 2 >= static_cast<float>(Screen::width) &&
+           q.center.y - q.size.y / 2 <= 0 && q.center.y + q.size.y / 2 >= static_cast<float>(Screen::height);
 }
 
 void Renderer::Present() {
@@ -247,7 +320,56 @@ void Renderer::CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotatio
         SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -rotation, nullptr, SDL_FLIP_NONE);
 }
 
-void Renderer::FillQuad(const Quad& q, Color c) { CopyRotated(white_, q.center, q.size, q.rotation, c); }
+void Renderer::FillQuad(const Quad& q, Color c) {
+    if (q.rotation != 0) {
+        CopyRotated(white_, q.center, q.size, q.rotation, c);
+        return;
+    }
+    if (c.a == 0 || q.size.x <= 0 || q.size.y <= 0) return;
+    float ty = static_cast<float>(Screen::height) - q.center.y;
+    SDL_FRect r{q.center.x - q.size.x / 2, ty - q.size.y / 2, q.size.x, q.size.y};
+    if (c.a != 255 && q.size.x * q.size.y > 40000) {
+        // Large see-through fills (an overlay's dimming) blend fastest as a plain copy of a ready
+        // texture of their size: the renderer's own blended fill goes pixel by pixel.
+        if (SDL_Texture* t = FillTexture(r, c)) {
+            SDL_RenderCopyF(renderer_, t, nullptr, &r);
+            return;
+        }
+    }
+    // Upright rectangles are filled directly: far cheaper than stretching a one-pixel texture, and
+    // opaque ones need no blending at all.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+SDL_Texture* Renderer::FillTexture(SDL_FRect& r, Color c) {
+    // Clipped to the target first, so a screen-covering blocker makes a screen-sized texture.
+    float x0 = std::max(0.0f, r.x), y0 = std::max(0.0f, r.y);
+    float x1 = std::min(static_cast<float>(Screen::width), r.x + r.w);
+    float y1 = std::min(static_cast<float>(Screen::height), r.y + r.h);
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    r = {std::round(x0), std::round(y0), std::round(x1 - x0), std::round(y1 - y0)};
+    const int w = static_cast<int>(r.w), h = static_cast<int>(r.h);
+    std::string key = "#fill " + std::to_string(w) + "x" + std::to_string(h) + " " + std::to_string(c.r) + "," +
+                      std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUse = frameCount_;
+        return it->second.texture;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    Picture& p = pictures_[key];
+    p.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    p.w = w;
+    p.h = h;
+    p.lastUse = frameCount_;
+    p.vector = true;  // let go like a vector picture's size when no longer drawn
+    SDL_FreeSurface(s);
+    if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    return p.texture;
+}
 
 void Renderer::OutlineQuad(const Quad& q, Color c, float t) {
     if (t <= 0) return;
@@ -259,14 +381,18 @@ void Renderer::OutlineQuad(const Quad& q, Color c, float t) {
                  {{0, -hh + t / 2}, {q.size.x, t}},
                  {{-hw + t / 2, 0}, {t, q.size.y - 2 * t}},
                  {{hw - t / 2, 0}, {t, q.size.y - 2 * t}}};
-    for (const auto& e : edges) CopyRotated(white_, q.center + rotate(e.offset, q.rotation), e.size, q.rotation, c);
+    for (const auto& e : edges) FillQuad({q.center + rotate(e.offset, q.rotation), e.size, q.rotation}, c);
 }
 
 Renderer::Picture* Renderer::LoadPicture(const std::string& name, const Quad& q) {
     bool svg = endsWithSvg(name);
-    int width = svg ? svgBucket(q.size.x) : 0;
+    int width = svg ? svgWidth(q.size.x) : 0;
     std::string key = svg ? name + "@" + std::to_string(width) : name;
-    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second.texture ? &it->second : nullptr;
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUse = frameCount_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    if (svg && pictures_.size() >= maxPictureEntries) DropUnusedPictures();
 
     Picture& p = pictures_[key];  // failures are remembered too, so a missing file warns once
     auto bytes = Files::ReadAsset(name);
@@ -289,21 +415,44 @@ Renderer::Picture* Renderer::LoadPicture(const std::string& name, const Quad& q)
     p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     p.w = surface->w;
     p.h = surface->h;
+    p.lastUse = frameCount_;
+    p.vector = svg;
+    p.opaque = Opaque(surface);
     SDL_FreeSurface(surface);
     if (!p.texture) {
         Log::Warning("cannot upload picture " + name + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    // A picture without see-through pixels (the table) is copied, not blended.
+    SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
     return &p;
 }
 
+void Renderer::DropUnusedPictures() {
+    // Sizes met only in passing (a card growing or shrinking) go first; this frame's stay.
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.vector && it->second.lastUse + 2 < frameCount_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void Renderer::DrawPicture(const std::string& picture, const Quad& q, Color tint) {
-    if (Picture* p = LoadPicture(picture, q))
-        CopyRotated(p->texture, q.center, q.size, q.rotation, tint);
-    else
+    if (Picture* p = LoadPicture(picture, q)) {
+        Vec2 size = q.size;
+        // A vector picture made for this width keeps its own aspect; a pixel off is drawn at the
+        // picture's own size rather than stretched.
+        if (p->vector && std::abs(static_cast<float>(p->w) - size.x) <= 1.5f &&
+            std::abs(static_cast<float>(p->h) - size.y) <= 1.5f)
+            size = {static_cast<float>(p->w), static_cast<float>(p->h)};
+        CopyRotated(p->texture, q.center, size, q.rotation, tint);
+    } else {
         FillQuad(q, tint);
+    }
 }
 
 TTF_Font* Renderer::Font(int pointSize) {

@@ -14,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 struct SDL_Window;
 union SDL_Event;
 typedef struct _TTF_Font TTF_Font;
@@ -41,8 +42,12 @@ public:
     uint64_t framesDrawn() const { return framesDrawn_; }
     uint64_t framesSkipped() const { return framesSkipped_; }
     // The next Render draws and presents whatever the drawing is.
-    void Invalidate() { repaint_ = true; }
-    void Draw();     // into the target only
+    void Invalidate() {
+        repaint_ = true;
+        redraw_ = true;
+    }
+    // Into the target only (an unchanged frame is left as it is).
+    void Draw();
     void Present();  // the target, letterboxed, to the window
     // Saves the last drawn frame (design resolution) as a PNG.
     bool Screenshot(const std::filesystem::path& path, std::string* error = nullptr);
@@ -51,6 +56,9 @@ public:
     // Text texture cache bound; older unused entries go first.
     size_t maxTextEntries = 512;
     size_t textCacheSize() const { return textLru_.size(); }
+    // Vector pictures are kept per drawn width; past this many, those not drawn lately are let go.
+    size_t maxPictureEntries = 1500;
+    size_t pictureCacheSize() const { return pictures_.size(); }
     const std::string& fontPath() const { return fontPath_; }
 
     // RenderContext
@@ -69,6 +77,9 @@ private:
     struct Picture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        uint64_t lastUse = 0;  // frame it was last drawn in
+        bool vector = false;   // made from an SVG for one width
+        bool opaque = false;   // no see-through pixel: copied without blending
     };
     struct TextEntry {
         std::string key;
@@ -80,8 +91,13 @@ private:
     TTF_Font* Font(int pointSize);
     void CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotation, Color c);
     void ApplyClip();
-    void BeginTarget();
-    void EndTarget();
+    // Records the scene; draws it into the target unless it is the frame the target already shows.
+    bool DrawFrame();
+    void Replay(const DrawList& f);
+    void Exec(const DrawList::Command& c);
+    static bool CoversScreen(const Quad& q);
+    SDL_Texture* FillTexture(SDL_FRect& r, Color c);
+    void DropUnusedPictures();
     void DropCaches();
     bool MakeDeviceTextures();
     static int OnEvent(void* self, SDL_Event* e);
@@ -90,6 +106,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
     SDL_Texture* white_ = nullptr;
+    SDL_Texture* snapshot_ = nullptr;                   // the frame up to an overlay's dimming
+    std::vector<DrawList::Command> snapshotPrefix_;     // the commands it was drawn from
     std::unordered_map<std::string, Picture> pictures_;
     std::list<TextEntry> textLru_;
     std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
@@ -99,7 +117,10 @@ private:
     std::vector<Rect> clips_;  // target pixels, y down
     bool drawn_ = false;
     DrawList frame_, lastFrame_;
-    std::atomic<bool> repaint_{true};
+    std::atomic<bool> repaint_{true};  // present again (the window asked)
+    bool redraw_ = true;               // draw again even if the frame looks the same
+    bool presentDue_ = false;          // drawn since the last present
+    uint64_t frameCount_ = 0;
     uint64_t framesDrawn_ = 0, framesSkipped_ = 0;
     bool texturesLost_ = false;  // the graphics device was reset: cached textures must be made again
 };

@@ -35,6 +35,7 @@
 #include "scoring/ScoringMaster.h"
 #include "table_ui/AbilityGlossary.h"
 #include "cards/BasicCardImage.h"
+#include "table_ui/KeyboardPlay.h"
 #include "table_ui/PromptTextMaster.h"
 #include "game/InkManager.h"
 #include "table_ui/FloatingMoneyUI.h"
@@ -210,7 +211,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     const vm::Json& classics = Section(layout, "classics");
     const vm::Json& hardcore = Section(layout, "hardcoreText");
 
-    IconMaster* icons = IconMaster::instance ? IconMaster::instance : scene.Make<IconMaster>();
+    if (!IconMaster::instance) scene.Make<IconMaster>();
     const vm::Json& face = Section(layout, "cardFace");
     EffectUIText::numbers.StandardLineSize = Num(face, "StandardLineSize", EffectUIText::numbers.StandardLineSize);
     EffectUIText::numbers.StandardWidth = Num(face, "StandardWidth", EffectUIText::numbers.StandardWidth);
@@ -227,10 +228,6 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     background->size = {static_cast<float>(vm::Screen::width), static_cast<float>(vm::Screen::height)};
     background->localPosition = {background->size.x / 2, background->size.y / 2, 0};
     background->color = Col(Section(layout, "background"), "color", {46, 74, 58, 255});
-    if (!icons->tableBackground.empty()) {
-        background->picture = icons->tableBackground;
-        background->color = vm::Color::White();
-    }
     background->raycastTarget = false;
 
     // Input.
@@ -364,6 +361,8 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
         CardChoiceMaster* cm = CardChoiceMaster::instance();
         return seat && !seat->ai && seat->currentPhase == PlayerPhases::Choices && cm && !cm->CheckAllChoicesMade();
     };
+
+    scene.Make<KeyboardPlay>(pam, tp->submitButton, tp->endTurnButton);
 
     // Gains fly to their counters as gold symbols.
     FloatingMoneyUI* flights = scene.Make<FloatingMoneyUI>(t.table);

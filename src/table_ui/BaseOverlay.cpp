@@ -23,9 +23,16 @@ BaseOverlay::BaseOverlay(vm::Node* parent, const std::string& name, vm::Vec2 pan
     background->raycastTarget = true;
     titleText = MakeLabel(background, "Title", {0, panelSize.y / 2 - 60}, {panelSize.x - 60, 90}, 40);
     panel->SetActive(false);
+    all_.push_back(this);
 }
 
-BaseOverlay::~BaseOverlay() = default;
+BaseOverlay::~BaseOverlay() { std::erase(all_, this); }
+
+bool BaseOverlay::AnyShowing() {
+    for (const BaseOverlay* o : all_)
+        if (o->Showing()) return true;
+    return false;
+}
 
 bool BaseOverlay::Showing() const { return panel->activeSelf(); }
 

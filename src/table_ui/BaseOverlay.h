@@ -47,6 +47,8 @@ public:
     void DragClick(BaseCard* b) override { Clicked(b); }
 
     bool Showing() const;
+    // Whether any overlay of this thread's table is open (keys must not reach the table then).
+    static bool AnyShowing();
 
     vm::Node* panel = nullptr;        // positioned by the scene
     vm::Image* blocker = nullptr;     // full screen, behind the panel
@@ -88,4 +90,7 @@ protected:
     virtual void SetConfirmEnabled(bool) {}
 
     static void SetOutline(BaseCard* b, bool on);
+
+private:
+    static inline thread_local std::vector<BaseOverlay*> all_;
 };

@@ -90,9 +90,6 @@ IconMaster::IconMaster(const vm::Json& j) {
     goldVers = List(j, "goldVers");
     cardBack = One(j, "cardBack");
     wildOverlay = One(j, "wildOverlay");
-    tableBackground = One(j, "tableBackground");
-    panel = One(j, "panel");
-    counterPlate = One(j, "counterPlate");
     instance = this;
 }
 

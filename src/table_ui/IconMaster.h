@@ -38,7 +38,7 @@ public:
     std::vector<std::string> playerColorPictures;
     std::vector<vm::Color> playerColors;
     std::vector<std::string> goldVers;
-    std::string cardBack, wildOverlay, tableBackground, panel, counterPlate;
+    std::string cardBack, wildOverlay;
 
     std::string GetLetter(const std::string& s, CardThemes genre) const;
     std::string EffectToIcon(CardEffectEnum kind, int amount) const;

@@ -468,23 +468,6 @@ def seat_colour(c):
     return svg(128, 128, "".join(body))
 
 
-def table_felt():
-    # the table: green baize with a darker edge, drawn once and stretched
-    defs = (
-        '<radialGradient id="f" cx="0.5" cy="0.5" r="0.75">'
-        '<stop offset="0" stop-color="#3c6650"/><stop offset="0.7" stop-color="#2e5140"/><stop offset="1" stop-color="#1f3a2d"/></radialGradient>'
-    )
-    return svg(480, 270, '<rect width="480" height="270" fill="url(#f)"/>', defs)
-
-
-def panel(fill, edge):
-    return svg(200, 100, f'<rect x="2" y="2" width="196" height="96" rx="14" fill="{fill}" stroke="{edge}" stroke-width="3"/>')
-
-
-def counter_plate():
-    return svg(200, 64, f'<rect x="2" y="2" width="196" height="60" rx="30" fill="#2a2018" stroke="{GOLD_DARK}" stroke-width="3" opacity="0.92"/>')
-
-
 def main():
     t = {}
     for g in GENRES:
@@ -542,9 +525,6 @@ def main():
     t["cardBack"] = write("cards/card_back.svg", card_back())
     t["wildOverlay"] = write("cards/wild_overlay.svg", wild_overlay())
     t["outline"] = write("cards/outline.svg", outline())
-    t["tableBackground"] = write("table/felt.svg", table_felt())
-    t["panel"] = write("table/panel.svg", panel(PARCHMENT, SEPIA))
-    t["counterPlate"] = write("table/counter_plate.svg", counter_plate())
     manifest = json.dumps(t, indent=1, sort_keys=True) + "\n"
     write("icons.json", manifest)
     # pictures no longer drawn are removed, so the folder holds exactly what the generator makes

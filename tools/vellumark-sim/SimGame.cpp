@@ -18,7 +18,10 @@
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/TablePlayScene.h"
+#include "ai/ComputerSeats.h"
 #include "words/AIWordLookup.h"
 
 const char* KindName(vm::AIDiff d) {
@@ -34,6 +37,16 @@ void SimPrepare() {
     CardCatalogue::Main();
     vm::AIWordLookup::SetUp();
     vm::RegisterScenes();
+    // The table of play without the table's menu, and without saving after every turn: a
+    // simulated game is never resumed, and writing the file each turn costs more than the turn.
+    vm::SceneManager::Register("SimTable", [](vm::Scene& scene) {
+        MainTable t = BuildMainTable(scene);
+        BuildTablePlay(scene, t);
+        WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, false);
+        t.turnMaster->hooks.saveGame = nullptr;
+        t.turnMaster->hooks.deleteLocalSave = nullptr;
+        t.gameMaster->Start();
+    });
 }
 
 uint32_t GameSeed(uint32_t seed, int game) {
@@ -61,7 +74,7 @@ SimResult PlayGame(const SimOptions& o, int game) {
         slots.push_back(SaveLobbyPlayer{"AI " + std::to_string(i + 1), static_cast<int>(i) + 9, true, o.seats[i]});
     Game_Single::lobbyPlayer = slots;
 
-    if (!vm::SceneManager::LoadScene("Main")) return r;
+    if (!vm::SceneManager::LoadScene("SimTable")) return r;
     const auto dealt = std::chrono::steady_clock::now();
     r.setupSeconds = std::chrono::duration<double>(dealt - start).count();
     GameMaster* gm = GameMaster::instance;

@@ -1,0 +1,58 @@
+// Keys drive the table through the same operations as the pointer.
+#include "TableFixture.h"
+#include "table_ui/AbilityGlossary.h"
+
+namespace {
+void Key(vm::KeyCode k) {
+    vm::Input::PressKey(k);
+    vm::Engine::Get().Step(1);
+    vm::Input::ReleaseKey(k);
+    vm::Engine::Get().Step(1);
+}
+void Keys(std::initializer_list<vm::KeyCode> ks) {
+    for (vm::KeyCode k : ks) vm::Input::PressKey(k);
+    vm::Engine::Get().Step(1);
+    for (vm::KeyCode k : ks) vm::Input::ReleaseKey(k);
+    vm::Engine::Get().Step(1);
+}
+}  // namespace
+
+TEST_F(TableTest, LettersBackspaceAndEnterPlayTheWord) {
+    ClearHand();
+    BaseCard* c = HandCard("C");
+    BaseCard* a1 = HandCard("A");
+    BaseCard* a2 = HandCard("A");
+    BaseCard* t = HandCard("T");
+    Settle(30);
+    const auto word = [] { return PlayerAreaMaster::instance->handHolder->GetAllCards(); };
+
+    Key(vm::Letter('a'));  // the first A of the hand
+    EXPECT_EQ(word(), (std::vector<BaseCard*>{a1}));
+    EXPECT_TRUE(Seat()->handMaster->Contains(a2));
+    Key(vm::Letter('z'));  // no such card: nothing moves
+    EXPECT_EQ(word().size(), 1u);
+
+    Key(vm::KeyCode::Backspace);  // the last card goes back
+    EXPECT_TRUE(word().empty());
+    EXPECT_TRUE(Seat()->handMaster->Contains(a1));
+
+    Keys({vm::Letter('p'), vm::Letter('o')});  // the hint keys move nothing
+    EXPECT_TRUE(word().empty());
+
+    // While an overlay is open the keys do not reach the table.
+    AbilityGlossary::instance->ToggleGlossary(true);
+    Key(vm::Letter('c'));
+    EXPECT_TRUE(word().empty());
+    AbilityGlossary::instance->ToggleGlossary(false);
+
+    Key(vm::Letter('c'));
+    Key(vm::Letter('a'));
+    Key(vm::Letter('t'));
+    ASSERT_EQ(word().size(), 3u);
+    EXPECT_EQ(word()[0], c);
+    EXPECT_EQ(word()[2], t);
+    Key(vm::KeyCode::Return);  // the phase button: the word is submitted
+    Settle(60);
+    EXPECT_NE(Seat()->currentPhase, PlayerPhases::Main);
+    EXPECT_TRUE(GameLogHas("played word: CAT"));
+}
