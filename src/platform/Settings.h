@@ -13,7 +13,7 @@ public:
     static void Reload();
 
     // Keys used by the game, with their defaults (the local backend).
-    static std::string BackendAddress() { return Get("backend_address", "http://127.0.0.1:1337/parse"); }
+    static std::string BackendAddress() { return Get("backend_address", "http://127.0.0.1:1337"); }
     static std::string ApplicationId() { return Get("application_id", "vellumark"); }
     static std::string DefinitionPage() { return Get("definition_page", "https://en.wiktionary.org/wiki/"); }
     // The largest HTTP response body accepted: far above any answer of the backend (a saved game

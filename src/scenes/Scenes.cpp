@@ -2,6 +2,7 @@
 
 #include "platform/Scene.h"
 #include "scenes/ExtraScene.h"
+#include "scenes/InternetScene.h"
 #include "scenes/LobbyScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MenuScene.h"
@@ -13,6 +14,7 @@ void RegisterScenes() {
     SceneManager::Register("Lobby", BuildLobbyScene);
     SceneManager::Register("Main", BuildMainScene);
     SceneManager::Register("Extra", BuildExtraScene);
+    SceneManager::Register("Internet", InternetScene::Build);
 }
 
 }  // namespace vm

@@ -2,7 +2,13 @@
 //   vellumark-save dump FILE [--base64]             prints the record graph as JSON
 //   vellumark-save encode JSONFILE OUTFILE [--base64] writes a stream from that JSON form
 //   vellumark-save check FILE [--base64]            says whether the game can read the file, or why not
+//   vellumark-save turn                              reads an online payload (Base64) on standard input and
+//                                                    prints its seats and turn pointer as JSON (the server's check)
+//   vellumark-save start [--turn N] [--over]         reads a backend game object (JSON) on standard input and
+//                                                    prints the Base64 payload of that game's starting record
+//                                                    with the turn pointer at N (tests and load runs)
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -26,6 +32,8 @@ int Usage() {
     std::cerr << "usage: vellumark-save dump FILE [--base64]\n"
                  "       vellumark-save encode JSONFILE OUTFILE [--base64]\n"
                  "       vellumark-save check FILE [--base64]\n"
+                 "       vellumark-save turn < PAYLOAD\n"
+                 "       vellumark-save start [--turn N] [--over] < GAMEOBJECT\n"
                  "--base64 reads or writes the online payload form (Base64 text).\n";
     return 2;
 }
@@ -101,6 +109,53 @@ int Check(const std::string& path, bool base64) {
     return 0;
 }
 
+// The backend's check of an uploaded turn: the payload is decoded exactly as a client would decode it,
+// and only what the server needs to place the turn is printed.
+int Turn() {
+    std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::string error;
+    auto g = SaveGame::StringToSave(text, &error);
+    if (!g) {
+        std::cerr << "not a saved game: " << error << "\n";
+        return 1;
+    }
+    if (!g->saveGM) {
+        std::cerr << "not a saved game: it has no turn pointer\n";
+        return 1;
+    }
+    vm::Json seats = vm::Json::array();
+    for (const SavePlayer& p : g->players)
+        seats.push_back({{"name", p.playerName.value_or("")}, {"ai", p.ai}});
+    vm::Json out = {{"seats", seats},
+                    {"playerTurn", g->saveGM->playerTurn},
+                    {"gameOver", g->saveGM->gameOver},
+                    {"online", g->internet && g->internet->useInternet},
+                    {"gameId", g->internet ? g->internet->gameID.value_or("") : std::string()}};
+    std::cout << out.dump() << "\n";
+    return 0;
+}
+
+int Start(int turn, bool over) {
+    std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    vm::Json game = vm::Json::parse(text, nullptr, false);
+    if (game.is_discarded()) {
+        std::cerr << "vellumark-save: the game object is not valid JSON\n";
+        return 1;
+    }
+    std::string error;
+    auto g = SaveGame::JsonToSave(game, &error);
+    if (!g) {
+        std::cerr << "vellumark-save: " << error << "\n";
+        return 1;
+    }
+    g->saveGM.emplace();
+    g->saveGM->playerTurn = turn;
+    g->saveGM->gameOver = over;
+    std::cout << SaveGame::SaveToString(*g) << "\n";
+    return 0;
+}
+
 int Dump(const std::string& path, bool base64) {
     std::vector<uint8_t> bytes;
     if (!ReadStream(path, base64, bytes)) return 1;
@@ -155,14 +210,20 @@ int Encode(const std::string& jsonPath, const std::string& outPath, bool base64)
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    bool base64 = false;
+    bool base64 = false, over = false;
+    int turn = 0;
     std::vector<std::string> rest;
-    for (const auto& a : args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (a == "--base64") base64 = true;
+        else if (a == "--over") over = true;
+        else if (a == "--turn" && i + 1 < args.size()) turn = std::atoi(args[++i].c_str());
         else rest.push_back(a);
     }
+    if (rest.size() == 1 && rest[0] == "start") return Start(turn, over);
     if (rest.size() == 2 && rest[0] == "dump") return Dump(rest[1], base64);
     if (rest.size() == 2 && rest[0] == "check") return Check(rest[1], base64);
+    if (rest.size() == 1 && rest[0] == "turn") return Turn();
     if (rest.size() == 3 && rest[0] == "encode") return Encode(rest[1], rest[2], base64);
     return Usage();
 }

@@ -1,0 +1,568 @@
+'use strict';
+// The cloud functions of the Vellumark backend. Clients reach data only through these (every class
+// is closed to them); each function checks the session, its parameters and the game's rules, and
+// works with the master key inside this process. The rules are written down in server/README.md.
+const { kinds, int, params, invalid, forbidden, notFound, checkDisplayName, checkEmail, avatar, decodeTurn } = require('./check');
+const { withLock } = require('./lock');
+
+const GAME_TYPE = 1;
+const State = { Init: 0, Lobby: 1, Running: 2, Ended: 3 };
+const MAX_SEATS = 5;
+const M = { useMasterKey: true };
+
+const Game = Parse.Object.extend('Game');
+const Turn = Parse.Object.extend('Turn');
+const Friendship = Parse.Object.extend('Friendship');
+const PushToken = Parse.Object.extend('PushToken');
+
+// ---- accounts ---------------------------------------------------------------------------------
+
+// Sign-up is Parse Server's own route; this shapes what it may store. The login name is the e-mail
+// address (so a password reset finds the account by it), the display name is unique whatever its case.
+Parse.Cloud.beforeSave(Parse.User, async (request) => {
+  if (request.master) return;
+  const u = request.object;
+  if (!u.isNew()) throw forbidden('Accounts are changed through the game only.');
+  const allowed = new Set(['username', 'password', 'displayName', 'avatar', 'email']);
+  for (const key of u.dirtyKeys()) if (!allowed.has(key)) throw invalid(`Unknown field ${key}.`);
+  const username = checkEmail(u.get('username'));
+  if (u.get('email') !== undefined && u.get('email') !== username) throw invalid('email must be the login name.');
+  const name = u.get('displayName');
+  if (typeof name !== 'string') throw invalid('Missing parameter displayName.');
+  const displayName = checkDisplayName(name);
+  const picture = u.get('avatar') === undefined ? 0 : avatar(u.get('avatar'), 'avatar');
+  u.set('username', username);
+  u.set('email', username);
+  u.set('displayName', displayName);
+  u.set('displayNameLower', displayName.toLowerCase());
+  u.set('avatar', picture);
+  // The unique index behind this settles two sign-ups racing for one name.
+  if (await userByName(displayName)) throw refuseName(displayName);
+});
+
+function refuseName(name) {
+  return new Parse.Error(Parse.Error.DUPLICATE_VALUE, `The display name ${name} is taken.`);
+}
+
+async function userByName(name) {
+  const q = new Parse.Query(Parse.User);
+  q.equalTo('displayNameLower', name.toLowerCase());
+  return q.first(M);
+}
+
+async function usersById(ids) {
+  const unique = [...new Set(ids.filter(Boolean))];
+  const map = new Map();
+  if (unique.length === 0) return map;
+  const q = new Parse.Query(Parse.User);
+  q.containedIn('objectId', unique);
+  q.limit(unique.length);
+  for (const u of await q.find(M)) map.set(u.id, u);
+  return map;
+}
+
+function signedIn(request) {
+  if (!request.user) throw new Parse.Error(Parse.Error.INVALID_SESSION_TOKEN, 'Please sign in first.');
+  return request.user;
+}
+
+// Defines a cloud function that needs a signed-in account and checked parameters.
+function define(name, spec, fn) {
+  Parse.Cloud.define(name, async (request) => {
+    const user = signedIn(request);
+    const p = params(request, spec);
+    return fn(user, p, request);
+  });
+}
+
+// ---- friends and blocks -----------------------------------------------------------------------
+
+async function entry(owner, friend) {
+  const q = new Parse.Query(Friendship);
+  q.equalTo('owner', owner);
+  q.equalTo('friend', friend);
+  return q.first(M);
+}
+
+// Whether either account has blocked the other.
+async function blockedBetween(a, b) {
+  const q1 = new Parse.Query(Friendship);
+  q1.equalTo('owner', a);
+  q1.equalTo('friend', b);
+  const q2 = new Parse.Query(Friendship);
+  q2.equalTo('owner', b);
+  q2.equalTo('friend', a);
+  const q = Parse.Query.or(q1, q2);
+  q.equalTo('blocked', true);
+  return (await q.first(M)) !== undefined;
+}
+
+// Every account that blocked `me` or that `me` blocked.
+async function blockSet(me) {
+  const mine = new Parse.Query(Friendship);
+  mine.equalTo('owner', me);
+  const theirs = new Parse.Query(Friendship);
+  theirs.equalTo('friend', me);
+  const q = Parse.Query.or(mine, theirs);
+  q.equalTo('blocked', true);
+  q.limit(10000);
+  const set = new Set();
+  for (const f of await q.find(M)) set.add(f.get('owner') === me ? f.get('friend') : f.get('owner'));
+  return set;
+}
+
+async function setEntry(owner, friend, blocked) {
+  const existing = await entry(owner, friend);
+  const f = existing || new Friendship();
+  f.set({ owner, friend, blocked });
+  try {
+    await f.save(null, M);
+  } catch (e) {
+    // Two requests created the same pair at once: the unique index kept one, update that one.
+    if (e.code !== Parse.Error.DUPLICATE_VALUE || existing) throw e;
+    const other = await entry(owner, friend);
+    other.set({ blocked });
+    await other.save(null, M);
+  }
+}
+
+async function someone(user, name) {
+  const other = await userByName(name);
+  if (!other) throw notFound(`No player is called ${name}.`);
+  if (other.id === user.id) throw forbidden('That is you.');
+  return other;
+}
+
+define('listFriends', { limit: [int(1, 100), 100], skip: [int(0, 100000), 0] }, async (user, p) => {
+  const q = new Parse.Query(Friendship);
+  q.equalTo('owner', user.id);
+  q.equalTo('blocked', false);
+  q.limit(10000);
+  const ids = (await q.find(M)).map((f) => f.get('friend'));
+  const users = await usersById(ids);
+  const contacts = [...users.values()]
+    .sort((a, b) => a.get('displayNameLower').localeCompare(b.get('displayNameLower')))
+    .slice(p.skip, p.skip + p.limit)
+    .map((u) => ({ displayName: u.get('displayName'), avatar: u.get('avatar') || 0 }));
+  return { contacts };
+});
+
+// Adding twice changes nothing; adding someone you blocked lifts the block; nobody can add a player
+// who blocked them.
+define('addFriend', { displayName: kinds.name }, async (user, p) => {
+  const other = await someone(user, p.displayName);
+  const theirs = await entry(other.id, user.id);
+  if (theirs && theirs.get('blocked')) throw forbidden(`${other.get('displayName')} cannot be added.`);
+  await setEntry(user.id, other.id, false);
+  return { added: other.get('displayName') };
+});
+
+define('deleteFriend', { displayName: kinds.name }, async (user, p) => {
+  const other = await userByName(p.displayName);
+  if (!other) throw notFound(`No player is called ${p.displayName}.`);
+  const mine = await entry(user.id, other.id);
+  if (mine && !mine.get('blocked')) await mine.destroy(M);
+  return { deleted: other.get('displayName') };
+});
+
+// A block hides each from the other: no friend entry, no invitations, no joining each other's games.
+define('blockFriend', { displayName: kinds.name }, async (user, p) => {
+  const other = await someone(user, p.displayName);
+  await setEntry(user.id, other.id, true);
+  const theirs = await entry(other.id, user.id);
+  if (theirs && !theirs.get('blocked')) await theirs.destroy(M);
+  return { blocked: other.get('displayName') };
+});
+
+define('userSet', { avatar }, async (user, p) => {
+  user.set('avatar', p.avatar);
+  await user.save(null, M);
+  return { avatar: p.avatar };
+});
+
+define(
+  'storePushToken',
+  {
+    deviceToken: (v, n) => {
+      if (typeof v !== 'string' || v.length < 1 || v.length > 4096 || /[^\x21-\x7e]/.test(v))
+        throw invalid(`${n} must be 1 to 4096 printable characters.`);
+      return v;
+    },
+    pushType: (v, n) => {
+      if (!['gcm', 'apn', 'local'].includes(v)) throw invalid(`${n} must be "gcm", "apn" or "local".`);
+      return v;
+    },
+  },
+  async (user, p) => {
+    const q = new Parse.Query(PushToken);
+    q.equalTo('user', user.id);
+    q.equalTo('deviceToken', p.deviceToken);
+    const t = (await q.first(M)) || new PushToken();
+    t.set({ user: user.id, deviceToken: p.deviceToken, pushType: p.pushType });
+    try {
+      await t.save(null, M);
+    } catch (e) {
+      if (e.code !== Parse.Error.DUPLICATE_VALUE) throw e;  // the same token stored at the same moment
+    }
+    return { stored: true };
+  },
+);
+
+// ---- games ------------------------------------------------------------------------------------
+// A game keeps its slots in config.slots: {type, filled, user, name, left}. `type` is what the
+// creator chose ("creator", "open", "invite", "ai"); `user` the seated account; `name` its display
+// name (or the computer seat's name, or the invited player's while the invitation is open).
+
+function freeSlots(slots) {
+  return slots.filter((s) => !s.filled).length;
+}
+
+function isHuman(slot) {
+  return slot.type !== 'ai';
+}
+
+// Starts the game once every slot is filled: the creator plays first.
+function startIfFull(game, slots) {
+  if (game.get('state') !== State.Lobby || freeSlots(slots) > 0) return;
+  const first = slots.findIndex((s) => s.type === 'creator');
+  game.set('state', State.Running);
+  game.set('turn', first);
+  game.set('currentPlayer', slots[first].user);
+}
+
+function store(game, slots) {
+  const config = { ...game.get('config'), slots };
+  game.set('config', config);
+  game.set('freeSlots', freeSlots(slots));
+  game.set('invited', slots.filter((s) => s.type === 'invite' && !s.filled && s.user).map((s) => s.user));
+  game.set('startable', freeSlots(slots) === 0);
+}
+
+// The game object as clients read it. Member order matters: the seventh is the time stamp.
+function gameJson(game, users) {
+  const slots = game.get('config').slots;
+  const current = game.get('state') === State.Running ? users.get(game.get('currentPlayer')) : undefined;
+  const person = (id, fallbackName) => {
+    const u = id ? users.get(id) : undefined;
+    return {
+      ObjectId: u ? u.id : '',
+      displayName: u ? u.get('displayName') : fallbackName || '',
+      avatar: u ? u.get('avatar') || 0 : 0,
+    };
+  };
+  return {
+    objectId: game.id,
+    state: game.get('state'),
+    freeSlots: game.get('freeSlots'),
+    startable: game.get('startable'),
+    turn: game.get('turn'),
+    currentPlayer: {
+      user: current
+        ? { objectId: current.id, displayName: current.get('displayName'), avatar: current.get('avatar') || 0 }
+        : { objectId: '', displayName: '', avatar: 0 },
+    },
+    updatedAt: game.updatedAt.toISOString(),
+    typeId: game.get('typeId'),
+    config: {
+      slots: slots.map((s) => {
+        const out = { type: s.type, filled: s.filled };
+        if (s.filled) out.player = { user: person(s.type === 'ai' ? null : s.user, s.name) };
+        else if (s.type === 'invite') out.invited = s.name;
+        if (s.left) out.left = true;
+        return out;
+      }),
+      fameCards: game.get('config').fameCards,
+    },
+    turnMaxSec: game.get('turnMaxSec'),
+  };
+}
+
+async function gamesJson(games) {
+  const ids = [];
+  for (const g of games) {
+    ids.push(g.get('currentPlayer'));
+    for (const s of g.get('config').slots) ids.push(s.user);
+  }
+  const users = await usersById(ids);
+  return games.map((g) => gameJson(g, users));
+}
+
+async function loadGame(id) {
+  const q = new Parse.Query(Game);
+  const g = await q.get(id, M).catch(() => undefined);
+  return g;
+}
+
+// A game the user may see: they sit in it (or, for joining, are invited or it is open).
+async function myGame(user, id) {
+  const g = await loadGame(id);
+  if (!g || !(g.get('members') || []).includes(user.id)) throw notFound('No such game.');
+  return g;
+}
+
+const listSpec = { typeId: [int(GAME_TYPE, GAME_TYPE), GAME_TYPE], limit: [int(1, 100), 20], skip: [int(0, 100000), 0] };
+
+define('findGames', listSpec, async (user, p) => {
+  const q = new Parse.Query(Game);
+  q.equalTo('typeId', p.typeId);
+  q.equalTo('state', State.Lobby);
+  q.greaterThan('freeSlots', 0);
+  q.descending('createdAt');
+  q.limit(1000);
+  const blocks = await blockSet(user.id);
+  const open = (await q.find(M)).filter((g) => {
+    const slots = g.get('config').slots;
+    if (slots.some((s) => s.user === user.id)) return false;
+    if (!slots.some((s) => s.type === 'open' && !s.filled)) return false;
+    return !slots.some((s) => s.user && blocks.has(s.user));
+  });
+  return { games: await gamesJson(open.slice(p.skip, p.skip + p.limit)) };
+});
+
+define('listGames', listSpec, async (user, p) => {
+  const q = new Parse.Query(Game);
+  q.equalTo('typeId', p.typeId);
+  q.containsAll('members', [user.id]);
+  q.ascending('createdAt');
+  q.skip(p.skip);
+  q.limit(p.limit);
+  return { games: await gamesJson(await q.find(M)) };
+});
+
+define('listInvites', listSpec, async (user, p) => {
+  const q = new Parse.Query(Game);
+  q.equalTo('typeId', p.typeId);
+  q.containsAll('invited', [user.id]);
+  q.equalTo('state', State.Lobby);
+  q.ascending('createdAt');
+  q.skip(p.skip);
+  q.limit(p.limit);
+  return { games: await gamesJson(await q.find(M)) };
+});
+
+define('listTurns', { gameId: kinds.id, limit: [int(1, 10), 1] }, async (user, p) => {
+  await myGame(user, p.gameId);
+  const q = new Parse.Query(Turn);
+  q.equalTo('gameId', p.gameId);
+  q.descending('number');
+  q.limit(p.limit);
+  const turns = (await q.find(M)).map((t) => ({
+    objectId: t.id,
+    number: t.get('number'),
+    save: t.get('save'),
+    final: t.get('final'),
+    createdAt: t.createdAt.toISOString(),
+    game: { objectId: p.gameId },
+  }));
+  return { turns };
+});
+
+const fameSpec = {
+  'The Chinatown Connection': int(0, 3),
+  'Dead Planet': int(0, 1),
+  'Vicious Triangle': int(1, 200),
+  'Lady of the West': int(0, 1),
+};
+
+define(
+  'createGame',
+  { typeId: int(GAME_TYPE, GAME_TYPE), slots: kinds.array, fameCards: kinds.object, turnMaxSec: [int(1, 2147483647), 2147483647] },
+  async (user, p) => {
+    const fame = params({ params: p.fameCards }, fameSpec);
+    const chosen = p.slots.slice(0, MAX_SEATS).map((s, i) => {
+      kinds.object(s, `slots[${i}]`);
+      return params({ params: s }, { type: kinds.text, displayName: [kinds.text, ''] });
+    });
+    if (p.slots.length > MAX_SEATS) throw invalid(`A game has at most ${MAX_SEATS} seats.`);
+    const slots = [];
+    let computers = 0;
+    const invitedIds = new Set();
+    for (const s of chosen) {
+      switch (s.type) {
+        case 'none':
+          break;
+        case 'creator':
+          if (slots.some((x) => x.type === 'creator')) throw invalid('A game has one creator seat.');
+          slots.push({ type: 'creator', filled: true, user: user.id });
+          break;
+        case 'open':
+          slots.push({ type: 'open', filled: false });
+          break;
+        case 'ai':
+          slots.push({ type: 'ai', filled: true, name: `Computer ${++computers}` });
+          break;
+        case 'invite': {
+          const other = await someone(user, checkDisplayName(s.displayName, 'The invited displayName'));
+          if (invitedIds.has(other.id)) throw invalid(`${other.get('displayName')} is invited twice.`);
+          if (await blockedBetween(user.id, other.id)) throw forbidden(`${other.get('displayName')} cannot be invited.`);
+          invitedIds.add(other.id);
+          slots.push({ type: 'invite', filled: false, user: other.id, name: other.get('displayName') });
+          break;
+        }
+        default:
+          throw invalid(`Unknown seat type ${String(s.type).slice(0, 20)}.`);
+      }
+    }
+    if (!slots.some((s) => s.type === 'creator')) throw invalid('The creator needs a seat.');
+    if (slots.length < 2) throw invalid('A game needs at least two seats.');
+    const game = new Game();
+    game.set({
+      typeId: p.typeId,
+      state: State.Lobby,
+      turn: 0,
+      turnNumber: 0,
+      turnMaxSec: p.turnMaxSec,
+      creator: user.id,
+      over: false,
+      members: [user.id],
+      config: { slots, fameCards: fame },
+    });
+    store(game, slots);
+    startIfFull(game, slots);
+    await game.save(null, M);
+    return { objectId: game.id };
+  },
+);
+
+define('joinGame', { gameId: kinds.id }, async (user, p) =>
+  withLock(`game:${p.gameId}`, async () => {
+    const game = await loadGame(p.gameId);
+    if (!game) throw notFound('No such game.');
+    const slots = game.get('config').slots;
+    if (slots.some((s) => s.filled && s.user === user.id)) throw forbidden('You are already in this game.');
+    const invitedSlot = slots.findIndex((s) => s.type === 'invite' && !s.filled && s.user === user.id);
+    if (game.get('state') !== State.Lobby) throw forbidden('This game is not waiting for players.');
+    const blocks = await blockSet(user.id);
+    if (slots.some((s) => s.user && blocks.has(s.user))) throw notFound('No such game.');
+    const at = invitedSlot >= 0 ? invitedSlot : slots.findIndex((s) => s.type === 'open' && !s.filled);
+    if (at < 0) throw forbidden('This game has no free seat.');
+    slots[at] = { ...slots[at], filled: true, user: user.id, name: user.get('displayName') };
+    store(game, slots);
+    game.set('members', [...game.get('members'), user.id]);
+    startIfFull(game, slots);
+    await game.save(null, M);
+    return { joined: game.id, state: game.get('state') };
+  }),
+);
+
+define('declineInvite', { gameId: kinds.id }, async (user, p) =>
+  withLock(`game:${p.gameId}`, async () => {
+    const game = await loadGame(p.gameId);
+    const slots = game ? game.get('config').slots : [];
+    const at = slots.findIndex((s) => s.type === 'invite' && !s.filled && s.user === user.id);
+    if (!game || at < 0 || game.get('state') !== State.Lobby) throw notFound('No such invitation.');
+    slots.splice(at, 1);
+    if (slots.length < 2) game.set('state', State.Ended);
+    store(game, slots);
+    startIfFull(game, slots);
+    await game.save(null, M);
+    return { declined: game.id };
+  }),
+);
+
+// Leaving: from a game still waiting for players the seat is freed (the creator leaving closes the
+// game); from a running game the game ends for everyone, unless its result is already in, when the
+// leaver is only skipped; an ended game just leaves the list.
+define('leaveGame', { gameId: kinds.id }, async (user, p) =>
+  withLock(`game:${p.gameId}`, async () => {
+    const game = await myGame(user, p.gameId);
+    const slots = game.get('config').slots;
+    const at = slots.findIndex((s) => s.filled && s.user === user.id && !s.left);
+    const state = game.get('state');
+    if (state === State.Lobby) {
+      if (slots[at].type === 'creator') {
+        game.set('state', State.Ended);
+        slots[at] = { ...slots[at], left: true };
+      } else {
+        slots[at] = { type: 'open', filled: false };
+      }
+    } else if (state === State.Running && !game.get('over')) {
+      game.set('state', State.Ended);
+      slots[at] = { ...slots[at], left: true };
+    } else {
+      slots[at] = { ...slots[at], left: true };
+      if (state === State.Running && game.get('currentPlayer') === user.id) {
+        const next = nextPlayer(slots, game.get('order') || [], game.get('turn'));
+        if (next < 0) game.set('state', State.Ended);
+        else {
+          game.set('turn', next);
+          game.set('currentPlayer', slots[next].user);
+        }
+      }
+    }
+    store(game, slots);
+    // The others keep an ended game in their lists until they leave it too.
+    game.set('members', game.get('members').filter((id) => id !== user.id));
+    await game.save(null, M);
+    return { left: game.id, state: game.get('state') };
+  }),
+);
+
+// The slot whose turn comes at or after position `from` of the turn order, skipping computer seats
+// (played on the uploading device) and players who left; -1 when no human is left.
+function nextPlayer(slots, order, fromSlot, fromPos) {
+  if (order.length === 0) return -1;
+  let start = fromPos;
+  if (start === undefined) start = (order.indexOf(fromSlot) + 1) % order.length;
+  for (let i = 0; i < order.length; i++) {
+    const s = slots[order[(start + i) % order.length]];
+    if (s && isHuman(s) && !s.left) return order[(start + i) % order.length];
+  }
+  return -1;
+}
+
+// Matches the payload's seats to the game's filled slots by display name; every seat must name a
+// distinct slot and every slot must have its seat. Returns the turn order as slot indices.
+function seatOrder(seats, slots) {
+  const names = slots.map((s) => (s.filled ? (s.type === 'ai' ? s.name : s.seatName) : undefined));
+  if (seats.length !== slots.filter((s) => s.filled).length) throw invalid('The turn does not have the seats of this game.');
+  const used = new Set();
+  return seats.map((seat) => {
+    const at = names.findIndex((n, i) => n !== undefined && n === seat.name && !used.has(i));
+    if (at < 0) throw invalid('The turn names a seat that is not in this game.');
+    used.add(at);
+    return at;
+  });
+}
+
+define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, false] }, async (user, p) => {
+  // Decoded before the lock: it needs nothing of the game and is the slow part.
+  const turn = await decodeTurn(p.save);
+  if (turn.online === false || (turn.gameId && turn.gameId !== p.gameId)) throw invalid('The turn belongs to another game.');
+  if (p.final && !turn.gameOver) throw invalid('Only a finished game can be sent as the final turn.');
+  return withLock(`game:${p.gameId}`, async () => {
+    const game = await myGame(user, p.gameId);
+    if (game.get('state') === State.Ended) throw forbidden('This game has ended.');
+    if (game.get('state') !== State.Running) throw forbidden('This game has not started yet.');
+    if (game.get('currentPlayer') !== user.id) throw forbidden('It is not your turn.');
+    const slots = game.get('config').slots;
+    const users = await usersById(slots.map((s) => s.user));
+    for (const s of slots) if (s.user && users.has(s.user)) s.seatName = users.get(s.user).get('displayName');
+    const order = seatOrder(turn.seats, slots);
+    for (const s of slots) delete s.seatName;
+    const n = turn.seats.length;
+    if (turn.playerTurn < 0 || turn.playerTurn >= n + 1) throw invalid('The turn pointer is outside the seats.');
+
+    const number = (game.get('turnNumber') || 0) + 1;
+    const t = new Turn();
+    t.set({ gameId: game.id, number, player: user.id, save: p.save, final: p.final });
+    try {
+      await t.save(null, M);
+    } catch (e) {
+      if (e.code === Parse.Error.DUPLICATE_VALUE) throw forbidden('This turn was already sent.');
+      throw e;
+    }
+    game.set('turnNumber', number);
+    game.set('order', order);
+    if (turn.gameOver) game.set('over', true);
+    const next = p.final ? -1 : nextPlayer(slots, order, undefined, turn.playerTurn % n);
+    if (next < 0) {
+      game.set('state', State.Ended);
+    } else {
+      game.set('turn', next);
+      game.set('currentPlayer', slots[next].user);
+    }
+    await game.save(null, M);
+    return { number, state: game.get('state') };
+  });
+});

@@ -1,0 +1,178 @@
+'use strict';
+// Starts the Vellumark backend: Parse Server with the game's cloud code on PostgreSQL.
+// Everything comes from the environment (scripts/server sets it):
+//   VELLUMARK_DATABASE_URI  postgres://user:password@127.0.0.1:port/db   (required)
+//   VELLUMARK_MASTER_KEY    the master key; it stays inside this process  (required)
+//   VELLUMARK_DATA          the data folder (mail outbox, logs)           (required)
+//   VELLUMARK_PORT (1337), VELLUMARK_HOST (127.0.0.1), VELLUMARK_APP_ID (vellumark),
+//   VELLUMARK_PUBLIC_URL (http://HOST:PORT/parse), VELLUMARK_CLUSTER (processes, 1),
+//   VELLUMARK_SAVE_TOOL (the vellumark-save binary that checks uploaded turns),
+//   VELLUMARK_LOGIN_LIMIT / VELLUMARK_SIGNUP_LIMIT / VELLUMARK_RESET_LIMIT (requests per IP a minute),
+//   VELLUMARK_LOCKOUT_THRESHOLD (failed logins before a lockout), VELLUMARK_LOCKOUT_MINUTES,
+//   VELLUMARK_MAX_REQUEST (largest request body, e.g. 2mb), VELLUMARK_TRUST_PROXY (for a load balancer),
+//   VELLUMARK_SMTP_URL and VELLUMARK_MAIL_FROM (send mail over SMTP instead of the file outbox).
+const cluster = require('node:cluster');
+const path = require('node:path');
+
+// Parse Server's logger starts when it is loaded; its files belong in the data folder.
+if (process.env.VELLUMARK_DATA) process.env.PARSE_SERVER_LOGS_FOLDER = path.join(path.resolve(process.env.VELLUMARK_DATA), 'logs');
+const { ParseServer } = require('parse-server');
+const ParseConfig = require('parse-server/lib/Config');
+const { definitions, uniques } = require('./schema');
+const emailAdapter = require('./FileOutbox');
+
+const env = process.env;
+function required(name) {
+  if (!env[name]) {
+    console.error(`server: ${name} is not set`);
+    process.exit(2);
+  }
+  return env[name];
+}
+function count(name, fallback) {
+  const v = env[name] === undefined ? fallback : Number(env[name]);
+  if (!Number.isInteger(v) || v < 0) {
+    console.error(`server: ${name} must be a whole number`);
+    process.exit(2);
+  }
+  return v;
+}
+
+const port = count('VELLUMARK_PORT', 1337);
+const host = env.VELLUMARK_HOST || '127.0.0.1';
+const data = path.resolve(required('VELLUMARK_DATA'));
+const appId = env.VELLUMARK_APP_ID || 'vellumark';
+const publicURL = env.VELLUMARK_PUBLIC_URL || `http://${host}:${port}/parse`;
+const processes = count('VELLUMARK_CLUSTER', 1) || 1;
+
+function options() {
+  const databaseURI = required('VELLUMARK_DATABASE_URI');
+  const minute = 60 * 1000;
+  const limit = (requestPath, requestCount, requestMethods) => ({
+    requestPath,
+    requestMethods,
+    requestTimeWindow: minute,
+    requestCount,
+    errorResponseMessage: 'Too many requests, please wait a minute and try again.',
+  });
+  return {
+    parse: {
+      appId,
+      appName: 'Vellumark',
+      masterKey: required('VELLUMARK_MASTER_KEY'),
+      databaseURI,
+      cloud: path.join(__dirname, 'cloud', 'main.js'),
+      serverURL: `http://127.0.0.1:${port}/parse`,
+      publicServerURL: publicURL,
+      port,
+      host,
+      mountPath: '/parse',
+      logsFolder: path.join(data, 'logs'),
+      logLevel: env.VELLUMARK_LOG_LEVEL || 'warn',
+      verbose: false,
+      allowClientClassCreation: false,
+      enableAnonymousUsers: false,
+      // Clients reach sign-up, login, password reset and the cloud functions; nothing else.
+      routeAllowList: ['health', 'login', 'logout', 'users', '/?requestPasswordReset', 'functions/.*'],
+      schema: {
+        definitions,
+        lockSchemas: true,
+        strict: true,
+        deleteExtraFields: false,
+        recreateModifiedFields: false,
+      },
+      maxUploadSize: env.VELLUMARK_MAX_REQUEST || '2mb',
+      rateLimit: [
+        limit('/login', count('VELLUMARK_LOGIN_LIMIT', 20)),
+        limit('/users', count('VELLUMARK_SIGNUP_LIMIT', 10), ['POST']),
+        limit('/requestPasswordReset', count('VELLUMARK_RESET_LIMIT', 5)),
+      ],
+      accountLockout: {
+        threshold: count('VELLUMARK_LOCKOUT_THRESHOLD', 5),
+        duration: count('VELLUMARK_LOCKOUT_MINUTES', 10),
+        unlockOnPasswordReset: true,
+      },
+      passwordPolicy: {
+        validatorPattern: /^.{6,128}$/s,
+        validationError: 'A password needs 6 to 128 characters.',
+        resetTokenValidityDuration: 24 * 60 * 60,
+      },
+      trustProxy: env.VELLUMARK_TRUST_PROXY || false,
+      emailAdapter: emailAdapter({
+        outbox: path.join(data, 'outbox'),
+        smtpUrl: env.VELLUMARK_SMTP_URL,
+        from: env.VELLUMARK_MAIL_FROM || 'Vellumark <no-reply@localhost>',
+      }),
+      verifyUserEmails: false,
+      expireInactiveSessions: false,
+      enforcePrivateUsers: true,
+      // Settled now to what later Parse Server versions make the default.
+      fileUpload: { allowedFileUrlDomains: [] },
+      pages: { encodePageParamHeaders: true },
+      readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
+      requestComplexity: {
+        includeDepth: 10,
+        includeCount: 100,
+        subqueryDepth: 10,
+        queryDepth: 10,
+        graphQLDepth: 20,
+        graphQLFields: 200,
+        batchRequestLimit: 100,
+      },
+      protectedFieldsOwnerExempt: true,
+      protectedFieldsTriggerExempt: true,
+      protectedFieldsSaveResponseExempt: false,
+      installation: { duplicateDeviceTokenActionEnforceAuth: true },
+    },
+  };
+}
+
+async function startOne() {
+  const { parse } = options();
+  const server = await ParseServer.startApp(parse);
+  const adapter = ParseConfig.get(appId).database.adapter;
+  for (const [className, fields] of uniques) await adapter.ensureUniqueness(className, {}, fields);
+  return server;
+}
+
+if (processes > 1 && cluster.isPrimary) {
+  // Parse Server's own way to use every core: stateless workers sharing the port, one database.
+  // Workers start one after another, so that only one at a time sets the database up.
+  let stopping = false;
+  let started = 0;
+  const fork = () => {
+    const w = cluster.fork();
+    w.once('message', (m) => {
+      if (m !== 'ready' || stopping) return;
+      if (++started < processes) fork();
+      else if (started === processes) console.log(`server: ${processes} processes ready`);
+    });
+    return w;
+  };
+  fork();
+  cluster.on('exit', (worker, code) => {
+    if (stopping) {
+      if (Object.keys(cluster.workers).length === 0) process.exit(0);
+      return;
+    }
+    console.error(`server: worker ${worker.process.pid} stopped (${code}), starting another`);
+    fork();
+  });
+  const stop = () => {
+    stopping = true;
+    for (const w of Object.values(cluster.workers)) w.process.kill('SIGTERM');
+    if (Object.keys(cluster.workers).length === 0) process.exit(0);
+  };
+  process.on('SIGTERM', stop);
+  process.on('SIGINT', stop);
+} else {
+  startOne()
+    .then(() => {
+      if (cluster.isWorker) process.send('ready');
+      else console.log(`server: ready on ${publicURL}`);
+    })
+    .catch((e) => {
+      console.error('server: cannot start:', e && e.message ? e.message : e);
+      process.exit(1);
+    });
+}

@@ -1,0 +1,162 @@
+'use strict';
+// Hostile requests: each is refused with a clear error and leaves the database as it was.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { startServer, post, call, account, payload, snapshot } = require('./helpers');
+
+let server;
+let a;
+let b;
+let outsider;
+let game; // a running game of a and b, a to play
+let ended; // a game of a and b that has ended
+
+const fameCards = { 'The Chinatown Connection': 1, 'Dead Planet': 1, 'Vicious Triangle': 60, 'Lady of the West': 0 };
+
+before(async () => {
+  // Low abuse limits, so that the limits themselves can be tested.
+  server = await startServer({
+    VELLUMARK_LOGIN_LIMIT: '8',
+    VELLUMARK_SIGNUP_LIMIT: '3',
+    VELLUMARK_LOCKOUT_THRESHOLD: '3',
+    VELLUMARK_MAX_REQUEST: '1mb',
+  });
+  [a, b, outsider] = [await account(server), await account(server), await account(server)];
+  const make = async () => {
+    const id = (await call(server, 'createGame', { typeId: 1, slots: [{ type: 'creator' }, { type: 'open' }], fameCards, turnMaxSec: 2147483647 }, a.token)).body.result.objectId;
+    await call(server, 'joinGame', { gameId: id }, b.token);
+    return (await call(server, 'listGames', { typeId: 1, limit: 20, skip: 0 }, a.token)).body.result.games.find((g) => g.objectId === id);
+  };
+  game = await make();
+  ended = await make();
+  await call(server, 'leaveGame', { gameId: ended.objectId }, b.token);
+});
+after(async () => {
+  await server.stop();
+});
+
+// Sends the request and checks that it is refused with an error text and changes nothing.
+async function refusedUnchanged(send, { status, code, error } = {}) {
+  const before = await snapshot(server);
+  const r = await send();
+  assert.notEqual(r.status, 200, `expected a refusal, got ${JSON.stringify(r.body)}`);
+  if (status) assert.equal(r.status, status, JSON.stringify(r.body));
+  if (code !== undefined) assert.equal(r.body.code, code, JSON.stringify(r.body));
+  assert.equal(typeof r.body.error, 'string', JSON.stringify(r.body));
+  if (error) assert.match(r.body.error, error);
+  assert.deepEqual(await snapshot(server), before, 'the database changed');
+  return r;
+}
+
+test('no session, a forged session, a signed-out session', async () => {
+  const turn = { gameId: game.objectId, save: payload(game, { turn: 1 }), final: false };
+  await refusedUnchanged(() => call(server, 'gameTurn', turn), { code: 209, error: /sign in/ });
+  await refusedUnchanged(() => call(server, 'gameTurn', turn, 'r:0000000000forged0000000000'), { code: 209 });
+  const c = await account(server);
+  assert.equal((await post(server, '/parse/logout', {}, { token: c.token })).status, 200);
+  await refusedUnchanged(() => call(server, 'listGames', { typeId: 1, limit: 20, skip: 0 }, c.token), { code: 209 });
+  await refusedUnchanged(() => call(server, 'addFriend', { displayName: a.displayName }, c.token), { code: 209 });
+});
+
+test('classes, schemas and other routes are closed to clients', async () => {
+  const direct = (route, body, token) => post(server, route, body, { token });
+  await refusedUnchanged(() => direct('/parse/classes/Game', { state: 2 }, a.token));
+  await refusedUnchanged(() => direct('/parse/classes/NewClass', { x: 1 }, a.token));
+  await refusedUnchanged(() => direct('/parse/schemas/Game', {}, a.token));
+  await refusedUnchanged(() => direct('/parse/batch', { requests: [{ method: 'POST', path: '/parse/classes/Game', body: {} }] }, a.token));
+  // Sign-up may not smuggle in fields or take a computer's name.
+  await refusedUnchanged(() => post(server, '/parse/users', { username: 'x1@example.com', password: 'secret-pass', displayName: 'Sneaky', avatar: 0, level: 99 }, { ip: '10.9.0.1' }), { error: /Unknown field/ });
+  await refusedUnchanged(() => post(server, '/parse/users', { username: 'x3@example.com', password: 'secret-pass', displayName: 'Sneaky', avatar: 0, emailVerified: true }, { ip: '10.9.0.3' }));
+  await refusedUnchanged(() => post(server, '/parse/users', { username: 'x2@example.com', password: 'secret-pass', displayName: 'Computer 1', avatar: 0 }, { ip: '10.9.0.2' }), { error: /computer/ });
+});
+
+test("another player's game, not your turn, a game that ended", async () => {
+  const save = payload(game, { turn: 1 });
+  await refusedUnchanged(() => call(server, 'gameTurn', { gameId: game.objectId, save, final: false }, outsider.token), { code: 101 });
+  await refusedUnchanged(() => call(server, 'listTurns', { gameId: game.objectId, limit: 1 }, outsider.token), { code: 101 });
+  await refusedUnchanged(() => call(server, 'leaveGame', { gameId: game.objectId }, outsider.token), { code: 101 });
+  await refusedUnchanged(() => call(server, 'declineInvite', { gameId: game.objectId }, outsider.token), { code: 101 });
+  await refusedUnchanged(() => call(server, 'gameTurn', { gameId: game.objectId, save, final: false }, b.token), { code: 119, error: /not your turn/ });
+  await refusedUnchanged(() => call(server, 'gameTurn', { gameId: ended.objectId, save: payload(ended, { turn: 1 }), final: false }, a.token), { code: 119, error: /ended/ });
+  await refusedUnchanged(() => call(server, 'joinGame', { gameId: game.objectId }, outsider.token), { code: 119 });
+  await refusedUnchanged(() => call(server, 'joinGame', { gameId: 'NoSuchGame1' }, outsider.token), { code: 101 });
+});
+
+test('wrong types, missing and unknown parameters', async () => {
+  const cases = [
+    ['gameTurn', { gameId: game.objectId, final: false }, /Missing parameter save/],
+    ['gameTurn', { gameId: 12, save: 'AAAA', final: false }, /gameId/],
+    ['gameTurn', { gameId: game.objectId, save: 'AAAA', final: 'yes' }, /final/],
+    ['gameTurn', { gameId: game.objectId, save: ['AAAA'], final: false }, /save/],
+    ['listGames', { typeId: 1, limit: 'all', skip: 0 }, /limit/],
+    ['listGames', { typeId: 1, limit: 100000, skip: 0 }, /limit/],
+    ['listGames', { typeId: 2, limit: 20, skip: 0 }, /typeId/],
+    ['listTurns', { gameId: { $ne: null }, limit: 1 }, /gameId/],
+    ['joinGame', {}, /Missing parameter gameId/],
+    ['joinGame', { gameId: game.objectId, sneaky: true }, /Unknown parameter sneaky/],
+    ['addFriend', { displayName: { $regex: '.*' } }, /displayName/],
+    ['userSet', { avatar: 1.5 }, /avatar/],
+    ['userSet', { avatar: -1 }, /avatar/],
+    ['storePushToken', { deviceToken: '', pushType: 'gcm' }, /deviceToken/],
+    ['createGame', { typeId: 1, slots: 'creator', fameCards, turnMaxSec: 1 }, /slots/],
+    ['createGame', { typeId: 1, slots: [{ type: 'open' }, { type: 'open' }], fameCards, turnMaxSec: 1 }, /creator/],
+    ['createGame', { typeId: 1, slots: [{ type: 'creator' }], fameCards, turnMaxSec: 1 }, /two seats/],
+    ['createGame', { typeId: 1, slots: [{ type: 'creator' }, { type: 'boss' }], fameCards, turnMaxSec: 1 }, /seat type/],
+    ['createGame', { typeId: 1, slots: [{ type: 'creator' }, { type: 'open' }], fameCards: { ...fameCards, 'Vicious Triangle': 'x' }, turnMaxSec: 1 }, /Vicious Triangle/],
+    ['createGame', { typeId: 1, slots: [{ type: 'creator' }, { type: 'invite', displayName: outsider.displayName }, { type: 'invite', displayName: outsider.displayName }], fameCards, turnMaxSec: 1 }, /twice/],
+  ];
+  for (const [name, body, error] of cases)
+    await refusedUnchanged(() => call(server, name, body, a.token), { code: 142, error });
+  await refusedUnchanged(() => post(server, '/parse/functions/listGames', null, { token: a.token, raw: '{"typeId": 1, "limit": ' }), { status: 400 });
+});
+
+test('oversized bodies and payloads', async () => {
+  const huge = 'A'.repeat(1100 * 1024);
+  await refusedUnchanged(() => call(server, 'gameTurn', { gameId: game.objectId, save: huge, final: false }, a.token), { status: 413 });
+  await refusedUnchanged(() => call(server, 'addFriend', { displayName: 'x'.repeat(200) }, a.token), { code: 142 });
+});
+
+test('a payload that is not Base64, not a saved game, of other seats or another game', async () => {
+  const send = (save, extra = {}) => () => call(server, 'gameTurn', { gameId: game.objectId, save, final: false, ...extra }, a.token);
+  await refusedUnchanged(send('this is not base64!'), { code: 142, error: /Base64/ });
+  await refusedUnchanged(send(''), { code: 142, error: /Base64/ });
+  await refusedUnchanged(send(Buffer.from('hello, not a stream of the game').toString('base64')), { code: 142, error: /not a saved game/ });
+  const renamed = structuredClone(game);
+  renamed.config.slots[1].player.user.displayName = 'Somebody Else';
+  await refusedUnchanged(send(payload(renamed, { turn: 1 })), { code: 142, error: /seat/ });
+  const fewer = structuredClone(game);
+  fewer.config.slots.pop();
+  await refusedUnchanged(send(payload(fewer)), { code: 142, error: /seats/ });
+  const other = structuredClone(game);
+  other.objectId = ended.objectId;
+  await refusedUnchanged(send(payload(other, { turn: 1 })), { code: 142, error: /another game/ });
+  await refusedUnchanged(send(payload(game, { turn: 1 }), { final: true }), { code: 142, error: /finished/ });
+  await refusedUnchanged(send(payload(game, { turn: 7 })), { code: 142, error: /pointer/ });
+});
+
+test('injection-shaped names are refused', async () => {
+  const names = ["Robert'); DROP TABLE \"Game\";--", 'a" OR "1"="1', '<script>x</script>', ' leading', 'ctrl\u0007char', '$where', 'x\\y'];
+  for (const [i, displayName] of names.entries()) {
+    await refusedUnchanged(() => post(server, '/parse/users', { username: `inj${i}@example.com`, password: 'secret-pass', displayName, avatar: 0 }, { ip: `10.8.0.${i}` }), { code: 142 });
+    await refusedUnchanged(() => call(server, 'addFriend', { displayName }, a.token), { code: 142 });
+  }
+  await refusedUnchanged(() => post(server, '/parse/users', { username: "x'--@example.com", password: 'secret-pass', displayName: 'Fine Name', avatar: 0 }, { ip: '10.8.1.1' }), { code: 142 });
+});
+
+test('rate limits on sign-up and login, lockout after failed logins', async () => {
+  // Sign-ups from one address: three a minute.
+  const codes = [];
+  for (let i = 0; i < 4; i++)
+    codes.push((await post(server, '/parse/users', { username: `rate${i}@example.com`, password: 'secret-pass', displayName: `Rate ${i}`, avatar: 0 }, { ip: '10.7.0.1' })).status);
+  assert.deepEqual(codes, [201, 201, 201, 429]);
+  // Logins from one address: eight a minute, right or wrong.
+  const logins = [];
+  for (let i = 0; i < 9; i++) logins.push((await post(server, '/parse/login', { username: a.email, password: a.password }, { ip: '10.7.0.2' })).status);
+  assert.deepEqual(logins.slice(0, 8), Array(8).fill(200));
+  assert.equal(logins[8], 429);
+  // Three wrong passwords lock the account, even for the right one and from fresh addresses.
+  for (let i = 0; i < 3; i++) assert.equal((await post(server, '/parse/login', { username: b.email, password: 'wrong-pass' }, { ip: `10.7.1.${i}` })).status, 404);
+  const locked = await post(server, '/parse/login', { username: b.email, password: b.password }, { ip: '10.7.1.9' });
+  assert.notEqual(locked.status, 200);
+  assert.match(locked.body.error, /locked/);
+});

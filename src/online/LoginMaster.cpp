@@ -1,0 +1,194 @@
+#include "online/LoginMaster.h"
+
+#include <algorithm>
+
+#include "online/Backend.h"
+#include "online/RelayTokenGrabber.h"
+#include "platform/Button.h"
+#include "platform/HttpClient.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/TextField.h"
+#include "platform/Toggle.h"
+
+namespace {
+std::string text(const vm::TextField* f) { return f ? f->text() : std::string(); }
+void show(vm::Node* n, bool on) {
+    if (n) n->SetActive(on);
+}
+std::string member(const vm::Json& j, const char* name) {
+    auto it = j.find(name);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+}  // namespace
+
+LoginMaster::LoginMaster() { instnace = this; }
+
+LoginMaster::~LoginMaster() {
+    for (uint64_t id : requests_) vm::HttpClient::Cancel(id);
+    if (instnace == this) instnace = nullptr;
+}
+
+bool LoginMaster::Busy() const {
+    return std::any_of(requests_.begin(), requests_.end(), [](uint64_t id) { return vm::HttpClient::IsPending(id); });
+}
+
+void LoginMaster::Track(uint64_t id) {
+    std::erase_if(requests_, [](uint64_t r) { return !vm::HttpClient::IsPending(r); });
+    requests_.push_back(id);
+}
+
+void LoginMaster::Info(const std::string& t) {
+    if (infoText) infoText->text = t;
+}
+
+void LoginMaster::Start() {
+    if (hooks.setBackAction) hooks.setBackAction([this] { MainMenu(); });
+    Info("");
+    CreateAccountTogg(createAccountToggle ? createAccountToggle->isOn() : false);
+    CheckLogin();
+}
+
+void LoginMaster::CheckLogin() {
+    login = LoginJson::Load();
+    if (login && login->username && !login->username->empty()) {
+        show(logoutButton, true);
+        if (signedInText) signedInText->text = *login->username;
+        show(loginPanel, false);
+        if (accountAvatar) {
+            if (hooks.avatarPicture) accountAvatar->picture = hooks.avatarPicture(login->icon);
+            show(accountAvatar, true);
+        }
+        if (hooks.startLists) hooks.startLists();
+        SendPushToken();
+    } else {
+        show(logoutButton, false);
+        if (signedInText) signedInText->text = notLoggedIn;
+        Info("");
+        show(loginPanel, true);
+        show(accountAvatar, false);
+        if (hooks.stopLists) hooks.stopLists();
+    }
+}
+
+void LoginMaster::SubmitLogin() {
+    std::string email = text(emailInput), password = text(passwordInput);
+    if (createAccount) {
+        std::string name = text(displayNameInput);
+        if (!email.empty() && !password.empty() && !name.empty())
+            Register(email, password, name);
+        else
+            Info(needEmailNamePassword);
+    } else if (!email.empty() && !password.empty()) {
+        SignIn(email, password);
+    } else {
+        Info(needEmailPassword);
+    }
+}
+
+void LoginMaster::SignIn(const std::string& email, const std::string& password) {
+    if (hooks.showLoading) hooks.showLoading();
+    vm::Json body = {{"username", email}, {"password", password}};
+    Track(Backend::Post("/parse/login", body, Backend::Installation, [this](const Backend::Result& r) {
+        if (hooks.hideLoading) hooks.hideLoading();
+        if (!r.ok) {
+            Info(r.message);
+            return;
+        }
+        LoginJson l;
+        l.email = member(r.json, "username");
+        l.token = member(r.json, "sessionToken");
+        auto avatar = r.json.find("avatar");
+        l.icon = avatar != r.json.end() && avatar->is_number_integer() ? avatar->get<int>() : 0;
+        l.username = member(r.json, "displayName");
+        l.objectID = member(r.json, "objectId");
+        if (l.token->empty()) {
+            Info("The server's answer holds no session.");
+            return;
+        }
+        LoginJson::Save(l);
+        Info(loggedInText);
+        if (createAccountToggle) createAccountToggle->SetIsOn(false);
+        CreateAccountTogg(false);
+        CheckLogin();
+        // CheckLogin sent it already; a second one covers a token that changed meanwhile.
+        SendPushToken();
+    }));
+}
+
+void LoginMaster::Register(const std::string& email, const std::string& password, const std::string& name) {
+    if (hooks.showLoading) hooks.showLoading();
+    vm::Json body = {{"username", email}, {"password", password}, {"displayName", name}, {"avatar", playerAvatar}};
+    Track(Backend::Post("/parse/users", body, Backend::Installation, [this](const Backend::Result& r) {
+        if (hooks.hideLoading) hooks.hideLoading();
+        if (!r.ok) {
+            Info(r.message);
+            return;
+        }
+        if (createAccountToggle) createAccountToggle->SetIsOn(false);
+        CreateAccountTogg(false);
+        Info(checkEmail);
+    }));
+}
+
+void LoginMaster::CreateAccountTogg(bool b) {
+    createAccount = b;
+    show(displayNameInput, b);
+    show(avatarButton, b);
+}
+
+void LoginMaster::ChangePlayerIcon() {
+    if (!hooks.chooseAvatar) return;
+    hooks.chooseAvatar([this](int index) {
+        playerAvatar = index;
+        if (newAvatarImage && hooks.avatarPicture) newAvatarImage->picture = hooks.avatarPicture(index);
+    });
+}
+
+void LoginMaster::Logout() {
+    auto yes = [this] {
+        LoginJson::Delete();
+        CheckLogin();
+    };
+    if (hooks.confirm)
+        hooks.confirm(logoutQuestion, yes);
+    else
+        yes();
+}
+
+void LoginMaster::ShowReset() {
+    show(resetPanel, true);
+    if (hooks.setBackAction) hooks.setBackAction([this] { HideReset(); });
+}
+
+void LoginMaster::HideReset() {
+    show(resetPanel, false);
+    if (hooks.setBackAction) hooks.setBackAction([this] { MainMenu(); });
+}
+
+void LoginMaster::ResetPassword() {
+    vm::Json body = {{"email", text(resetEmailInput)}};
+    Track(Backend::Post("/parse//requestPasswordReset", body, Backend::None, [this](const Backend::Result& r) {
+        Info(r.ok ? std::string(resetSent) : r.response->error);
+        HideReset();
+    }));
+}
+
+void LoginMaster::OpenLogin() { show(loginPanel, true); }
+void LoginMaster::GoBack() { show(loginPanel, false); }
+
+void LoginMaster::MainMenu() {
+    if (hooks.showLoading) hooks.showLoading();
+    if (hooks.loadScene) hooks.loadScene("Menu");
+}
+
+void LoginMaster::CheckDisplayName(const std::string&) {}
+
+void LoginMaster::SendPushToken() {
+    vm::Json body = {{"deviceToken", RelayTokenGrabber::relayToken}, {"pushType", "gcm"}};
+    // Failures change nothing: the token is sent again at the next sign-in.
+    Track(Backend::Function("storePushToken", body, [](const Backend::Result& r) {
+        if (!r.ok) vm::Log::Info("push token not stored: " + r.message);
+    }));
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "persistence/LoginJson.h"
+
+namespace vm {
+class Button;
+class Image;
+class Label;
+class Node;
+class TextField;
+class Toggle;
+}  // namespace vm
+
+// The account panel of the online screen: signing in, creating an account, password reset and
+// signing out. The signed-in account lives in `login` and in the token file, so the next launch
+// starts signed in; every other online part reads it from here.
+class LoginMaster {
+public:
+    using LoginJson = ::LoginJson;
+    static inline std::optional<LoginJson> login;
+    static inline LoginMaster* instnace = nullptr;
+    static constexpr const char* affix = LoginJson::affix;
+    static constexpr int Game_ID = 1;  // the game type sent as "typeId"
+
+    // Texts the panel shows.
+    static constexpr const char* notLoggedIn = "Not Logged in.";
+    static constexpr const char* loggedInText = "Logged In!";
+    static constexpr const char* checkEmail = "Check your email";
+    static constexpr const char* needEmailPassword = "Please Input a Email and Password";
+    static constexpr const char* needEmailNamePassword = "Please Input a Email, Username and Password";
+    static constexpr const char* resetSent = "Password Reset, Check Email";
+    static constexpr const char* logoutQuestion = "Logout?";
+
+    int playerAvatar = 0;
+    bool createAccount = false;
+
+    // The panel's elements, placed by the scene; any may be missing.
+    vm::TextField* emailInput = nullptr;
+    vm::TextField* passwordInput = nullptr;
+    vm::TextField* displayNameInput = nullptr;
+    vm::TextField* resetEmailInput = nullptr;
+    vm::Toggle* createAccountToggle = nullptr;
+    vm::Button* avatarButton = nullptr;     // the new account's avatar (opens the chooser)
+    vm::Image* newAvatarImage = nullptr;
+    vm::Button* logoutButton = nullptr;
+    vm::Label* infoText = nullptr;          // the info line
+    vm::Label* signedInText = nullptr;      // the signed-in name, or "Not Logged in."
+    vm::Image* accountAvatar = nullptr;     // the signed-in account's avatar
+    vm::Node* loginPanel = nullptr;
+    vm::Node* resetPanel = nullptr;
+
+    // What the panel asks of the rest of the screen; each may be empty.
+    struct Hooks {
+        std::function<void()> showLoading, hideLoading;
+        std::function<void(const std::string& question, std::function<void()> yes)> confirm;
+        std::function<void(std::function<void()>)> setBackAction;  // the device back key
+        std::function<void()> startLists;  // the online game lists (signed in)
+        std::function<void()> stopLists;   // hide and clear them, stop their requests
+        std::function<void(std::function<void(int)>)> chooseAvatar;  // the avatar chooser; the index chosen
+        std::function<std::string(int)> avatarPicture;                // avatar index → picture
+        std::function<void(const std::string&)> loadScene;
+    } hooks;
+
+    LoginMaster();
+    ~LoginMaster();
+    LoginMaster(const LoginMaster&) = delete;
+    LoginMaster& operator=(const LoginMaster&) = delete;
+
+    // When the online screen opens.
+    void Start();
+    void CheckLogin();
+    void SubmitLogin();
+    void CreateAccountTogg(bool b);
+    void ChangePlayerIcon();
+    void Logout();
+    void ShowReset();
+    void HideReset();
+    void ResetPassword();
+    void OpenLogin();
+    void GoBack();
+    void MainMenu();
+    void CheckDisplayName(const std::string& text);
+    void SendPushToken();
+
+    // Requests still in flight (tests wait on them).
+    bool Busy() const;
+
+private:
+    void SignIn(const std::string& email, const std::string& password);
+    void Register(const std::string& email, const std::string& password, const std::string& name);
+    void Info(const std::string& text);
+    void Track(uint64_t id);
+    std::vector<uint64_t> requests_;
+};

@@ -1,0 +1,123 @@
+#include "scenes/InternetScene.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "menus/AndroidBackButtonMaster.h"
+#include "menus/LoadingOverlay.h"
+#include "menus/LobbySlotOverlay.h"
+#include "menus/MenuStyle.h"
+#include "online/InstallationIDGenerator.h"
+#include "online/LoginMaster.h"
+#include "online/RelayTokenGrabber.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Label.h"
+#include "platform/Scene.h"
+#include "platform/TextField.h"
+#include "platform/Toggle.h"
+#include "scenes/SceneCommon.h"
+#include "table_ui/ConfirmOverlay.h"
+#include "table_ui/IconMaster.h"
+
+namespace vm {
+namespace {
+using MenuStyle::MakeButton;
+using MenuStyle::MakeLabel;
+
+TextField* field(Node* parent, const char* name, const char* placeholder, Vec3 pos, Vec2 size = {640, 76}) {
+    auto* f = parent->AddChild<TextField>(name, placeholder);
+    f->size = size;
+    f->localPosition = pos;
+    f->color = Color::White();
+    f->outline = 3;
+    f->outlineColor = MenuStyle::ink;
+    f->characterLimit = 128;
+    return f;
+}
+}  // namespace
+
+void InternetScene::Build(Scene& scene) {
+    SceneCommon::Start(scene);
+    Node* root = scene.root();
+    SceneCommon::Backdrop(root);
+    float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    std::vector<std::string> icons = IconMaster::Current().playerIcons;
+    auto avatarPicture = [icons](int i) {
+        return icons.empty() || i < 0 ? std::string() : icons[static_cast<size_t>(i) % icons.size()];
+    };
+
+    auto* lm = scene.Make<LoginMaster>();
+    scene.Make<InstallationIDGenerator>()->Start();
+    scene.Make<RelayTokenGrabber>()->Start();
+
+    // The account bar along the top, the info line and the way back along the bottom.
+    MakeLabel(root, "Title", "Vellumark Online", {400, h - 90, 0}, {640, 100}, 64, MenuStyle::parchment)->wrap = false;
+    lm->accountAvatar = root->AddChild<Image>("AccountAvatar");
+    lm->accountAvatar->size = {110, 110};
+    lm->accountAvatar->localPosition = {w / 2 - 200, h - 90, 0};
+    lm->signedInText = MakeLabel(root, "SignedIn", LoginMaster::notLoggedIn, {w / 2 + 200, h - 90, 0}, {620, 80}, 44,
+                                 MenuStyle::parchment);
+    lm->logoutButton = MakeButton(root, "LogoutButton", "Sign Out", {w - 210, h - 90, 0}, {280, 96});
+    lm->infoText = MakeLabel(root, "InfoText", "", {w / 2, 135, 0}, {1300, 70}, 40, MenuStyle::parchment);
+    Button* menu = MakeButton(root, "MenuButton", "Menu", {200, 135, 0}, {240, 100});
+
+    // The sign-in panel (also the new-account form).
+    Image* login = MenuStyle::MakePanel(root, "LoginPanel", {w / 2, h / 2 + 10, 0}, {900, 700});
+    lm->loginPanel = login;
+    MakeLabel(login, "Heading", "Sign in", {0, 290, 0}, {800, 80}, 52);
+    lm->emailInput = field(login, "EmailInput", "E-mail", {0, 195, 0});
+    lm->passwordInput = field(login, "PasswordInput", "Password", {0, 100, 0});
+    lm->passwordInput->password = true;
+    lm->displayNameInput = field(login, "DisplayNameInput", "Display name", {-60, 5, 0}, {520, 76});
+    lm->displayNameInput->characterLimit = 24;
+    lm->avatarButton = MakeButton(login, "AvatarButton", "", {270, 5, 0}, {96, 96});
+    lm->newAvatarImage = lm->avatarButton;
+    lm->newAvatarImage->picture = avatarPicture(0);
+    lm->createAccountToggle = MenuStyle::MakeToggle(login, "CreateAccountToggle", "Create a new account", {-190, -90, 0}, false);
+    Button* submit = MakeButton(login, "LoginButton", "Sign In", {0, -190, 0}, {320, 90});
+    Button* forgot = MakeButton(login, "ForgotButton", "Forgot password?", {0, -285, 0}, {400, 70}, 32);
+
+    // The password-reset panel, over the sign-in panel.
+    Image* reset = MenuStyle::MakePanel(root, "ResetPanel", {w / 2, h / 2 + 10, 0}, {900, 460});
+    lm->resetPanel = reset;
+    MakeLabel(reset, "Heading", "Reset your password", {0, 160, 0}, {800, 80}, 48);
+    lm->resetEmailInput = field(reset, "ResetEmailInput", "E-mail", {0, 50, 0});
+    Button* sendReset = MakeButton(reset, "ResetButton", "Send reset mail", {0, -70, 0}, {400, 90});
+    Button* cancelReset = MakeButton(reset, "CancelResetButton", "Cancel", {0, -175, 0}, {260, 70}, 32);
+    reset->SetActive(false);
+
+    // The avatar chooser, a question and the loading panel draw above everything else.
+    auto* chooser = scene.Make<LobbyIconOverlay>(root, icons);
+    auto* confirm = scene.Make<ConfirmOverlay>(root);
+    confirm->panel->localPosition = {w / 2, h / 2, 0};
+    auto* loading = scene.Make<LoadingOverlay>(root);
+
+    lm->hooks.showLoading = [loading] { loading->Show(); };
+    lm->hooks.hideLoading = [loading] { loading->Hide(); };
+    lm->hooks.confirm = [confirm](const std::string& q, std::function<void()> yes) {
+        confirm->SetupConfirm(std::move(yes), nullptr, q);
+    };
+    lm->hooks.setBackAction = [lm](std::function<void()> a) {
+        AndroidBackButtonMaster::SetupBack(std::move(a), lm, "LoginMaster");
+    };
+    lm->hooks.chooseAvatar = [chooser](std::function<void(int)> chosen) { chooser->Setup(std::move(chosen)); };
+    lm->hooks.avatarPicture = avatarPicture;
+    lm->hooks.loadScene = [](const std::string& name) { SceneManager::LoadSceneAsync(name); };
+
+    submit->onClick.Add([lm] { lm->SubmitLogin(); });
+    forgot->onClick.Add([lm] { lm->ShowReset(); });
+    sendReset->onClick.Add([lm] { lm->ResetPassword(); });
+    cancelReset->onClick.Add([lm] { lm->HideReset(); });
+    lm->logoutButton->onClick.Add([lm] { lm->Logout(); });
+    lm->avatarButton->onClick.Add([lm] { lm->ChangePlayerIcon(); });
+    lm->createAccountToggle->onValueChanged.Add([lm](bool b) { lm->CreateAccountTogg(b); });
+    lm->displayNameInput->onValueChanged.Add([lm](const std::string& t) { lm->CheckDisplayName(t); });
+    menu->onClick.Add([lm] { lm->MainMenu(); });
+
+    lm->Start();
+}
+
+}  // namespace vm

@@ -1,0 +1,114 @@
+#include "BackendServer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+int freePort() {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    int port = ntohs(a.sin_port);
+    ::close(s);
+    return port;
+}
+}  // namespace
+
+BackendServer& BackendServer::Get() {
+    static BackendServer server;
+    return server;
+}
+
+BackendServer::BackendServer() {
+    char tmpl[] = "/tmp/vellumark-client-server-XXXXXX";
+    if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot make a data folder");
+    data = tmpl;
+    ::chmod(tmpl, 0755);
+    std::string script = std::string(VELLUMARK_SOURCE_DIR) + "/scripts/server";
+    std::string port = std::to_string(freePort());
+    std::vector<std::string> args = {script, "--port", port, "--data", data};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::setenv("VELLUMARK_SAVE_TOOL", VELLUMARK_SAVE_TOOL, 1);
+    // Every test account signs up from this machine; the limits themselves are the server suite's.
+    ::setenv("VELLUMARK_LOGIN_LIMIT", "100000", 1);
+    ::setenv("VELLUMARK_SIGNUP_LIMIT", "100000", 1);
+    ::setenv("VELLUMARK_RESET_LIMIT", "100000", 1);
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    if (posix_spawn(&pid_, script.c_str(), &fa, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start scripts/server");
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(out[1]);
+    std::string seen;
+    char buf[512];
+    std::smatch m;
+    const std::regex ready(R"(server: (\S+)\n(?:.*\n)*application id: (\S+)\n)");
+    while (!std::regex_search(seen, m, ready)) {
+        ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n <= 0) {
+            ::close(out[0]);
+            throw std::runtime_error("scripts/server stopped before it answered:\n" + seen);
+        }
+        seen.append(buf, static_cast<size_t>(n));
+    }
+    url = m[1];
+    appId = m[2];
+    ::close(out[0]);
+}
+
+std::string BackendServer::MailTo(const std::string& to) const {
+    std::string found;
+    std::filesystem::file_time_type newest{};
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(data + "/outbox", ec)) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        std::stringstream s;
+        s << in.rdbuf();
+        std::string text = s.str();
+        if (text.find("\"to\": \"" + to + "\"") == std::string::npos) continue;
+        if (found.empty() || e.last_write_time() > newest) {
+            found = text;
+            newest = e.last_write_time();
+        }
+    }
+    return found;
+}
+
+void BackendServer::Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = 0;
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+
+BackendServer::~BackendServer() { Stop(); }
