@@ -188,6 +188,12 @@ TEST_F(RoundTrip, MidGameWithJailClassicsInkAdvertsAwardHardcoreAndSweptCards) {
     EXPECT_FALSE(Game_Rules::AdvertsDisabled);
     EXPECT_EQ(vm::DictMaster::instnace->hardcoreWords, (std::vector<std::string>{"vellum", "ink"}));
     // Jailed cards sit in their jails and are no longer among their seats' own cards.
+    // The resumed table has seats of its own: look them up again.
+    people.clear();
+    computers.clear();
+    for (PlayerBase* p : table.gameMaster->allPlayers) (p->ai ? computers : people).push_back(p);
+    ASSERT_EQ(people.size(), 2u);
+    ASSERT_EQ(computers.size(), 2u);
     for (PlayerBase* p : {people[0], computers[0]}) {
         BaseCard* jailed = p->jailManager->currentCard;
         ASSERT_NE(jailed, nullptr);
