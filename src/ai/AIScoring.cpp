@@ -26,8 +26,10 @@ void AddMarker(BaseCard* c, const char* m) {
 
 float AIScoring::AIScoreStats::GetScore(int p, int t) const {
     if (t <= 0) t = 1;  // the prestige number is never 0; guard the division all the same
-    const int coinWeight = std::max((2 * t - p) / t, 0);
-    return static_cast<float>((p * vic) / t + coins * coinWeight);
+    // 64-bit: with no prestige target the prestige number is near the int limit and 2 × t overflows.
+    const long long tt = t, pp = p;
+    const long long coinWeight = std::max((2 * tt - pp) / tt, 0LL);
+    return static_cast<float>((pp * vic) / tt + static_cast<long long>(coins) * coinWeight);
 }
 
 AIScoring::AIScoring(PlayerAI* p) : player(p) {}
