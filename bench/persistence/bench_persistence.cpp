@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
@@ -12,7 +16,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <string>
 
 #include "GraphJson.h"
 #include "HostileStreams.h"
@@ -39,6 +42,45 @@ Timing Micros(F&& f, int rounds, int perRound) {
     std::sort(times.begin(), times.end());
     return {times.front(), times[times.size() / 2]};
 }
+
+#if defined(VM_MONO) && defined(VM_INTEROP_EXE)
+std::string Run(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[512];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// The .NET reference formatter on the same stream, measured now in its own warm loop: its round
+// trip time, and the size of the stream it writes for the same game.
+void Reference(const std::vector<uint8_t>& bytes, double oursRoundTrip, double oursDecode) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vm_bench_reference_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto in = dir / "ours.bin", out = dir / "theirs.bin";
+    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string mono = std::string(VM_MONO) + " " + VM_INTEROP_EXE;
+    const std::string timing = Run(mono + " bench " + in.string() + " 2>&1");
+    Run(mono + " rewrite " + in.string() + " " + out.string() + " 2>&1");
+    std::error_code ec;
+    const auto theirSize = std::filesystem::file_size(out, ec);
+    std::filesystem::remove_all(dir, ec);
+    double us = 0;
+    if (std::sscanf(timing.c_str(), "reference round trip %lf us", &us) != 1 || us <= 0) {
+        std::printf("reference formatter: no figure (%s)\n", timing.c_str());
+        return;
+    }
+    std::printf("reference round trip %8.1f us (.NET BinaryFormatter under mono, warm, this run)\n", us);
+    std::printf("speed-up            %8.1fx round trip (goal 100x), decode alone vs its round trip %.1fx\n",
+                us / oursRoundTrip, us / oursDecode);
+    if (!ec)
+        std::printf("reference stream    %8zu bytes; ours is %+.1f %%\n", static_cast<size_t>(theirSize),
+                    100.0 * (static_cast<double>(bytes.size()) - static_cast<double>(theirSize)) / static_cast<double>(theirSize));
+}
+#endif
 
 // Runs `f` in a child process; prints its time and the child's peak memory.
 void Isolated(const char* label, size_t inputBytes, const std::function<bool()>& f) {
@@ -96,9 +138,13 @@ int main() {
     std::printf("                      best   median\n");
     std::printf("encode            %8.1f %8.1f us\n", encode.best, encode.median);
     std::printf("decode            %8.1f %8.1f us\n", decode.best, decode.median);
-    std::printf("round trip        %8.1f %8.1f us (reference formatter: about 6000 us for 30 KB)\n", encode.best + decode.best,
-                encode.median + decode.median);
+    std::printf("round trip        %8.1f %8.1f us\n", encode.best + decode.best, encode.median + decode.median);
     std::printf("payload round trip%8.1f %8.1f us (with Base64)\n", text.best, text.median);
+#if defined(VM_MONO) && defined(VM_INTEROP_EXE)
+    Reference(bytes, encode.median + decode.median, decode.median);
+#else
+    std::printf("reference formatter: not measured (mono and mcs are not installed)\n");
+#endif
     std::printf("(checksum %zu)\n", sink);
     HostileFigures();
     return 0;

@@ -475,7 +475,9 @@ private:
         for (uint32_t i = 0; i < a.count && index < count; ++i) {
             if (v[i].IsNull()) {
                 uint32_t n = std::min(v[i].nulls, count - index);
-                if constexpr (Optional<E>::value) {
+                // Strings may be null anywhere: a null string in an array or list reads as an
+                // empty one (an empty log line, a card ID the catalogue does not know).
+                if constexpr (Optional<E>::value || std::is_same_v<E, std::string>) {
                     Spend(size_t{n} * sizeof(E));
                     out.resize(out.size() + n);
                     index += n;

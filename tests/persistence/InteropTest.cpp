@@ -71,6 +71,13 @@ TEST_F(Interop, ReferenceStreamsDecodeToTheReferenceValues) {
         ASSERT_TRUE(g) << name << ": " << error;
         EXPECT_EQ(Listing(*g), text(name)) << name;
     }
+    {
+        // Null strings in every string array and list: the stream loads.
+        std::string error;
+        auto g = SaveGame::Load(Read(dir_ / "nulls.bin"), &error);
+        ASSERT_TRUE(g) << "nulls: " << error;
+        EXPECT_EQ(g->logs->size(), 4u);
+    }
     std::string error;
     auto lobby = SaveLobby::FromBytes(Read(dir_ / "lobby.bin"), &error);
     ASSERT_TRUE(lobby) << error;

@@ -74,6 +74,37 @@ TEST(DotNetFixtures, DecodeToTheListedValues) {
     EXPECT_EQ(Listing(*login), ReadText("login.txt"));
 }
 
+// Strings may be null anywhere in a stream: a null in a string array or list reads as an empty
+// string (a null card ID of a card record stays null), and the rest of the stream is intact.
+TEST(DotNetFixtures, NullStringsInEveryStringArrayAndListLoad) {
+    std::string error;
+    auto g = SaveGame::Load(ReadFixture("nulls.bin"), &error);
+    ASSERT_TRUE(g) << error;
+    EXPECT_EQ(g->logs, (std::vector<std::string>{"", "after a null", "", ""}));
+    EXPECT_EQ(g->saveGM->hardcoreList, (std::vector<std::string>{"word", ""}));
+    EXPECT_EQ(g->deck->deckIDs, (std::vector<std::string>{"", "A1", ""}));
+    EXPECT_EQ(g->deck->sweptIDs, (std::vector<std::string>{""}));
+    const auto& bought = g->previousTurn->turns->at(0).cardsBaught;
+    ASSERT_EQ(bought.size(), 4u);
+    EXPECT_EQ(bought.front(), "");
+    EXPECT_EQ(bought.back(), "");
+    EXPECT_FALSE(g->players[0].cards[1].ID.has_value());
+    // Everything else reads as the reference lists it: the listing differs only where a null
+    // string became an empty one.
+    std::string expected = ReadText("nulls.txt");
+    for (const char* path : {"SaveGame.logs[0]", "SaveGame.logs[2]", "SaveGame.logs[3]", "SaveGame.saveGM.hardcoreList[1]",
+                             "SaveGame.deck.deckIDs[0]", "SaveGame.deck.deckIDs[2]", "SaveGame.deck.sweptIDs[0]",
+                             "SaveGame.previousTurn.turns[0].cardsBaught[0]", "SaveGame.previousTurn.turns[0].cardsBaught[3]"}) {
+        const std::string from = std::string(path) + "=null\n";
+        const size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << path;
+        expected.replace(at, from.size(), std::string(path) + "=\"\"\n");
+    }
+    EXPECT_EQ(Listing(*g), expected);
+    // Written again, the empty strings stay.
+    EXPECT_EQ(SaveGame::Load(SaveGame::ToBytes(*g)), g);
+}
+
 TEST(SaveRecords, RoundTripsAreExact) {
     for (const SaveGame& g : {EdgeGame(), LateGame(), SaveGame{}}) {
         std::string error;

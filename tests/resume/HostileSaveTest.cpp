@@ -3,7 +3,10 @@
 // mended game can be played on.
 #include "ResumeFixture.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "cards/BaseCard.h"
 #include "cards/DeckMaster.h"
@@ -12,6 +15,7 @@
 #include "game/LoadMaster.h"
 #include "game/PlayerStats.h"
 #include "game/InkManager.h"
+#include "game/LogMaster.h"
 #include "platform/Button.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -133,6 +137,24 @@ TEST_F(HostileSave, ImpossibleContentsAreMendedAndTheGameGoesOn) {
         EXPECT_GE(table.gameMaster->turnCount, 0);
         vm::SceneManager::Unload();
     }
+}
+
+// A stream of the reference writer with null strings in every string array and list: null card
+// IDs are unknown cards and skipped, a null log line is an empty line, and the game plays on.
+TEST_F(HostileSave, NullStringsOfAnotherWriterLoadOnATable) {
+    std::ifstream in(std::string(VM_FIXTURES_DIR) + "/nulls.bin", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto g = SaveGame::Load(bytes);
+    ASSERT_TRUE(g.has_value());
+    Game_Single::LoadGame(std::make_shared<SaveGame>(*g));
+    ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
+    ASSERT_EQ(table.gameMaster->allPlayers.size(), 2u);
+    const auto& log = table.logMaster->logList;
+    auto first = std::find(log.begin(), log.end(), "after a null");
+    ASSERT_NE(first, log.end());
+    ASSERT_NE(first, log.begin());
+    EXPECT_EQ(*(first - 1), "");
+    PlayOneTurn();
 }
 
 TEST_F(HostileSave, RecordsThatCannotMakeATableAreRefusedAndTheFileKept) {

@@ -1,6 +1,7 @@
 // Reference reader and writer for the saved-game stream, built on the .NET BinaryFormatter.
 //   SaveInterop fixtures DIR   writes reference streams (NAME.bin) and their value listings (NAME.txt)
 //   SaveInterop read FILE      reads a stream and prints its value listing
+//   SaveInterop rewrite IN OUT reads a stream and writes it again with the reference writer
 //   SaveInterop bench FILE     times the reference formatter's round trip of a stream
 // The listing names every value with its path, so two sides agree only when every value matches.
 using System;
@@ -158,6 +159,17 @@ static class Program {
         g.literary = new SaveLiterary(); g.literary.playerID = 1; g.literary.pos = 3;
         return g;
     }
+    // Null strings in every string array and list the records have.
+    static SaveGame Nulls() {
+        var g = Full();
+        g.logs = new string[] { null, "after a null", null, null };
+        g.saveGM.hardcoreList = new string[] { "word", null };
+        g.deck.deckIDs = new string[] { null, "A1", null };
+        g.deck.sweptIDs = new string[] { null };
+        g.previousTurn.turns[0].cardsBaught.Insert(0, null); g.previousTurn.turns[0].cardsBaught.Add(null);
+        g.players[0].cards[1].ID = null;
+        return g;
+    }
     static SaveLobby Lobby() {
         var s = new SaveLobby(); s.adverts = true; s.prestiege = int.MaxValue; s.highscore = true; s.rounds = 12;
         var a = new LobbyPlayerMaster.LobbyPlayer(); a.playerName = "Player 1"; a.icon = 9;
@@ -180,6 +192,7 @@ static class Program {
             if (args.Length == 2 && args[0] == "fixtures") {
                 Write(args[1], "full", Full(), null);
                 Write(args[1], "renamed", Full(), "OtherBuild, Version=2.3.4.5, Culture=neutral, PublicKeyToken=null");
+                Write(args[1], "nulls", Nulls(), null);
                 Write(args[1], "lobby", Lobby(), null);
                 Write(args[1], "sound", Sound(), null);
                 Write(args[1], "login", Login(), null);
@@ -191,6 +204,13 @@ static class Program {
                 using (var s = File.OpenRead(args[1])) o = f.Deserialize(s);
                 var stdout = new StreamWriter(Console.OpenStandardOutput(), new UTF8Encoding(false));
                 stdout.Write(Listing(o)); stdout.Flush();
+                return 0;
+            }
+            if (args.Length == 3 && args[0] == "rewrite") {
+                var f = new BinaryFormatter(); f.Binder = new ByNameBinder();
+                object o;
+                using (var s = File.OpenRead(args[1])) o = f.Deserialize(s);
+                using (var s = File.Create(args[2])) f.Serialize(s, o);
                 return 0;
             }
             if (args.Length == 2 && args[0] == "bench") {
@@ -206,7 +226,7 @@ static class Program {
                 Console.WriteLine("reference round trip " + (watch.Elapsed.TotalMilliseconds * 1000 / rounds).ToString("F0", CultureInfo.InvariantCulture) + " us for " + bytes.Length + " bytes");
                 return 0;
             }
-            Console.Error.WriteLine("usage: SaveInterop fixtures DIR | read FILE | bench FILE");
+            Console.Error.WriteLine("usage: SaveInterop fixtures DIR | read FILE | rewrite IN OUT | bench FILE");
             return 2;
         } catch (Exception e) {
             Console.Error.WriteLine(e.ToString());
