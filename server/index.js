@@ -168,8 +168,17 @@ if (processes > 1 && cluster.isPrimary) {
 } else {
   startOne()
     .then(() => {
-      if (cluster.isWorker) process.send('ready');
-      else console.log(`server: ready on ${publicURL}`);
+      if (cluster.isWorker) {
+        // The channel to the primary would keep a stopped worker alive: let go of it on a stop,
+        // and leave at the latest after a grace period for requests in flight.
+        const leave = () => {
+          if (cluster.worker.isConnected()) cluster.worker.disconnect();
+          setTimeout(() => process.exit(0), 10000).unref();
+        };
+        process.once('SIGTERM', leave);
+        process.once('SIGINT', leave);
+        process.send('ready');
+      } else console.log(`server: ready on ${publicURL}`);
     })
     .catch((e) => {
       console.error('server: cannot start:', e && e.message ? e.message : e);

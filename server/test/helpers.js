@@ -117,9 +117,13 @@ async function snapshot(server) {
   const out = {};
   for (const c of ['Game', 'Turn', 'Friendship', 'PushToken', '_User']) {
     const route = c === '_User' ? '/parse/users' : `/parse/classes/${c}`;
-    const res = await fetch(`${server.url}${route}?limit=10000&order=objectId`, {
-      headers: { 'X-Parse-Application-Id': server.appId, 'X-Parse-Master-Key': key },
-    });
+    const get = () =>
+      fetch(`${server.url}${route}?limit=10000&order=objectId`, {
+        headers: { 'X-Parse-Application-Id': server.appId, 'X-Parse-Master-Key': key },
+      });
+    // A read may meet a kept-alive connection the server closed that moment (a loaded machine):
+    // reading again is harmless.
+    const res = await get().catch(get);
     const body = await res.json();
     if (!res.ok) throw new Error(`snapshot of ${c} failed: ${JSON.stringify(body)}`);
     out[c] = body.results.map((r) => {
