@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vm::DictMaster dm(bytes, hardcore);
     dm.LoadDict(std::span<const uint8_t>(data, size));
     // Check the first entries, their upper-case forms, and the raw input as one word.
-    for (size_t k = 0; k < dm.loadedDict.size() && k < 4; ++k) {
-        std::string w = dm.loadedDict[k];
+    for (size_t k = 0; k < dm.loadedDict().size() && k < 4; ++k) {
+        std::string w = dm.loadedDict()[k];
         (void)dm.CheckWord(w);
         for (char& c : w)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
