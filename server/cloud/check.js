@@ -48,14 +48,14 @@ function int(min, max) {
   };
 }
 
-// Checks request parameters against `spec` ({member: kind or [kind, default]}); unknown members
+// Checks request parameters against `rules` ({member: kind or [kind, default]}); unknown members
 // are refused so that a typo never passes silently.
-function params(request, spec) {
+function params(request, rules) {
   const given = request.params || {};
   for (const key of Object.keys(given))
-    if (!Object.prototype.hasOwnProperty.call(spec, key)) throw invalid(`Unknown parameter ${key}.`);
+    if (!Object.prototype.hasOwnProperty.call(rules, key)) throw invalid(`Unknown parameter ${key}.`);
   const out = {};
-  for (const [key, rule] of Object.entries(spec)) {
+  for (const [key, rule] of Object.entries(rules)) {
     const [kind, fallback] = Array.isArray(rule) ? rule : [rule, undefined];
     if (given[key] === undefined || given[key] === null) {
       if (fallback === undefined) throw invalid(`Missing parameter ${key}.`);

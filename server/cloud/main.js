@@ -67,10 +67,10 @@ function signedIn(request) {
 }
 
 // Defines a cloud function that needs a signed-in account and checked parameters.
-function define(name, spec, fn) {
+function define(name, rules, fn) {
   Parse.Cloud.define(name, async (request) => {
     const user = signedIn(request);
-    const p = params(request, spec);
+    const p = params(request, rules);
     return fn(user, p, request);
   });
 }

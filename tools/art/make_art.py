@@ -511,7 +511,7 @@ def main():
     t["trashSprite"] = write("icons/trash.svg", trash_icon())
     t["trashCan"] = write("icons/trash_can.svg", trash_icon(True))
     # specials: Romance, Adventure, Mystery, Horror
-    t["specialIcons"] = [write(f"icons/special_{g.lower()}.svg", special(g)) for g in ["Romance", "Adventure", "Mystery", "Horror"]]
+    t["specialIcons"] = [write(f"icons/genre_ability_{g.lower()}.svg", special(g)) for g in ["Romance", "Adventure", "Mystery", "Horror"]]
     t["goldVers"] = [
         write("icons/gold_coin.svg", coin(None)),
         write("icons/gold_prestige.svg", prestige(None)),
