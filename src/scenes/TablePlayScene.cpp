@@ -18,6 +18,7 @@
 #include "game/Game_Rules.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
+#include "cards/PlayerDeck.h"
 #include "game/TurnMaster.h"
 #include "platform/Button.h"
 #include "platform/Files.h"
@@ -36,6 +37,7 @@
 #include "table_ui/AbilityGlossary.h"
 #include "cards/BasicCardImage.h"
 #include "table_ui/KeyboardPlay.h"
+#include "table_ui/MassCardDisplayer.h"
 #include "table_ui/PromptTextMaster.h"
 #include "game/InkManager.h"
 #include "table_ui/FloatingMoneyUI.h"
@@ -166,6 +168,15 @@ static void DressCounters(PlayerBase* seat) {
     }
 }
 
+// The seat's deck and discard buttons open their piles in the card browser.
+static void UseCardBrowser(PlayerBase* seat, MassCardDisplayer* browser) {
+    if (!browser || !seat->playerDeck) return;
+    seat->playerDeck->showCardBrowser = [browser](const std::vector<BaseCard*>& cards, const std::string& title,
+                                                  std::function<void()> closed) {
+        browser->DisplayCards(cards, std::move(closed), title);
+    };
+}
+
 void TablePlay::SetUpSeat(PlayerBase* seat) {
     if (!seat || seatsSetUp.count(seat)) return;
     seatsSetUp.insert(seat);
@@ -177,6 +188,7 @@ void TablePlay::SetUpSeat(PlayerBase* seat) {
     }
     PlayerAreaMaster* pam = playerArea;
     seat->handMaster->addToPlayArea = [pam](BaseCard* c) { pam->AddCard(c); };
+    UseCardBrowser(seat, cardBrowser);
 
     if (!seat->jailManager) {
         seat->jailManager = std::make_shared<JailCardManager>(seat, seat->seatRoot, vm::Vec3{jailX, jailY, 0});
@@ -401,6 +413,9 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     }
     // The choice overlays, zoom view, wild letters, ink and literary award.
     BuildTableOverlays(scene, t.table);
+    // The deck and discard views.
+    tp->cardBrowser = scene.Make<MassCardDisplayer>(t.table);
+    for (PlayerBase* p : tp->seatsSetUp) UseCardBrowser(p, tp->cardBrowser);
 
     // What the icons mean, from the rules button.
     const vm::Json& glossary = Section(layout, "glossary");

@@ -26,6 +26,7 @@ class PlayerBase;
 class TouchMaster;
 class TrashMaster;
 class PromptTextMaster;
+class MassCardDisplayer;
 
 // The parts of the table in play, made for scene "Main" on top of the table's spine: the offer row
 // and supply, the play area with its buttons, jails, trash, timeless classics, the dictionary, the
@@ -52,6 +53,7 @@ struct TablePlay {
     vm::Button* classicsCloseButton = nullptr;
     vm::Button* glossaryButton = nullptr;
     PromptTextMaster* prompt = nullptr;
+    MassCardDisplayer* cardBrowser = nullptr;  // deck and discard views
 
     // Gives a seat its jail, its hand-row settings and the table's subscriptions, once.
     void SetUpSeat(PlayerBase* seat);
