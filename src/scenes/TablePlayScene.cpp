@@ -115,7 +115,7 @@ void WireScoring(vm::Scene& scene, TablePlay* tp) {
     pam->hooks.calculateMoney = [choices](const std::vector<BaseCard*>& cards) { choices->CalculateMoney(cards); };
     pam->hooks.checkAllChoicesMade = [choices] { return choices->CheckAllChoicesMade(); };
     pam->hooks.finishChoices = [choices] { choices->FinishChocies(); };
-    pam->hooks.clearChoiceOutlines = [choices] { choices->ClearOutlines(); };
+    pam->hooks.clearChoiceOutlines = [choices] { choices->UndoChoices(); };
     pam->hooks.restoreChoiceHolders = [choices] { choices->ResetOnlyCardMas(); };
     pam->hooks.checkThemeEffect = [](const BaseCardEffect& e, const BaseCard* card, const std::vector<BaseCard*>& set) {
         auto* c = const_cast<BaseCard*>(card);
@@ -373,6 +373,18 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
         CardChoiceMaster* cm = CardChoiceMaster::instance();
         return seat && !seat->ai && seat->currentPhase == PlayerPhases::Choices && cm && !cm->CheckAllChoicesMade();
     };
+
+    PromptTextMaster* promptLine = tp->prompt;
+    pam->hooks.explain = [promptLine](const std::string& text) { promptLine->SetPromptText(text); };
+    // The hooks outlive the scene: reached through the current table's prompt line.
+    PlayerStats::hooks.outOfMoney = [](PlayerBase* p) {
+        if (PromptTextMaster* line = PromptTextMaster::instance) line->SetPromptText(PlayerStats::OutOfMoneyNote(p));
+    };
+    if (t.turnMaster)
+        t.turnMaster->PlayerTurnStartEvent.Add([promptLine](PlayerBase*) {
+            // Only what the table itself said about the last turn; others' prompts stay.
+            if (promptLine->Text().find("no coins left") != std::string::npos) promptLine->ClearText();
+        });
 
     scene.Make<KeyboardPlay>(pam, tp->submitButton, tp->endTurnButton);
 
