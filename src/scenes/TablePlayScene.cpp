@@ -283,6 +283,10 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     playBack->raycastTarget = false;
     tp->playerArea = scene.Make<PlayerAreaMaster>(tp->playRow);
     PlayerAreaMaster* pam = tp->playerArea;
+    // A card pulled up out of the hand and let go over the offer row is not played.
+    tp->drag->dropped = [pam, offerBack](BaseCard* c, vm::Vec3 at) {
+        if (c->cardMas == pam && pam->handHolder->Contains(c) && offerBack->ContainsPoint(at.xy())) pam->Clicked(c);
+    };
     tp->submitButton = MakeButton(tp->root, "SubmitButton", pam->submitTexts[0], Vec(submit, "pos", {1530, 560}),
                                   Size(submit, "size", {260, 90}));
     tp->submitButton->color = vm::Color::White();
