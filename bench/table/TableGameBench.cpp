@@ -23,8 +23,8 @@ Figure PlayOnce(int seed, PresentationSpeed speed) {
     const auto start = std::chrono::steady_clock::now();
     game.PlayToEnd();
     const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - start;
-    const int turns = std::max(1, game.turns());
-    return {d.count() / turns, game.turns(), static_cast<int>(game.frames() / turns)};
+    const int turns = std::max(1, game.turnsPlayed);
+    return {d.count() / turns, game.turnsPlayed, static_cast<int>(game.frames / turns)};
 }
 
 }  // namespace

@@ -23,9 +23,10 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer() {
-    if (vm::DictMaster::instnace)
-        for (const std::string& w : vm::DictMaster::instnace->loadedDict()) words_.insert(Lower(w));
+void ScriptedPlayer::ReadWords() {
+    if (wordsRead_ || !vm::DictMaster::instnace) return;
+    wordsRead_ = true;
+    for (const std::string& w : vm::DictMaster::instnace->loadedDict()) words_.insert(Lower(w));
 }
 
 bool ScriptedPlayer::Over() const { return GameMaster::instance && GameMaster::instance->gameOver; }
@@ -38,10 +39,16 @@ bool ScriptedPlayer::PlayToEnd() {
 void ScriptedPlayer::PlayTurn() {
     TurnMaster* tm = TurnMaster::instance;
     WaitIdle();
+    // Computer seats play by themselves: on to the next person's turn screen.
+    WaitUntil([this, tm] {
+        PlayerBase* s = tm->GetPlayerTurn();
+        return Over() || (s && !s->ai && !s->turn && !Busy());
+    });
     if (Over()) return;
-    tm->TurnStartScreenClick();
-    WaitIdle();
     PlayerBase* seat = tm->GetPlayerTurn();
+    if (beforeTurn) beforeTurn(seat);
+    if (seat && !seat->turn) tm->TurnStartScreenClick();
+    WaitIdle();
     if (seat && seat->currentPhase == PlayerPhases::Main && LayWord(seat)) {
         PlayerAreaMaster::instance->SubmitWord();
         WaitIdle();
@@ -78,7 +85,10 @@ void ScriptedPlayer::WaitUntil(const std::function<bool()>& done) {
     }
 }
 
-bool ScriptedPlayer::IsWord(const std::string& w) const { return words_.count(Lower(w)) > 0; }
+bool ScriptedPlayer::IsWord(const std::string& w) {
+    ReadWords();
+    return words_.count(Lower(w)) > 0;
+}
 
 bool ScriptedPlayer::LayWord(PlayerBase* seat) {
     std::vector<BaseCard*> hand = seat->handMaster->hand;

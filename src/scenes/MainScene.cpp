@@ -21,6 +21,7 @@
 #include "menus/MenuStyle.h"
 #include "menus/SoundOptions.h"
 #include "platform/Button.h"
+#include "scenes/ReplayScene.h"
 #include "scenes/TablePlayScene.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/IconMaster.h"
@@ -90,6 +91,7 @@ void BuildMainScene(vm::Scene& scene) {
     SceneCommon::Start(scene);
     MainTable t = BuildMainTable(scene);
     BuildTablePlay(scene, t);
+    BuildReplayDisplays(scene, t);
     // The table's overlays were given fresh hooks; join them to the sound and the back key again.
     SceneCommon::Start(scene, false);
 

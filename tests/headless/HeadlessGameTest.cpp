@@ -26,8 +26,8 @@ Played Play(int seed, PresentationSpeed speed, bool ownEngine) {
     Played p;
     if (!game.Loaded()) return p;
     p.ended = game.PlayToEnd();
-    p.turns = game.turns();
-    p.frames = game.frames();
+    p.turns = game.turnsPlayed;
+    p.frames = game.frames;
     p.log = game.Log();
     return p;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -8,17 +9,22 @@
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
 #include "game/LogMaster.h"
+#include "game/PlayerBase.h"
 #include "game/ScriptedPlayer.h"
 #include "game/TableContext.h"
 #include "game/TurnMaster.h"
+#include "persistence/SaveGame.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
 #include "table_ui/ConfirmOverlay.h"
 
-// A seeded two-seat local game on the game's own scene "Main" (the rules table with its whole
+// A seeded local game on the game's own scene "Main" (the rules table with its whole
 // presentation, without a window), on whichever thread builds it, played by ScriptedPlayer.
 class ScriptedGame {
+    // First: the references below name its fields.
+    ScriptedPlayer player_;
+
 public:
     struct Options {
         int seed = 1;
@@ -26,43 +32,50 @@ public:
         bool ownEngine = false;  // the calling thread runs an engine of its own
         int victoryTarget = 20;
         int maxTurns = 400;
+        // Seats of the lobby; none: two people. Computer seats play their own turns.
+        std::vector<std::optional<SaveLobbyPlayer>> seats;
+        // Resume this saved game instead of starting a new one.
+        std::shared_ptr<SaveGame> resume;
     };
 
     explicit ScriptedGame(const Options& o) : context_(ContextOptions(o)) {
-        {
-            // The hand-over record is process-wide: one table at a time takes its seats from it.
-            std::lock_guard lock(HandOverMutex());
-            Game_Single::Reset();
-            Game_Single::seed = o.seed;
+        player_.maxTurns = o.maxTurns;
+        player_.answerQuestion = [] {
+            if (ConfirmOverlay::instance && ConfirmOverlay::instance->Showing()) ConfirmOverlay::instance->Confirm();
+        };
+        // The hand-over record is process-wide: one table at a time takes its seats from it.
+        std::lock_guard lock(HandOverMutex());
+        Game_Single::Reset();
+        Game_Single::seed = o.seed;
+        Game_Single::lobbyPlayer = o.seats;
+        if (o.seats.empty())
             Game_Single::lobbyPlayer = std::vector<std::optional<SaveLobbyPlayer>>{
                 SaveLobbyPlayer{"Player 1", 0, false, vm::AIDiff::Easy},
                 SaveLobbyPlayer{"Player 2", 1, false, vm::AIDiff::Easy}};
-            Game_Rules::Victory_Count = o.victoryTarget;
-            vm::RegisterScenes();
-            loaded_ = vm::SceneManager::LoadScene("Main");
-            Game_Single::Reset();
-        }
-        player_.emplace();
-        player_->maxTurns = o.maxTurns;
-        player_->answerQuestion = [] {
-            if (ConfirmOverlay::instance && ConfirmOverlay::instance->Showing()) ConfirmOverlay::instance->Confirm();
-        };
+        if (o.resume) Game_Single::LoadGame(o.resume);
+        Game_Rules::Victory_Count = o.victoryTarget;
+        vm::RegisterScenes();
+        loaded_ = vm::SceneManager::LoadScene("Main");
+        Game_Single::Reset();
     }
 
     bool Loaded() const { return loaded_ && GameMaster::instance && TurnMaster::instance; }
-    bool Over() const { return player_->Over(); }
-    int turns() const { return player_->turnsPlayed; }
-    long frames() const { return player_->frames; }
-    ScriptedPlayer& player() { return *player_; }
+    bool Over() const { return player_.Over(); }
+    ScriptedPlayer& player() { return player_; }
+    // Called at each person's turn screen (see ScriptedPlayer::beforeTurn).
+    std::function<void(PlayerBase*)>& beforeTurn = player_.beforeTurn;
+    int& turnsPlayed = player_.turnsPlayed;
+    long& frames = player_.frames;
 
     const std::vector<std::string>& Log() const { return LogMaster::instance->logList; }
 
-    bool PlayToEnd() { return Loaded() && player_->PlayToEnd(); }
-    void PlayTurn() { player_->PlayTurn(); }
-    void WaitIdle() { player_->WaitIdle(); }
+    bool PlayToEnd() { return Loaded() && player_.PlayToEnd(); }
+    void PlayTurn() { player_.PlayTurn(); }
+    void WaitIdle() { player_.WaitIdle(); }
+    bool LayWord(PlayerBase* seat) { return player_.LayWord(seat); }
     void StepFrames(int n) {
         vm::Engine::Get().Step(n);
-        player_->frames += n;
+        player_.frames += n;
     }
 
 private:
@@ -81,5 +94,4 @@ private:
 
     TableContext context_;
     bool loaded_ = false;
-    std::optional<ScriptedPlayer> player_;
 };
