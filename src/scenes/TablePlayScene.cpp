@@ -276,6 +276,10 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     };
 
     scene.Make<KeyboardPlay>(pam, tp->submitButton, tp->endTurnButton);
+    // The either-or overlay shows its options as the faces' icons.
+    r.choices->hooks.effectToIcon = [](CardEffectEnum kind, int amount) {
+        return IconMaster::Current().EffectToIcon(kind, amount);
+    };
 
     // Gains fly to their counters as gold symbols.
     FloatingMoneyUI* flights = scene.Make<FloatingMoneyUI>(t.table);

@@ -9,7 +9,6 @@
 #include "cards/PersistentCardManager.h"
 #include "cards/PlayerAreaMaster.h"
 #include "game/GameMaster.h"
-#include "game/InkManager.h"
 #include "game/LiteraryMaster.h"
 #include "game/PlayerBase.h"
 #include "game/TablePresentation.h"
@@ -107,7 +106,5 @@ TableOverlays* BuildTableOverlays(vm::Scene& scene, vm::Node* parent) {
         };
     }
 
-    // Ink's cues; its rules are wired by the rules table.
-    InkManager::hooks.playSound = PlayCue;
     return o;
 }

@@ -5,7 +5,16 @@
 #include <string>
 #include <vector>
 
+// The table parts the games' tests reach for.
+#include "cards/BaseCard.h"
+#include "cards/DeckMaster.h"
+#include "cards/HandMaster.h"
+#include "cards/PlayerAreaMaster.h"
+#include "cards/PlayerDeck.h"
 #include "game/GameMaster.h"
+#include "game/PlayerStats.h"
+#include "scoring/CardChoiceMaster.h"
+#include "words/DictMaster.h"
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
 #include "game/LogMaster.h"
