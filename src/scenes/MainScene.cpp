@@ -24,6 +24,8 @@
 #include "menus/SoundOptions.h"
 #include "platform/Button.h"
 #include "scenes/TablePlayScene.h"
+#include "scenes/TutorialScene.h"
+#include "game/Game_Single.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/IconMaster.h"
 
@@ -103,7 +105,7 @@ MainTable BuildMainTable(vm::Scene& scene) {
 void BuildMainScene(vm::Scene& scene) {
     SceneCommon::Start(scene);
     MainTable t = BuildMainTable(scene);
-    BuildTablePlay(scene, t);
+    TablePlay* play = BuildTablePlay(scene, t);
     // The table's overlays were given fresh hooks; join them to the sound and the back key again.
     SceneCommon::Start(scene, false);
 
@@ -123,6 +125,7 @@ void BuildMainScene(vm::Scene& scene) {
         };
     // Questions draw above the menu.
     if (t.confirmOverlay) t.confirmOverlay->panel->SetAsLastSibling();
+    if (Game_Single::useTutorial) BuildTutorial(scene, t, play);
     WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, AILogger::TestModeFromEnvironment());
     t.gameMaster->Start();
 }
