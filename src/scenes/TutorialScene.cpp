@@ -25,14 +25,19 @@ void BuildTutorial(vm::Scene& scene, const MainTable& t, TablePlay* tp) {
     const vm::Json& box = Section(j, "box");
     const vm::Json& pointer = Section(j, "pointer");
 
-    std::vector<vm::Vec3> anchors;
+    std::vector<TutorialUI::Anchor> anchors;
     if (auto it = box.find("anchors"); it != box.end() && it->is_array())
-        for (const auto& a : *it)
-            if (a.is_array() && a.size() >= 2) anchors.push_back({a[0].get<float>(), a[1].get<float>(), 0});
+        for (const auto& a : *it) {
+            TutorialUI::Anchor anchor;
+            anchor.pos = Vec(a, "pos", {960, 725});
+            anchor.size = Size(a, "size", Size(box, "size", anchor.size));
+            anchor.fontSize = static_cast<int>(Num(a, "fontSize", Num(box, "fontSize", 28)));
+            anchors.push_back(anchor);
+        }
     std::vector<TutorialUI::Pointer> places;
     if (auto it = pointer.find("places"); it != pointer.end() && it->is_array())
         for (const auto& p : *it) places.push_back({Vec(p, "pos", {960, 540}), Num(p, "rotation", 0)});
-    auto* ui = scene.Make<TutorialUI>(t.table, Size(box, "size", {1000, 190}), anchors,
+    auto* ui = scene.Make<TutorialUI>(t.table, anchors,
                                       Str(pointer, "picture", "art/tutorial/pointer.svg"), Size(pointer, "size", {90, 120}),
                                       places);
     ui->hideWhile = [] { return MenuInGame::instance && MenuInGame::instance->Showing(); };

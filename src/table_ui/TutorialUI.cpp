@@ -9,28 +9,23 @@ constexpr vm::Color parchment{244, 234, 208, 250};
 constexpr vm::Color sepia{59, 42, 28, 255};
 }  // namespace
 
-TutorialUI::TutorialUI(vm::Node* parent, vm::Vec2 boxSize, std::vector<vm::Vec3> anchors,
-                       const std::string& pointerPicture, vm::Vec2 pointerSize, const std::vector<Pointer>& pointers)
-    : boxPos(std::move(anchors)) {
+TutorialUI::TutorialUI(vm::Node* parent, std::vector<Anchor> places, const std::string& pointerPicture,
+                       vm::Vec2 pointerSize, const std::vector<Pointer>& pointers)
+    : anchors(std::move(places)) {
     instance = this;
-    if (boxPos.empty()) boxPos.push_back({960, 725, 0});
+    if (anchors.empty()) anchors.push_back({{960, 725, 0}});
+    for (const Anchor& a : anchors) boxPos.push_back(a.pos);
     root = parent->AddChild<vm::Node>("Tutorial");
     box = root->AddChild<vm::Image>("TutorialBox");
-    box->size = boxSize;
     box->color = parchment;
     box->outline = 4;
     box->outlineColor = sepia;
     // Taps go through to the table: the box never stands between a finger and a card.
     box->raycastTarget = false;
-    box->localPosition = boxPos[0];
     mainText = box->AddChild<vm::Label>("TutorialText", "", 28);
-    mainText->size = {boxSize.x - 48, boxSize.y - 44};
-    mainText->localPosition = {0, 10, 0};
     mainText->color = sepia;
     mainText->raycastTarget = false;
     tapText = box->AddChild<vm::Label>("TutorialTapText", "Tap anywhere to continue", 20);
-    tapText->size = {boxSize.x - 48, 26};
-    tapText->localPosition = {0, -boxSize.y / 2 + 18, 0};
     tapText->align = vm::TextAlign::Right;
     tapText->color = vm::Color{122, 92, 58, 255};
     tapText->raycastTarget = false;
@@ -44,6 +39,7 @@ TutorialUI::TutorialUI(vm::Node* parent, vm::Vec2 boxSize, std::vector<vm::Vec3>
         img->SetActive(false);
         allPointerImages.push_back(img);
     }
+    MoveTextBox(0);
     box->SetActive(false);
 }
 
@@ -69,8 +65,15 @@ void TutorialUI::ShowNextImage() {
 }
 
 void TutorialUI::MoveTextBox(int pos) {
-    if (pos < 0 || pos >= static_cast<int>(boxPos.size())) return;
-    box->localPosition = boxPos[static_cast<size_t>(pos)];
+    if (pos < 0 || pos >= static_cast<int>(anchors.size())) return;
+    const Anchor& a = anchors[static_cast<size_t>(pos)];
+    box->localPosition = a.pos;
+    box->size = a.size;
+    mainText->size = {a.size.x - 48, a.size.y - 44};
+    mainText->localPosition = {0, 10, 0};
+    mainText->fontSize = a.fontSize;
+    tapText->size = {a.size.x - 48, 26};
+    tapText->localPosition = {0, -a.size.y / 2 + 18, 0};
 }
 
 void TutorialUI::ShowTapHint(bool on) { tapText->SetActive(on); }

@@ -17,14 +17,20 @@ class TutorialUI : public vm::Behaviour {
 public:
     static inline thread_local TutorialUI* instance = nullptr;
 
+    // Where the box may stand, each with its own size and text size.
+    struct Anchor {
+        vm::Vec3 pos;
+        vm::Vec2 size{1000, 190};
+        int fontSize = 28;
+    };
     struct Pointer {
         vm::Vec3 pos;
         float rotation = 0;  // counter-clockwise; 0 points up
     };
 
     // `parent`: the table's root; the box stays its last child.
-    TutorialUI(vm::Node* parent, vm::Vec2 boxSize, std::vector<vm::Vec3> anchors, const std::string& pointerPicture,
-               vm::Vec2 pointerSize, const std::vector<Pointer>& pointers);
+    TutorialUI(vm::Node* parent, std::vector<Anchor> anchors, const std::string& pointerPicture, vm::Vec2 pointerSize,
+               const std::vector<Pointer>& pointers);
     ~TutorialUI() override;
 
     vm::Node* root = nullptr;
@@ -34,6 +40,7 @@ public:
     std::vector<vm::Image*> allPointerImages;
     int currentPos = 0;
     std::vector<vm::Vec3> boxPos;
+    std::vector<Anchor> anchors;
     // Hidden while it is true (the table's own menu is open).
     bool (*hideWhile)() = nullptr;
 

@@ -151,7 +151,8 @@ void TutorialMaster::ShowNext() {
     if (hooks.setMainText) hooks.setMainText(step.text);
     if (hooks.hideImages) hooks.hideImages();
     if (step.useImage && hooks.showNextImage) hooks.showNextImage();
-    if (hooks.tapHint) hooks.tapHint(waitingForTap);
+    // The last text says itself how to leave.
+    if (hooks.tapHint) hooks.tapHint(waitingForTap && !que.empty());
 }
 
 void TutorialMaster::WordSubmitted() { ShowNext(); }
@@ -292,9 +293,11 @@ void TutorialMaster::BuildSteps() {
     }};
     on[9] = {tap};
     on[10] = {tap};
-    on[11] = {tap, [this] { ArrowOnOffer(5, 30, -100, 0); }};
+    // Arrows point where this table's faces put the price (top left), the genre ribbon and the
+    // wild switch (top right).
+    on[11] = {tap, [this] { ArrowOnOffer(5, -100, 62, 270); }};
     on[12] = {tap, clear, [this] {
-                  for (size_t slot : {3u, 2u, 4u, 1u}) ArrowOnOffer(slot, -25, 100, 180);
+                  for (size_t slot : {3u, 2u, 4u, 1u}) ArrowOnOffer(slot, 22, 112, 180);
               }};
     on[13] = {tap, clear};
     on[14] = {tap};
@@ -313,7 +316,7 @@ void TutorialMaster::BuildSteps() {
                           c->DisableWild(false);
               },
               [this] {
-                  if (player && player->handMaster->hand.size() > 3) Arrow(player->handMaster->hand[3], -80, -55, 270);
+                  if (player && player->handMaster->hand.size() > 3) Arrow(player->handMaster->hand[3], 44, 130, 180);
               }};
     on[19] = {tap, clear};
     // 20: advances on the word subscription of step 8.
@@ -371,7 +374,7 @@ void TutorialMaster::BuildSteps() {
     // 34: advances on the word subscription of step 8.
     on[35] = {[this] { Allow("Adventure0"); }, [this] { ArrowOn("Adventure0", 0, 110, 180); }};
     on[36] = {tap, clear};
-    on[37] = {tap, [this] { ArrowOn("Adventure12", -25, 90, 180); }};
+    on[37] = {tap, [this] { ArrowOn("Adventure12", 22, 112, 180); }};
     on[38] = {tap};
     on[39] = {[this, guarded] {
                   if (PersistentCardManager* pcm = PersistentCardManager::instance)

@@ -137,7 +137,7 @@ void TutorialPlay::Expect(int step) {
     EXPECT_EQ(Script().currentText, kTexts[static_cast<size_t>(step - 1)]);
     EXPECT_EQ(TutorialUI::instance->mainText->text, kTexts[static_cast<size_t>(step - 1)]);
     EXPECT_TRUE(TutorialUI::instance->box->activeInHierarchy());
-    EXPECT_EQ(TutorialUI::instance->tapText->activeInHierarchy(), Script().waitingForTap);
+    EXPECT_EQ(TutorialUI::instance->tapText->activeInHierarchy(), Script().waitingForTap && step < 42);
     if (atStep) atStep(step);
 }
 

@@ -21,7 +21,7 @@ TEST(TutorialScreenshots, StepsWithTheirArrowsAndTextBox) {
     vm::Window window("Vellumark tutorial", 1280, 720);
     vm::Renderer renderer(window);
     fs::create_directories("screenshots");
-    const std::set<int> wanted{1, 3, 5, 8, 12, 15, 18, 20, 24, 27, 28, 32, 34, 37, 39, 40, 42};
+    const std::set<int> wanted{1, 3, 7, 8, 10, 11, 12, 14, 15, 18, 20, 24, 28, 32, 34, 37, 39, 41, 42};
     int written = 0;
     TutorialPlay play;
     play.atStep = [&](int step) {
