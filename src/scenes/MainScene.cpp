@@ -23,6 +23,7 @@
 #include "menus/MenuStyle.h"
 #include "menus/SoundOptions.h"
 #include "platform/Button.h"
+#include "scenes/ReplayScene.h"
 #include "scenes/TablePlayScene.h"
 #include "scenes/TutorialScene.h"
 #include "game/Game_Single.h"
@@ -106,6 +107,7 @@ void BuildMainScene(vm::Scene& scene) {
     SceneCommon::Start(scene);
     MainTable t = BuildMainTable(scene);
     TablePlay* play = BuildTablePlay(scene, t);
+    BuildReplayDisplays(scene, t);
     // The table's overlays were given fresh hooks; join them to the sound and the back key again.
     SceneCommon::Start(scene, false);
 

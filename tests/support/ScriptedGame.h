@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -16,6 +17,7 @@
 #include "game/GameMaster.h"
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
+#include "persistence/SaveGame.h"
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
@@ -41,7 +43,15 @@ public:
         bool ownEngine = false;  // the calling thread runs an engine of its own
         int victoryTarget = 20;
         int maxTurns = 400;
+        // Seats of the lobby; none: two people. Computer seats play their own turns.
+        std::vector<std::optional<SaveLobbyPlayer>> seats;
+        // Resume this saved game instead of starting a new one.
+        std::shared_ptr<SaveGame> resume;
     };
+
+    // Called at each person's turn screen instead of starting the turn at once (a test steps
+    // through what the table shows there); the turn is started afterwards if it has not been.
+    std::function<void(PlayerBase*)> beforeTurn;
 
     explicit ScriptedGame(const Options& o) : options_(o), context_(ContextOptions(o)) {
         {
@@ -49,9 +59,12 @@ public:
             std::lock_guard lock(HandOverMutex());
             Game_Single::Reset();
             Game_Single::seed = o.seed;
-            Game_Single::lobbyPlayer = std::vector<std::optional<SaveLobbyPlayer>>{
-                SaveLobbyPlayer{"Player 1", 0, false, vm::AIDiff::Easy},
-                SaveLobbyPlayer{"Player 2", 1, false, vm::AIDiff::Easy}};
+            Game_Single::lobbyPlayer = o.seats;
+            if (o.seats.empty())
+                Game_Single::lobbyPlayer = std::vector<std::optional<SaveLobbyPlayer>>{
+                    SaveLobbyPlayer{"Player 1", 0, false, vm::AIDiff::Easy},
+                    SaveLobbyPlayer{"Player 2", 1, false, vm::AIDiff::Easy}};
+            if (o.resume) Game_Single::LoadGame(o.resume);
             Game_Rules::Victory_Count = o.victoryTarget;
             vm::RegisterScenes();
             loaded_ = vm::SceneManager::LoadScene("Main");
@@ -78,10 +91,16 @@ public:
     void PlayTurn() {
         TurnMaster* tm = TurnMaster::instance;
         WaitIdle();
+        // Computer seats play by themselves: on to the next person's turn screen.
+        WaitUntil([this, tm] {
+            PlayerBase* s = tm->GetPlayerTurn();
+            return Over() || (s && !s->ai && !s->turn && !Busy());
+        });
         if (Over()) return;
-        tm->TurnStartScreenClick();
-        WaitIdle();
         PlayerBase* seat = tm->GetPlayerTurn();
+        if (beforeTurn) beforeTurn(seat);
+        if (seat && !seat->turn) tm->TurnStartScreenClick();
+        WaitIdle();
         if (seat && seat->currentPhase == PlayerPhases::Main && LayWord(seat)) {
             PlayerAreaMaster::instance->SubmitWord();
             WaitIdle();
@@ -144,6 +163,8 @@ private:
 
     bool IsWord(const std::string& w) const { return words_.count(Lower(w)) > 0; }
 
+public:
+    // Lays the first two-letter word the seat's hand gives into the play area; false when none.
     bool LayWord(PlayerBase* seat) {
         std::vector<BaseCard*> hand = seat->handMaster->hand;
         for (size_t i = 0; i < hand.size(); ++i)
@@ -158,6 +179,7 @@ private:
         return false;
     }
 
+private:
     bool Lay(PlayerBase* seat, BaseCard* first, BaseCard* second, const std::string& wildLetter) {
         seat->handMaster->Clicked(first);
         seat->handMaster->Clicked(second);
