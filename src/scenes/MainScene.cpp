@@ -23,6 +23,8 @@
 #include "platform/Button.h"
 #include "scenes/ReplayScene.h"
 #include "scenes/TablePlayScene.h"
+#include "scenes/TutorialScene.h"
+#include "game/Game_Single.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/IconMaster.h"
 
@@ -90,7 +92,7 @@ MainTable BuildMainTable(vm::Scene& scene) {
 void BuildMainScene(vm::Scene& scene) {
     SceneCommon::Start(scene);
     MainTable t = BuildMainTable(scene);
-    BuildTablePlay(scene, t);
+    TablePlay* play = BuildTablePlay(scene, t);
     BuildReplayDisplays(scene, t);
     // The table's overlays were given fresh hooks; join them to the sound and the back key again.
     SceneCommon::Start(scene, false);
@@ -111,6 +113,7 @@ void BuildMainScene(vm::Scene& scene) {
         };
     // Questions draw above the menu.
     if (t.confirmOverlay) t.confirmOverlay->panel->SetAsLastSibling();
+    if (Game_Single::useTutorial) BuildTutorial(scene, t, play);
     WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, AILogger::TestModeFromEnvironment());
     StartRulesTable(*t.rules);
 }
