@@ -24,8 +24,8 @@ void BuildReplayDisplays(vm::Scene& scene, const MainTable& t) {
     const vm::Json& mini = Section(data, "miniScoreTrack");
     const vm::Json& scores = Section(data, "scoresButton");
 
-    ReplayMaster* recorder = scene.Make<ReplayMaster>();
-    recorder->Attach();
+    // The rules table has its recorder; a table built without one gets it here.
+    if (!ReplayMaster::instance) scene.Make<ReplayMaster>()->Attach();
     if (!t.table || !t.turnMaster) return;
 
     scene.Make<ReplayShower>(t.table, t.turnMaster);
