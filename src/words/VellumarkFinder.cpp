@@ -3,36 +3,87 @@
 #include <algorithm>
 #include <string>
 
+#include "words/index/MemoryLibrary.h"
 #include "words/index/WordIndexError.h"
 
 namespace vm {
 
 namespace {
 
+// How a search walks a library: through the reader's node objects, or by index over a library
+// held whole in memory (the computer seats' case, walked hundreds of thousands of nodes a game).
+struct NodeWalk {
+    using Ref = NodePtr;
+    explicit NodeWalk(const ILibrary& l) : library(l) {}
+    const ILibrary& library;
+    Ref Root() const { return library.Root(); }
+    static Ref FirstChild(const Ref& r) { return r->FirstChild(); }
+    static Ref NextSibling(const Ref& r) { return r->NextSibling(); }
+    static char16_t Letter(const Ref& r) { return r->Letter(); }
+    static bool Terminal(const Ref& r) { return r->Terminal(); }
+    static Ref Get(const Ref& r, char16_t l) { return r->Get(l); }
+};
+
+// Index 0 is the root; no link points to it, so as a link (and as "no node") 0 means none. The
+// root itself is only ever asked for its children and its word end.
+struct FlatWalk {
+    using Ref = uint32_t;
+    explicit FlatWalk(const MemoryLibrary& l) : library(l), nodes(l.Records()) {}
+    const MemoryLibrary& library;
+    std::span<const MemoryLibrary::Flat> nodes;
+    static Ref Root() { return 0; }
+    Ref FirstChild(Ref r) const { return nodes[r].firstChild; }
+    Ref NextSibling(Ref r) const { return nodes[r].nextSibling; }
+    char16_t Letter(Ref r) const { return nodes[r].letter; }
+    bool Terminal(Ref r) const { return nodes[r].terminal; }
+    Ref Get(Ref r, char16_t l) const { return library.Child(r, l); }
+};
+
+template <class Walk>
 struct Search {
-    Search(std::span<const ICard* const> cards_, const VellumarkFinder::Emit& emit_)
-        : cards(cards_), masked(cards_.size(), 0), emit(emit_) {
+    using Ref = typename Walk::Ref;
+
+    Search(const Walk& walk_, std::span<const ICard* const> cards_, const VellumarkFinder::Emit& emit_, bool distinct)
+        : walk(walk_), cards(cards_), masked(cards_.size(), 0), twin(cards_.size(), -1), emit(emit_) {
         path.reserve(cards.size());
-        for (const ICard* c : cards) {
-            const std::u16string& l = c->Letters();
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const std::u16string& l = cards[i]->Letters();
             first.push_back(l.empty() ? u'\0' : l[0]);
             multi.push_back(l.size() > 1);
+            if (!distinct) continue;
+            for (std::size_t j = i; j-- > 0;)
+                if (cards[j]->Letters() == l) {
+                    twin[i] = static_cast<int>(j);
+                    break;
+                }
         }
     }
 
+    const Walk& walk;
     std::span<const ICard* const> cards;
     std::vector<char> masked;
+    // Distinct mode: the nearest earlier card with the same letters, or -1. While any earlier twin
+    // is free it is tried at the same position first and finds the same words, so this one is
+    // skipped.
+    std::vector<int> twin;
     std::vector<CardUse> path;
     const VellumarkFinder::Emit& emit;
     // Each card's first letter (0 for a card without letters) and whether it has more.
     std::vector<char16_t> first;
     std::vector<char> multi;
 
+    bool Skip(std::size_t i) const {
+        if (masked[i]) return true;
+        for (int j = twin[i]; j >= 0; j = twin[static_cast<std::size_t>(j)])
+            if (!masked[static_cast<std::size_t>(j)]) return true;
+        return false;
+    }
+
     // Chains ascend strictly in a built index; a damaged one could otherwise loop forever. And a
     // chain holds at most one node per letter: a longer one would multiply the wild-card search.
-    static NodePtr Next(const INode& c, int& siblings) {
-        NodePtr s = c.NextSibling();
-        if (s && s->Letter() <= c.Letter()) throw WordIndexError("word index is damaged: sibling letters out of order");
+    Ref Next(const Ref& c, int& siblings) const {
+        Ref s = walk.NextSibling(c);
+        if (s && walk.Letter(s) <= walk.Letter(c)) throw WordIndexError("word index is damaged: sibling letters out of order");
         if (s && ++siblings > kMaxSiblings)
             throw WordIndexError("word index is damaged: more than " + std::to_string(kMaxSiblings) + " letters under one node");
         return s;
@@ -46,11 +97,14 @@ struct Search {
                                  " nodes: the word index looks damaged");
     }
 
-    // PlayCard without asking the card again.
-    NodePtr Play(std::size_t i, const NodePtr& c, char16_t letter) const {
-        if (first[i] == u'\0' || first[i] != letter) return nullptr;
+    // The node reached after card i's letters, `c` holding its first; none if they do not fit.
+    Ref Play(std::size_t i, const Ref& c, char16_t letter) const {
+        if (first[i] == u'\0' || first[i] != letter) return Ref{};
         if (!multi[i]) return c;
-        return VellumarkFinder::PlayCard(*cards[i], c);
+        const std::u16string& letters = cards[i]->Letters();
+        Ref at = c;
+        for (std::size_t k = 1; k < letters.size() && at; ++k) at = walk.Get(at, letters[k]);
+        return at;
     }
 
     // The highest first letter among the cards still free (0 if none).
@@ -73,22 +127,22 @@ struct Search {
     }
     bool Worth(int real, int wildsUsed, int p) const { return !nearBest || Reach(real, wildsUsed, p) >= best - 1; }
 
-    void Run(const NodePtr& node, int wildsUsed, int real) {
+    void Run(const Ref& node, int wildsUsed, int real) {
         const int n = static_cast<int>(cards.size());
         const int p = static_cast<int>(path.size());
         if (wildsUsed < n - p && (Worth(real + 1, wildsUsed, p + 1) || Worth(real, wildsUsed + 1, p + 1))) {
             const bool cardWorth = Worth(real + 1, wildsUsed, p + 1);
             const char16_t last = cardWorth ? MaxUnused() : u'\0';
             int siblings = 1;
-            for (NodePtr c = node->FirstChild(); c; c = Next(*c, siblings)) {
+            for (Ref c = walk.FirstChild(node); c; c = Next(c, siblings)) {
                 Visit();
-                const char16_t letter = c->Letter();
+                const char16_t letter = walk.Letter(c);
                 // Past the last card letter only wilds are left; once they are not worth it
                 // they never become so again (the best only grows).
                 if (letter > last && !Worth(real, wildsUsed + 1, p + 1)) break;
-                for (int i = 0; i < n && cardWorth; ++i) {
-                    if (masked[static_cast<std::size_t>(i)]) continue;
-                    NodePtr next = Play(static_cast<std::size_t>(i), c, letter);
+                for (int i = 0; i < n && cardWorth && letter <= last; ++i) {
+                    if (Skip(static_cast<std::size_t>(i))) continue;
+                    Ref next = Play(static_cast<std::size_t>(i), c, letter);
                     if (!next) continue;
                     masked[static_cast<std::size_t>(i)] = 1;
                     path.emplace_back(cards[static_cast<std::size_t>(i)]);
@@ -102,7 +156,7 @@ struct Search {
                 path.pop_back();
             }
         }
-        if (node->Terminal()) {
+        if (walk.Terminal(node)) {
             if (!nearBest) {
                 emit(path);
             } else if (real >= best - 1) {
@@ -113,21 +167,21 @@ struct Search {
     }
 
     // The most real cards of any result using at most maxWilds wilds; a lower bound for the best.
-    int BestWith(const NodePtr& node, int wildsUsed, int real, int maxWilds) {
-        int most = node->Terminal() ? real : 0;
+    int BestWith(const Ref& node, int wildsUsed, int real, int maxWilds) {
+        int most = walk.Terminal(node) ? real : 0;
         const int n = static_cast<int>(cards.size());
         const int p = static_cast<int>(path.size());
         if (wildsUsed >= n - p) return most;
         const bool wild = wildsUsed < maxWilds && Reach(real, wildsUsed + 1, p + 1) > most;
         const char16_t last = MaxUnused();
         int siblings = 1;
-        for (NodePtr c = node->FirstChild(); c; c = Next(*c, siblings)) {
+        for (Ref c = walk.FirstChild(node); c; c = Next(c, siblings)) {
             Visit();
-            const char16_t letter = c->Letter();
+            const char16_t letter = walk.Letter(c);
             if (letter > last && !wild) break;
-            for (int i = 0; i < n; ++i) {
-                if (masked[static_cast<std::size_t>(i)]) continue;
-                NodePtr next = Play(static_cast<std::size_t>(i), c, letter);
+            for (int i = 0; i < n && letter <= last; ++i) {
+                if (Skip(static_cast<std::size_t>(i))) continue;
+                Ref next = Play(static_cast<std::size_t>(i), c, letter);
                 if (!next) continue;
                 masked[static_cast<std::size_t>(i)] = 1;
                 path.emplace_back(cards[static_cast<std::size_t>(i)]);
@@ -145,21 +199,40 @@ struct Search {
     }
 };
 
+template <class Walk>
+void RunSearch(const Walk& walk, std::span<const ICard* const> cards, const VellumarkFinder::Emit& emit, bool nearBest,
+               bool distinct) {
+    Search<Walk> s(walk, cards, emit, distinct);
+    const typename Walk::Ref root = walk.Root();
+    if (nearBest) {
+        s.best = s.BestWith(root, 0, 0, 0);
+        s.nearBest = true;
+    }
+    s.Run(root, 0, 0);
+}
+
+void Dispatch(const ILibrary& library, std::span<const ICard* const> cards, const VellumarkFinder::Emit& emit,
+              bool nearBest, bool distinct) {
+    if (const auto* memory = dynamic_cast<const MemoryLibrary*>(&library))
+        RunSearch(FlatWalk(*memory), cards, emit, nearBest, distinct);
+    else
+        RunSearch(NodeWalk(library), cards, emit, nearBest, distinct);
+}
+
 }  // namespace
 
 VellumarkFinder::VellumarkFinder(std::unique_ptr<ILibrary> library_) : library(std::move(library_)) {}
 
 void VellumarkFinder::Lookup(std::span<const ICard* const> cardsInHand, const Emit& emit) const {
-    Search s(cardsInHand, emit);
-    s.Run(library->Root(), 0, 0);
+    Dispatch(*library, cardsInHand, emit, false, false);
 }
 
 void VellumarkFinder::LookupNearBest(std::span<const ICard* const> cardsInHand, const Emit& emit) const {
-    Search s(cardsInHand, emit);
-    NodePtr root = library->Root();
-    s.best = s.BestWith(root, 0, 0, 0);
-    s.nearBest = true;
-    s.Run(root, 0, 0);
+    Dispatch(*library, cardsInHand, emit, true, false);
+}
+
+void VellumarkFinder::LookupDistinctNearBest(std::span<const ICard* const> cardsInHand, const Emit& emit) const {
+    Dispatch(*library, cardsInHand, emit, true, true);
 }
 
 std::vector<std::vector<CardUse>> VellumarkFinder::Lookup(std::span<const ICard* const> cardsInHand) const {

@@ -22,6 +22,7 @@ void MemoryLibrary::Build(std::span<const uint8_t> bytes, const std::string& nam
     const std::size_t count = bytes.size() / vm::Node::SIZE;
     if (count == 0) throw WordIndexError("word index '" + name + "' is truncated: it holds no root record");
     nodes_ = std::make_shared<std::vector<MemoryNode>>(count);
+    flat_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const vm::Node n = vm::Node::Decode(bytes.data() + i * vm::Node::SIZE);
         if (n.firstChild >= count || n.nextSibling >= count)
@@ -33,6 +34,7 @@ void MemoryLibrary::Build(std::span<const uint8_t> bytes, const std::string& nam
         m.nextSibling = n.nextSibling;
         m.letter = n.letter;
         m.terminal = n.terminal;
+        flat_[i] = Flat{n.firstChild, n.nextSibling, n.letter, n.terminal};
     }
 }
 
@@ -45,15 +47,22 @@ NodePtr MemoryLibrary::At(uint32_t i) const {
 NodePtr MemoryLibrary::Node0() const { return NodePtr(nodes_, &(*nodes_)[0]); }
 
 NodePtr MemoryLibrary::MemoryNode::Get(char16_t l) const {
-    const std::vector<MemoryNode>& all = *library->nodes_;
-    uint32_t at = firstChild;
-    while (at != 0 && all[at].letter < l) {
-        const uint32_t next = all[at].nextSibling;
-        if (next != 0 && all[next].letter <= all[at].letter)
-            throw WordIndexError("word index is damaged: sibling letters out of order");
+    const uint32_t at = library->Child(static_cast<uint32_t>(this - library->nodes_->data()), l);
+    return library->At(at);
+}
+
+uint32_t MemoryLibrary::Child(uint32_t node, char16_t l) const {
+    // Chains ascend strictly, so the walk may stop once it passes the letter.
+    uint32_t at = flat_[node].firstChild;
+    int siblings = 1;
+    while (at != 0 && flat_[at].letter < l) {
+        const uint32_t next = flat_[at].nextSibling;
+        if (next != 0 && (flat_[next].letter <= flat_[at].letter || ++siblings > kMaxSiblings))
+            throw WordIndexError("word index is damaged: sibling letters out of order or more than " +
+                                 std::to_string(kMaxSiblings) + " under one node");
         at = next;
     }
-    return at != 0 && all[at].letter == l ? library->At(at) : nullptr;
+    return at != 0 && flat_[at].letter == l ? at : 0;
 }
 
 }  // namespace vm
