@@ -22,6 +22,8 @@ struct NodeWalk {
     static char16_t Letter(const Ref& r) { return r->Letter(); }
     static bool Terminal(const Ref& r) { return r->Terminal(); }
     static Ref Get(const Ref& r, char16_t l) { return r->Get(l); }
+    // The reader tells nothing of what lies below a node.
+    static int Height(const Ref&) { return 255; }
 };
 
 // Index 0 is the root; no link points to it, so as a link (and as "no node") 0 means none. The
@@ -37,6 +39,7 @@ struct FlatWalk {
     char16_t Letter(Ref r) const { return nodes[r].letter; }
     bool Terminal(Ref r) const { return nodes[r].terminal; }
     Ref Get(Ref r, char16_t l) const { return library.Child(r, l); }
+    int Height(Ref r) const { return nodes[r].height; }
 };
 
 template <class Walk>
@@ -107,12 +110,30 @@ struct Search {
         return at;
     }
 
-    // The highest first letter among the cards still free (0 if none).
-    char16_t MaxUnused() const {
-        char16_t m = 0;
-        for (std::size_t i = 0; i < first.size(); ++i)
-            if (!masked[i]) m = std::max(m, first[i]);
-        return m;
+    // The first letters of the cards still free: the highest (0 if none), and as a set of a-z
+    // (`other` when one lies outside it, and the set cannot tell). Most letters under a node fit
+    // no free card; the set tells so without asking every card.
+    struct Free {
+        char16_t last = 0;
+        uint32_t set = 0;
+        bool other = false;
+        bool May(char16_t l) const {
+            if (l > last) return false;
+            if (other) return true;
+            return l >= u'a' && l <= u'z' && ((set >> (l - u'a')) & 1u) != 0;
+        }
+    };
+    Free FreeLetters() const {
+        Free f;
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            if (masked[i] || first[i] == u'\0') continue;
+            f.last = std::max(f.last, first[i]);
+            if (first[i] >= u'a' && first[i] <= u'z')
+                f.set |= 1u << (first[i] - u'a');
+            else
+                f.other = true;
+        }
+        return f;
     }
 
     // Near-best mode: skip branches that cannot come within one real card of `best`, the most
@@ -127,20 +148,28 @@ struct Search {
     }
     bool Worth(int real, int wildsUsed, int p) const { return !nearBest || Reach(real, wildsUsed, p) >= best - 1; }
 
+    // Reach, also bounded by what lies below the node: no more positions than letters.
+    int Bound(const Ref& node, int real, int wildsUsed, int p) const {
+        return std::min(Reach(real, wildsUsed, p), real + walk.Height(node));
+    }
+
     void Run(const Ref& node, int wildsUsed, int real) {
         const int n = static_cast<int>(cards.size());
         const int p = static_cast<int>(path.size());
+        // Nothing here or below can come near the best (not even this node's own word).
+        if (nearBest && Bound(node, real, wildsUsed, p) < best - 1) return;
         if (wildsUsed < n - p && (Worth(real + 1, wildsUsed, p + 1) || Worth(real, wildsUsed + 1, p + 1))) {
             const bool cardWorth = Worth(real + 1, wildsUsed, p + 1);
-            const char16_t last = cardWorth ? MaxUnused() : u'\0';
+            const Free free = cardWorth ? FreeLetters() : Free{};
             int siblings = 1;
             for (Ref c = walk.FirstChild(node); c; c = Next(c, siblings)) {
                 Visit();
                 const char16_t letter = walk.Letter(c);
                 // Past the last card letter only wilds are left; once they are not worth it
                 // they never become so again (the best only grows).
-                if (letter > last && !Worth(real, wildsUsed + 1, p + 1)) break;
-                for (int i = 0; i < n && cardWorth && letter <= last; ++i) {
+                if (letter > free.last && !Worth(real, wildsUsed + 1, p + 1)) break;
+                const bool mayFit = free.May(letter);
+                for (int i = 0; i < n && mayFit; ++i) {
                     if (Skip(static_cast<std::size_t>(i))) continue;
                     Ref next = Play(static_cast<std::size_t>(i), c, letter);
                     if (!next) continue;
@@ -167,19 +196,24 @@ struct Search {
     }
 
     // The most real cards of any result using at most maxWilds wilds; a lower bound for the best.
+    // Branches that cannot beat `floor`, the most found anywhere so far, are not walked: the
+    // value returned may then fall short, but the larger of it and floor is the answer.
+    int floor = 0;
     int BestWith(const Ref& node, int wildsUsed, int real, int maxWilds) {
         int most = walk.Terminal(node) ? real : 0;
+        floor = std::max(floor, most);
         const int n = static_cast<int>(cards.size());
         const int p = static_cast<int>(path.size());
-        if (wildsUsed >= n - p) return most;
-        const bool wild = wildsUsed < maxWilds && Reach(real, wildsUsed + 1, p + 1) > most;
-        const char16_t last = MaxUnused();
+        if (wildsUsed >= n - p || Bound(node, real, wildsUsed, p) <= floor) return most;
+        const bool wild = wildsUsed < maxWilds && Reach(real, wildsUsed + 1, p + 1) > std::max(most, floor);
+        const Free free = FreeLetters();
         int siblings = 1;
         for (Ref c = walk.FirstChild(node); c; c = Next(c, siblings)) {
             Visit();
             const char16_t letter = walk.Letter(c);
-            if (letter > last && !wild) break;
-            for (int i = 0; i < n && letter <= last; ++i) {
+            if (letter > free.last && !wild) break;
+            const bool mayFit = free.May(letter);
+            for (int i = 0; i < n && mayFit; ++i) {
                 if (Skip(static_cast<std::size_t>(i))) continue;
                 Ref next = Play(static_cast<std::size_t>(i), c, letter);
                 if (!next) continue;
@@ -205,7 +239,7 @@ void RunSearch(const Walk& walk, std::span<const ICard* const> cards, const Vell
     Search<Walk> s(walk, cards, emit, distinct);
     const typename Walk::Ref root = walk.Root();
     if (nearBest) {
-        s.best = s.BestWith(root, 0, 0, 0);
+        s.best = std::max(s.BestWith(root, 0, 0, 0), s.floor);
         s.nearBest = true;
     }
     s.Run(root, 0, 0);

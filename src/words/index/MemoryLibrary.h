@@ -28,11 +28,15 @@ public:
     std::size_t Count() const { return nodes_->size(); }
 
     // One record as the search walks it. Index 0 is the root; as a link, 0 means "no node".
+    // `height` is the most letters a word can still add below the node, so that a search can tell
+    // a branch is too short without walking it. In a damaged index (a chain out of order or too
+    // long, a link looping back) every node says 255, "unknown".
     struct Flat {
         uint32_t firstChild;
         uint32_t nextSibling;
         char16_t letter;
         bool terminal;
+        uint8_t height;
     };
     std::span<const Flat> Records() const { return flat_; }
     // The child of record `node` with that letter, or 0. A damaged chain throws WordIndexError.
@@ -55,6 +59,7 @@ public:
 
 private:
     void Build(std::span<const uint8_t> bytes, const std::string& name);
+    void SumUp();
     // Null for 0 (no node) except for the root itself.
     NodePtr At(uint32_t i) const;
     NodePtr Node0() const;
