@@ -1,6 +1,8 @@
 #include "words/VellumarkFinder.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <string>
 
 #include "words/index/MemoryLibrary.h"
@@ -49,15 +51,18 @@ struct Search {
     Search(const Walk& walk_, std::span<const ICard* const> cards_, const VellumarkFinder::Emit& emit_, bool distinct)
         : walk(walk_), cards(cards_), masked(cards_.size(), 0), twin(cards_.size(), -1), emit(emit_) {
         path.reserve(cards.size());
+        wide = cards.size() > 64;
+        if (!wide) twinBits.assign(cards.size(), 0);
         for (std::size_t i = 0; i < cards.size(); ++i) {
             const std::u16string& l = cards[i]->Letters();
             first.push_back(l.empty() ? u'\0' : l[0]);
             multi.push_back(l.size() > 1);
+            if (!wide && first[i] != u'\0') Bucket(first[i]) |= uint64_t{1} << i;
             if (!distinct) continue;
             for (std::size_t j = i; j-- > 0;)
                 if (cards[j]->Letters() == l) {
-                    twin[i] = static_cast<int>(j);
-                    break;
+                    if (twin[i] < 0) twin[i] = static_cast<int>(j);
+                    if (!wide) twinBits[i] |= uint64_t{1} << j;
                 }
         }
     }
@@ -65,18 +70,50 @@ struct Search {
     const Walk& walk;
     std::span<const ICard* const> cards;
     std::vector<char> masked;
-    // Distinct mode: the nearest earlier card with the same letters, or -1. While any earlier twin
-    // is free it is tried at the same position first and finds the same words, so this one is
-    // skipped.
+    // Distinct mode: the nearest earlier card with the same letters, or -1 (and as bits, every
+    // earlier one). While any earlier twin is free it is tried at the same position first and
+    // finds the same words, so this one is skipped.
     std::vector<int> twin;
+    std::vector<uint64_t> twinBits;
     std::vector<CardUse> path;
     const VellumarkFinder::Emit& emit;
     // Each card's first letter (0 for a card without letters) and whether it has more.
     std::vector<char16_t> first;
     std::vector<char> multi;
 
+    // Up to 64 cards, the cards are also kept as bits: those in use, and per first letter a-z
+    // (one more set for any other letter), so that a node's letter finds its cards at once.
+    // Larger hands take every card in turn.
+    bool wide = false;
+    uint64_t used = 0;
+    std::array<uint64_t, 27> byLetter{};
+    uint64_t& Bucket(char16_t l) { return byLetter[l >= u'a' && l <= u'z' ? l - u'a' : 26]; }
+    uint64_t Bucket(char16_t l) const { return byLetter[l >= u'a' && l <= u'z' ? l - u'a' : 26]; }
+
+    void Take(std::size_t i) {
+        masked[i] = 1;
+        if (!wide) used |= uint64_t{1} << i;
+    }
+    void Give(std::size_t i) {
+        masked[i] = 0;
+        if (!wide) used &= ~(uint64_t{1} << i);
+    }
+
+    // Calls f(i) for each free card that may start with `letter`, lower index first.
+    template <class F>
+    void EachFree(char16_t letter, F&& f) {
+        if (wide) {
+            for (std::size_t i = 0; i < cards.size(); ++i)
+                if (!masked[i]) f(i);
+            return;
+        }
+        for (uint64_t bits = Bucket(letter) & ~used; bits; bits &= bits - 1) f(static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+    bool AnyFree(char16_t letter) const { return wide || (Bucket(letter) & ~used) != 0; }
+
     bool Skip(std::size_t i) const {
         if (masked[i]) return true;
+        if (!wide) return (twinBits[i] & ~used) != 0;
         for (int j = twin[i]; j >= 0; j = twin[static_cast<std::size_t>(j)])
             if (!masked[static_cast<std::size_t>(j)]) return true;
         return false;
@@ -110,30 +147,12 @@ struct Search {
         return at;
     }
 
-    // The first letters of the cards still free: the highest (0 if none), and as a set of a-z
-    // (`other` when one lies outside it, and the set cannot tell). Most letters under a node fit
-    // no free card; the set tells so without asking every card.
-    struct Free {
-        char16_t last = 0;
-        uint32_t set = 0;
-        bool other = false;
-        bool May(char16_t l) const {
-            if (l > last) return false;
-            if (other) return true;
-            return l >= u'a' && l <= u'z' && ((set >> (l - u'a')) & 1u) != 0;
-        }
-    };
-    Free FreeLetters() const {
-        Free f;
-        for (std::size_t i = 0; i < first.size(); ++i) {
-            if (masked[i] || first[i] == u'\0') continue;
-            f.last = std::max(f.last, first[i]);
-            if (first[i] >= u'a' && first[i] <= u'z')
-                f.set |= 1u << (first[i] - u'a');
-            else
-                f.other = true;
-        }
-        return f;
+    // The highest first letter among the cards still free (0 if none).
+    char16_t MaxUnused() const {
+        char16_t m = 0;
+        for (std::size_t i = 0; i < first.size(); ++i)
+            if (!masked[i]) m = std::max(m, first[i]);
+        return m;
     }
 
     // Near-best mode: skip branches that cannot come within one real card of `best`, the most
@@ -160,24 +179,25 @@ struct Search {
         if (nearBest && Bound(node, real, wildsUsed, p) < best - 1) return;
         if (wildsUsed < n - p && (Worth(real + 1, wildsUsed, p + 1) || Worth(real, wildsUsed + 1, p + 1))) {
             const bool cardWorth = Worth(real + 1, wildsUsed, p + 1);
-            const Free free = cardWorth ? FreeLetters() : Free{};
+            const char16_t last = cardWorth ? MaxUnused() : u'\0';
             int siblings = 1;
             for (Ref c = walk.FirstChild(node); c; c = Next(c, siblings)) {
                 Visit();
                 const char16_t letter = walk.Letter(c);
                 // Past the last card letter only wilds are left; once they are not worth it
                 // they never become so again (the best only grows).
-                if (letter > free.last && !Worth(real, wildsUsed + 1, p + 1)) break;
-                const bool mayFit = free.May(letter);
-                for (int i = 0; i < n && mayFit; ++i) {
-                    if (Skip(static_cast<std::size_t>(i))) continue;
-                    Ref next = Play(static_cast<std::size_t>(i), c, letter);
-                    if (!next) continue;
-                    masked[static_cast<std::size_t>(i)] = 1;
-                    path.emplace_back(cards[static_cast<std::size_t>(i)]);
-                    Run(next, wildsUsed, real + 1);
-                    path.pop_back();
-                    masked[static_cast<std::size_t>(i)] = 0;
+                if (letter > last && !Worth(real, wildsUsed + 1, p + 1)) break;
+                if (letter <= last && AnyFree(letter)) {
+                    EachFree(letter, [&](std::size_t i) {
+                        if (Skip(i)) return;
+                        Ref next = Play(i, c, letter);
+                        if (!next) return;
+                        Take(i);
+                        path.emplace_back(cards[i]);
+                        Run(next, wildsUsed, real + 1);
+                        path.pop_back();
+                        Give(i);
+                    });
                 }
                 if (!Worth(real, wildsUsed + 1, p + 1)) continue;
                 path.emplace_back(letter);
@@ -206,22 +226,23 @@ struct Search {
         const int p = static_cast<int>(path.size());
         if (wildsUsed >= n - p || Bound(node, real, wildsUsed, p) <= floor) return most;
         const bool wild = wildsUsed < maxWilds && Reach(real, wildsUsed + 1, p + 1) > std::max(most, floor);
-        const Free free = FreeLetters();
+        const char16_t last = MaxUnused();
         int siblings = 1;
         for (Ref c = walk.FirstChild(node); c; c = Next(c, siblings)) {
             Visit();
             const char16_t letter = walk.Letter(c);
-            if (letter > free.last && !wild) break;
-            const bool mayFit = free.May(letter);
-            for (int i = 0; i < n && mayFit; ++i) {
-                if (Skip(static_cast<std::size_t>(i))) continue;
-                Ref next = Play(static_cast<std::size_t>(i), c, letter);
-                if (!next) continue;
-                masked[static_cast<std::size_t>(i)] = 1;
-                path.emplace_back(cards[static_cast<std::size_t>(i)]);
-                most = std::max(most, BestWith(next, wildsUsed, real + 1, maxWilds));
-                path.pop_back();
-                masked[static_cast<std::size_t>(i)] = 0;
+            if (letter > last && !wild) break;
+            if (letter <= last && AnyFree(letter)) {
+                EachFree(letter, [&](std::size_t i) {
+                    if (Skip(i)) return;
+                    Ref next = Play(i, c, letter);
+                    if (!next) return;
+                    Take(i);
+                    path.emplace_back(cards[i]);
+                    most = std::max(most, BestWith(next, wildsUsed, real + 1, maxWilds));
+                    path.pop_back();
+                    Give(i);
+                });
             }
             if (wild) {
                 path.emplace_back(letter);

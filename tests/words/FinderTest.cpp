@@ -183,6 +183,26 @@ TEST(VellumarkFinder, MatchesTheReferenceOrderOnRandomHands) {
     }
 }
 
+// Past 64 cards the search keeps no bit sets and takes every card in turn: same order of results.
+TEST(VellumarkFinder, HandsOfMoreThanSixtyFourCards) {
+    const std::vector<std::string> list{"cat", "at", "zz", "tact"};
+    Reference ref(list);
+    for (Reader r : kReaders) {
+        TempDir dir;
+        auto f = FinderFor(dir, "cat\nat\nzz\ntact\n", r);
+        for (int fill : {60, 61, 70}) {  // 64, 65 and 74 cards
+            std::vector<char> letters{'c', 'a', 't'};
+            letters.insert(letters.end(), static_cast<std::size_t>(fill), 'q');
+            letters.push_back('t');
+            std::vector<std::string> expected;
+            std::vector<bool> used(letters.size(), false);
+            std::string word, t;
+            ref.Run(letters, used, word, t, 0, expected);
+            EXPECT_EQ(FinderTexts(*f, letters), expected) << Name(r) << " " << letters.size() << " cards";
+        }
+    }
+}
+
 TEST(AIWordLookup, FilterKeepsWordsWithAtMostOneRealCardFewerThanTheBest) {
     TempDir dir;
     // "cart" uses four real cards; "cat" three; "ca" two; "c" one.
