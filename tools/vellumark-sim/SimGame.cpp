@@ -16,7 +16,6 @@
 #include "game/TableBuilder.h"
 #include "game/TurnMaster.h"
 #include "platform/Engine.h"
-#include "platform/Files.h"
 #include "words/AIWordLookup.h"
 #include "words/DictMaster.h"
 
@@ -33,7 +32,7 @@ void SimPrepare() {
     CardCatalogue::Main();
     vm::AIWordLookup::SetUp();
     // Parsed once before the workers start, so that every worker's tables share it.
-    if (auto bytes = vm::Files::ReadAsset(TableLayout{}.dictionary)) vm::DictMaster::Parse(*bytes);
+    vm::DictMaster::Asset(TableLayout{}.dictionary);
 }
 
 uint32_t GameSeed(uint32_t seed, int game) {
