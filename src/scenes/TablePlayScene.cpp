@@ -127,6 +127,19 @@ static void DressCounters(PlayerBase* seat) {
 
 void TablePlay::SetUpSeat(PlayerBase* seat) { rules->SetUpSeat(seat); }
 
+// A gain lands on its counter's icon, not over the figure it changes.
+static vm::Vec3 FlightEnd(const vm::Node* counter, vm::Vec3 from) {
+    if (!counter) return from;
+    for (const vm::Node* n : {counter->Find("CoinIcon"), counter->Find("PrestigeIcon")})
+        if (n) return n->position();
+    PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
+    if (InkManager* ink = seat ? seat->inkManager.get() : nullptr) {
+        if (counter == ink->inkText && ink->inkImg) return ink->inkImg->position();
+        if (counter == ink->removerText && ink->removerImg) return ink->removerImg->position();
+    }
+    return counter->position();
+}
+
 // The seat's deck and discard buttons open their piles in the card browser.
 static void UseCardBrowser(PlayerBase* seat, MassCardDisplayer* browser) {
     if (!browser || !seat->playerDeck) return;
@@ -314,7 +327,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     FloatingMoneyUI* flights = scene.Make<FloatingMoneyUI>(t.table);
     flights->speed = Num(Section(layout, "flyingGains"), "speed", flights->speed);
     r.applier->hooks.flyingEffect = [flights](CardEffectEnum kind, int, vm::Vec3 from, vm::Node* to) {
-        flights->AddFlyingEffect(kind, from, to ? to->position() : from);
+        flights->AddFlyingEffect(kind, from, FlightEnd(to, from));
     };
 
     // The turn cycle: cards made at the turn start get their faces.
@@ -327,7 +340,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     // The choice overlays, zoom view and wild letters.
     BuildTableOverlays(scene, t.table);
     // The deck and discard views.
-    tp->cardBrowser = scene.Make<MassCardDisplayer>(t.table);
+    tp->cardBrowser = MassCardDisplayer::instance ? MassCardDisplayer::instance : scene.Make<MassCardDisplayer>(t.table);
     for (PlayerBase* p : t.gameMaster ? t.gameMaster->allPlayers : std::vector<PlayerBase*>{})
         UseCardBrowser(p, tp->cardBrowser);
 
