@@ -159,6 +159,14 @@ void TablePlay::DressSeat(PlayerBase* seat) {
     }
     DressCounters(seat);
     UseCardBrowser(seat, cardBrowser);
+    // The jail box says what it is.
+    if (JailCardManager* jail = seat->jailManager.get(); jail && jail->jailImage && !jail->jailImage->Find("JailLabel")) {
+        auto* label = jail->jailImage->AddChild<vm::Label>("JailLabel", "Jail", 26);
+        label->size = {150, 34};
+        label->localPosition = {0, jail->jailImage->size.y / 2 + 20, 0};
+        label->color = parchment;
+        label->wrap = false;
+    }
 }
 
 TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
@@ -280,6 +288,15 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     r.classicsRow->size = {view->size.x - 60, 200};
     r.classicsRow->cardWidth = Num(classics, "viewCardWidth", 130);
     Dress(tp->classicsCloseButton, "Close", {0, -view->size.y / 2 + 50, 0}, {200, 60});
+    // An empty view says so instead of opening as a blank panel.
+    auto* none = view->AddChild<vm::Label>("ClassicsEmpty", Str(classics, "emptyText", "No timeless classics in play yet"), 36);
+    none->size = {view->size.x - 80, 60};
+    none->localPosition = {0, 20, 0};
+    none->color = parchment;
+    none->wrap = false;
+    none->SetActive(false);
+    PersistentCardManager* pcm = tp->classics;
+    tp->classics->PersisantViewOpened.Add([pcm, none] { none->SetActive(pcm->persistentList.empty()); });
     tp->classics->markerPos = Vec(classics, "markerPos", {220, 400});
     if (auto it = classics.find("playerColors"); it != classics.end() && it->is_array())
         for (const auto& c : *it) tp->classics->playerColors.push_back(ColorOf(c, vm::Color::Grey()));

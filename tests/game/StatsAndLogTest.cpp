@@ -140,12 +140,13 @@ TEST_F(TableTest, GameLogBlocksStackInTheirScrollViewWithTheNewestInView) {
     StartTable(31);
     LogMaster& log = *logMaster;
     ASSERT_NE(log.scrollView, nullptr);
-    for (int i = 1; i <= 23; ++i) log.AddLog("line " + std::to_string(i));
+    for (int i = 1; i <= 40; ++i) log.AddLog("line " + std::to_string(i));
     ASSERT_EQ(log.blocks.size(), 2u);
     const vm::Label& first = *log.blocks[0];
     const vm::Label& newest = *log.blocks[1];
-    // Each block as tall as its lines, stacked without a gap or an overlap.
-    EXPECT_GT(first.size.y, 10 * newest.size.y);
+    ASSERT_GT(first.size.y + newest.size.y, log.scrollView->size.y) << "more lines than the view holds";
+    // Each block as tall as its lines (22 and 18), stacked without a gap or an overlap.
+    EXPECT_NEAR(first.size.y / newest.size.y, 22.0f / 18.0f, 0.02f);
     EXPECT_FLOAT_EQ(log.scrollView->contentHeight, first.size.y + newest.size.y);
     EXPECT_NEAR(first.position().y - first.size.y / 2, newest.position().y + newest.size.y / 2, 0.01f);
     // The newest line sits at the bottom of the view, the lines before it, of the first block,

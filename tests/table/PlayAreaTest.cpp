@@ -113,7 +113,10 @@ TEST_F(PlayArea, SpendingTheLastCoinOnInkEndsTheTurnAndSaysSo) {
     EXPECT_EQ(noteText->text, note);
     Find<vm::Button>("TurnStartButton")->Click();
     Settle();
+    if (auto* skip = Find<vm::Button>("ReplaySkipButton"); skip && skip->activeInHierarchy()) skip->Click();
+    Settle();
     EXPECT_NE(Seat(), me);
+    EXPECT_EQ(Seat()->currentPhase, PlayerPhases::Main);
     EXPECT_TRUE(TurnMaster::instance->turnEndNote.empty());
     EXPECT_EQ(PromptTextMaster::instance->Text(), "");
 }
