@@ -107,7 +107,7 @@ void SceneManager::DispatchPointer() {
             if (auto* tf = dynamic_cast<TextField*>(n); tf && tf != pointer.pressed) tf->Focus(false);
             for (const auto& c : n->children()) unfocus(c.get());
         };
-        unfocus(s->root());
+        if (TextField::AnyFocused()) unfocus(s->root());
         if (pointer.pressed) pointer.pressed->OnPointerDown(at);
     } else if (down && pointer.pressed) {
         pointer.pressed->OnDrag(at);
@@ -123,7 +123,8 @@ void SceneManager::DispatchPointer() {
         if (auto* tf = dynamic_cast<TextField*>(n)) tf->ProcessKeys();
         for (const auto& c : n->children()) keys(c.get());
     };
-    keys(s->root());
+    // Only a field being edited takes keys; the walk costs a frame of a large table otherwise.
+    if (TextField::AnyFocused()) keys(s->root());
 }
 
 }  // namespace vm

@@ -20,6 +20,10 @@ public:
     const std::string& text() const { return text_; }
     void SetText(const std::string& t);
     bool focused() const { return focused_; }
+    // Whether any text field of this thread is being edited (the pointer dispatch looks for them
+    // only then).
+    static bool AnyFocused() { return focusedCount_ > 0; }
+    ~TextField() override;
     void Focus(bool on);
     // Applies this frame's typed text and keys (the scene's event pass calls it).
     void ProcessKeys();
@@ -31,6 +35,7 @@ public:
 private:
     std::string text_;
     bool focused_ = false;
+    static inline thread_local int focusedCount_ = 0;
 };
 
 }  // namespace vm
