@@ -21,13 +21,13 @@ void TextField::SetText(const std::string& t) {
 }
 
 TextField::~TextField() {
-    if (focused_) --focusedCount_;
+    if (focused_) --focusedCount;
 }
 
 void TextField::Focus(bool on) {
     if (on == focused_) return;
     focused_ = on;
-    focusedCount_ += on ? 1 : -1;
+    focusedCount += on ? 1 : -1;
     if (!on) onEndEdit.Invoke(text_);
 }
 

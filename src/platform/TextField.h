@@ -9,6 +9,9 @@ namespace vm {
 class TextField : public Image {
 public:
     explicit TextField(std::string name = {}, std::string placeholder = {});
+    ~TextField() override;
+    // Fields of this thread in focus: with none, a frame's keys need no walk over the scene.
+    static inline thread_local int focusedCount = 0;
     bool interactable = true;
     bool password = false;  // shown as dots
     size_t characterLimit = 0;  // 0: no limit
@@ -20,10 +23,6 @@ public:
     const std::string& text() const { return text_; }
     void SetText(const std::string& t);
     bool focused() const { return focused_; }
-    // Whether any text field of this thread is being edited (the pointer dispatch looks for them
-    // only then).
-    static bool AnyFocused() { return focusedCount_ > 0; }
-    ~TextField() override;
     void Focus(bool on);
     // Applies this frame's typed text and keys (the scene's event pass calls it).
     void ProcessKeys();
@@ -35,7 +34,6 @@ public:
 private:
     std::string text_;
     bool focused_ = false;
-    static inline thread_local int focusedCount_ = 0;
 };
 
 }  // namespace vm
