@@ -287,9 +287,7 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     // Dictionary check and its hardcore notice.
     t.hardcoreText = t.playRoot->AddChild<vm::Label>("HardCoreText", "Word already played!", 48);
     t.hardcoreFlash = scene.Make<vm::HardCoreTextFlash>(t.hardcoreText);
-    auto dictBytes = vm::Files::ReadAsset(t.layout.dictionary);
-    if (!dictBytes) vm::Log::Error("Dictionary word list missing: " + t.layout.dictionary + "; every word will be refused");
-    t.dict = scene.Make<vm::DictMaster>(dictBytes.value_or(std::vector<uint8_t>{}), Game_Rules::HardcoreEnabled,
+    t.dict = scene.Make<vm::DictMaster>(vm::DictMaster::Asset(t.layout.dictionary), Game_Rules::HardcoreEnabled,
                                         t.hardcoreFlash);
 
     WireScoring(scene, t);
