@@ -16,6 +16,7 @@
 #include "cards/TrashMaster.h"
 #include "game/GameMaster.h"
 #include "game/Game_Rules.h"
+#include "game/Game_Single.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/TableBuilder.h"
@@ -113,6 +114,19 @@ static void DressCounters(PlayerBase* seat) {
             if (l) l->color = vm::Color{244, 234, 208, 255};
         icon(seat->playerStats->moneyText, icons.GoldVersion(CardEffectEnum::Coin), "CoinIcon");
         icon(seat->playerStats->vitoryText, icons.GoldVersion(CardEffectEnum::Prestige), "PrestigeIcon");
+    }
+    // The seat's name beside its avatar: whose turn it is, at a glance.
+    if (vm::Image* avatar = seat->iconBackground) {
+        auto* name = dynamic_cast<vm::Label*>(avatar->Find("SeatName"));
+        if (!name) {
+            name = avatar->AddChild<vm::Label>("SeatName", "", 32);
+            name->size = {230, 50};
+            name->localPosition = {avatar->size.x / 2 + 10 + 115, 0, 0};
+            name->align = vm::TextAlign::Left;
+            name->wrap = false;
+            name->color = vm::Color{244, 234, 208, 255};
+        }
+        name->text = seat->playerName;
     }
     if (InkManager* ink = seat->inkManager.get()) {
         for (vm::Label* l : {ink->inkText, ink->removerText})
@@ -321,6 +335,11 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
         PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
         CardChoiceMaster* cm = CardChoiceMaster::instance();
         return seat && !seat->ai && seat->currentPhase == PlayerPhases::Choices && cm && !cm->CheckAllChoicesMade();
+    };
+    tp->prompt->wordEmpty = [pam] {
+        PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
+        return !Game_Single::useTutorial && seat && !seat->ai && seat->turn &&
+               seat->currentPhase == PlayerPhases::Main && pam->heldList.empty();
     };
 
     PromptTextMaster* promptLine = tp->prompt;

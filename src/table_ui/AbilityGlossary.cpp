@@ -25,7 +25,7 @@ AbilityGlossary::AbilityGlossary(vm::Node* parent, const std::vector<std::string
     rules->themeText->SetActive(false);
     rules->letterText->SetActive(false);
     // The first rules line starts right under the title.
-    for (IconInfoUI& s : rules->allInfoSlots) s.root->localPosition.y += 70;
+    for (IconInfoUI& s : rules->allInfoSlots) s.root->localPosition.y += 40;
     closeButton = MakeButton(background, "GlossaryClose", "Close", {0, -430, 0}, [this] { ToggleGlossary(false); },
                              {240, 80});
 }

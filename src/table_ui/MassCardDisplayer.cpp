@@ -16,7 +16,7 @@
 #include "table_ui/TouchMaster.h"
 
 namespace {
-constexpr vm::Color kPanel{44, 34, 30, 245};
+constexpr vm::Color kPanel{44, 34, 30, 255};
 constexpr vm::Color kParchment{236, 226, 198, 255};
 constexpr vm::Color kInk{52, 38, 30, 255};
 }  // namespace

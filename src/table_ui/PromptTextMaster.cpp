@@ -18,12 +18,21 @@ void PromptTextMaster::ClearText() { SetPromptText(""); }
 
 const std::string& PromptTextMaster::Text() const { return label_->text; }
 
+void PromptTextMaster::Guide(const std::string& text) {
+    SetPromptText(text);
+    guiding_ = !text.empty();
+}
+
 void PromptTextMaster::Update() {
     const bool open = decisionsOpen && decisionsOpen();
-    if (open && !guiding_ && label_->text != decisionsText) {
-        SetPromptText(decisionsText);
-        guiding_ = true;
-    } else if (!open && guiding_) {
+    const bool idle = !open && wordEmpty && wordEmpty();
+    if (open) {
+        // Open decisions come first, over whatever the line said.
+        if (!guiding_ || label_->text != decisionsText) Guide(decisionsText);
+    } else if (idle) {
+        // Only an empty line gets the hint; what others said stays.
+        if (label_->text.empty() || (guiding_ && label_->text != emptyWordText)) Guide(emptyWordText);
+    } else if (guiding_) {
         ClearText();
     }
 }

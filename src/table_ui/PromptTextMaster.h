@@ -9,7 +9,8 @@ class Label;
 }
 
 // The table's one-line prompt. Besides what callers set, it tells a player who must decide during
-// scoring what to do, for as long as a decision is open.
+// scoring what to do, for as long as a decision is open, and a player facing an empty word how to
+// begin.
 class PromptTextMaster : public vm::Behaviour {
 public:
     static inline thread_local PromptTextMaster* instance = nullptr;
@@ -23,9 +24,14 @@ public:
     // True while the seat at play has scoring decisions left; the scene joins it to the choices.
     std::function<bool()> decisionsOpen;
     std::string decisionsText = "Tap a highlighted card to choose its effect, then press the phase button";
+    // True while the seat at play may lay out a word and has not begun; the hint shows only on an
+    // otherwise empty line.
+    std::function<bool()> wordEmpty;
+    std::string emptyWordText = "Tap or drag cards from your hand into the play area to spell a word";
     void Update() override;
 
 private:
+    void Guide(const std::string& text);
     vm::Label* label_;
     bool guiding_ = false;
 };

@@ -15,7 +15,7 @@ ZoomOverlay::ZoomOverlay(vm::Node* parent) : BaseOverlay(parent, "ZoomOverlay", 
     instance = this;
     iconHelp = background->AddChild<IconHelp>(vm::Vec2{620, 660}, 9);
     iconHelp->localPosition = {320, 40, 0};
-    wildButton = MakeButton(background, "WildButton", "Wild", {300, -330}, [this] { WildPressed(); });
+    wildButton = MakeButton(background, "WildButton", "Wild", {150, -390}, [this] { WildPressed(); }, {200, 70});
     closeButton = MakeButton(background, "CloseButton", "Close", {-200, -390}, [this] { Cancel(); }, {200, 70});
     if (TouchMaster::instance) ConnectTouch(TouchMaster::instance);
 }
@@ -64,6 +64,8 @@ void ZoomOverlay::ZoomCard(BaseCard* b) {
     iconHelp->AddCard(b, TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr);
     if (TouchMaster::instance) TouchMaster::instance->EatNextUpClick();
     wildButton->SetActive(!b->disableWild && !b->inked);
+    // The buttons sit centred under the panel, side by side when both show.
+    closeButton->localPosition.x = wildButton->activeSelf() ? -150.0f : 0.0f;
 }
 
 void ZoomOverlay::Clicked(BaseCard*) {

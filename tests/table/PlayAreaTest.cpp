@@ -118,7 +118,7 @@ TEST_F(PlayArea, SpendingTheLastCoinOnInkEndsTheTurnAndSaysSo) {
     EXPECT_NE(Seat(), me);
     EXPECT_EQ(Seat()->currentPhase, PlayerPhases::Main);
     EXPECT_TRUE(TurnMaster::instance->turnEndNote.empty());
-    EXPECT_EQ(PromptTextMaster::instance->Text(), "");
+    EXPECT_EQ(PromptTextMaster::instance->Text(), PromptTextMaster::instance->emptyWordText);
 }
 
 struct TapCase {

@@ -1,0 +1,84 @@
+// The table's main views drawn by the real renderer offscreen, saved at the design size
+// (1920x1080) and as a 1280x720 window shows them (scaled down the way the window's letterbox
+// does), for a person to look at.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "TableFixture.h"
+#include "platform/Renderer.h"
+#include "platform/Window.h"
+#include "table_ui/AbilityGlossary.h"
+#include "table_ui/MassCardDisplayer.h"
+#include "table_ui/ZoomOverlay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+void Shoot(vm::Renderer& renderer, const std::string& name) {
+    const fs::path big = fs::absolute("screenshots") / (name + "_1920.png");
+    std::string error;
+    ASSERT_TRUE(renderer.Screenshot(big, &error)) << error;
+    SDL_Surface* shot = IMG_Load(big.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(small, nullptr);
+    ASSERT_EQ(SDL_SoftStretchLinear(src, nullptr, small, nullptr), 0) << SDL_GetError();
+    const fs::path little = fs::absolute("screenshots") / (name + "_1280.png");
+    EXPECT_EQ(IMG_SavePNG(small, little.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(small);
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(shot);
+}
+}  // namespace
+
+TEST_F(TableTest, ScreenshotsOfTheTablesMainViews) {
+    vm::Window window("Vellumark table", 1920, 1080);
+    vm::Renderer renderer(window);
+    PlayerBase* me = Seat();
+    Settle(60);
+    Shoot(renderer, "look_turn_start");
+
+    // A word with a wild and an inked card; a timeless classic and a jailed card on the table.
+    ClearHand();
+    std::vector<BaseCard*> word;
+    for (const char* l : {"S", "X", "A", "R", "E", "D"}) word.push_back(HandCard(l));
+    Settle(30);
+    for (int i = 0; i < 4; ++i) me->handMaster->Clicked(word[static_cast<size_t>(i)]);
+    word[1]->DisableWildChange(false);
+    word[1]->SetWild(true);
+    word[1]->SetWildLetter("t");
+    word[3]->InkCard();
+    BaseCard* classic = Make("Q", CardThemes::Mystery, 4, true);
+    me->playerDeck->AddCard(classic);
+    Classics().AddPersistentCard(classic);
+    me->jailManager->AddCard(Deck().GetAllDisplayedCards()[2]);
+    Settle(120);
+    Shoot(renderer, "look_word");
+
+    ZoomOverlay::instance->ZoomCard(Deck().GetAllDisplayedCards()[1]);
+    Settle(60);
+    Shoot(renderer, "look_zoom");
+    ZoomOverlay::instance->Cancel();
+    Settle(30);
+
+    Find<vm::Button>("GlossaryButton")->Click();
+    Settle(10);
+    Shoot(renderer, "look_glossary");
+    AbilityGlossary::instance->ToggleGlossary(false);
+    Settle(10);
+
+    me->playerDeck->deckButton->Click();
+    Settle(10);
+    Shoot(renderer, "look_deck_browser");
+    MassCardDisplayer::instance->Clear();
+    Settle(30);
+
+    // The word scored: a cent on its way to the coin counter.
+    Area().SubmitWord();
+    ASSERT_TRUE(vm::Engine::Get().StepUntil([&] { return me->playerStats->currentMoney >= 1; }, 600));
+    vm::Engine::Get().Step(6);
+    Shoot(renderer, "look_gain_flying");
+}
