@@ -1,6 +1,7 @@
 #include "cards/PlayerDeck.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "cards/BaseCard.h"
 #include "cards/CardPool.h"
@@ -83,6 +84,20 @@ void PlayerDeck::PlaceInPile(BaseCard* card, vm::Node* pile) {
     if (card->parent() != pile) card->SetParent(pile, true);
     card->SetSiblingIndex(pile->childCount() - 1);
     card->localScale = Game_Single::Card_Scale;
+    KeepButtonsOnTop();
+}
+
+// The pile's cards would take a press meant for its button (the front-most picture takes it):
+// the button lies over them, see-through while the pile shows a card, and its count above it.
+void PlayerDeck::KeepButtonsOnTop() {
+    for (auto [button, count, empty] : {std::tuple{deckButton, deckCountText, deckList.empty()},
+                                        std::tuple{discardButton, discardCountText, discardList.empty()}}) {
+        if (!button) continue;
+        button->SetAsLastSibling();
+        if (count) count->SetAsLastSibling();
+        button->color.a = empty ? 255 : 0;
+        if (button->label) button->label->SetActive(empty);
+    }
 }
 
 void PlayerDeck::AddCard(BaseCard* card) {
@@ -351,6 +366,7 @@ void PlayerDeck::ShowDeck() {
 void PlayerDeck::UpdateText() {
     deckCountText->text = std::to_string(deckList.size());
     discardCountText->text = std::to_string(discardList.size());
+    KeepButtonsOnTop();
 }
 
 void PlayerDeck::BuyCard(BaseCard* card) {

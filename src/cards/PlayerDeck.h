@@ -95,4 +95,5 @@ private:
     bool reshuffling_ = false;
     void PlaceInPile(BaseCard* card, vm::Node* pile);
     void RestoreTable();
+    void KeepButtonsOnTop();
 };

@@ -59,6 +59,7 @@ void DragMaster::EnterUnderPointer(BaseCard* card, HandHolder* from, vm::Vec3 cu
     PlaceAt(card, current);
     row->MoveCardToIndex(card, row->InsertionIndex(card->localPosition.x, card));
     row->ResetHandIgnore(card);
+    joined_ = row;
 }
 
 void DragMaster::FinishDrag(IDraggable* b, vm::Vec3 start, vm::Vec3 current) {
@@ -67,10 +68,14 @@ void DragMaster::FinishDrag(IDraggable* b, vm::Vec3 start, vm::Vec3 current) {
         if (BasicCardImage* img = ImageOf(b, card)) img->dragging = false;
         PlaceAt(card, current);
         if (HandHolder* row = card->handHolder) {
-            // Let go, the card takes its place among the cards as they are shown now (they may
-            // still be gliding aside): over a card's left half it goes before that card.
-            if (row->clickOnDragPastThreshold && row->Contains(card))
-                row->MoveCardToIndex(card, row->ShownIndex(card->localPosition.x, card));
+            // Let go, the card takes its place among the others: in a row it joined during this
+            // drag, as they lay before it came (what the player aimed at, though they shift to
+            // make room); in its own row, as they are shown now. Over a card's left half it goes
+            // before that card.
+            if (row->clickOnDragPastThreshold && row->Contains(card)) {
+                const float x = card->localPosition.x;
+                row->MoveCardToIndex(card, row == joined_ ? row->InsertionIndex(x, card) : row->ShownIndex(x, card));
+            }
             row->FinishedDragging(card);
             if (!row->clickOnDragPastThreshold && std::fabs(current.y - start.y) > thresholdCheck && card->cardMas)
                 card->cardMas->DragClick(card);
@@ -79,6 +84,7 @@ void DragMaster::FinishDrag(IDraggable* b, vm::Vec3 start, vm::Vec3 current) {
     }
     delay = 0;
     clickOnDrag = false;
+    joined_ = nullptr;
 }
 
 void DragMaster::FixedUpdate() {

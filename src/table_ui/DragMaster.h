@@ -36,4 +36,5 @@ public:
 
 private:
     void EnterUnderPointer(BaseCard* card, HandHolder* from, vm::Vec3 current);
+    HandHolder* joined_ = nullptr;  // the row the dragged card joined during this drag
 };

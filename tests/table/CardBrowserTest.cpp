@@ -45,7 +45,9 @@ TEST_F(TableTest, DeckButtonShowsThePileSortedByLetterAndClosingPutsEverythingBa
     ASSERT_FALSE(deck->deckList.empty());
     const std::vector<BaseCard*> pile = deck->deckList;
 
-    deck->deckButton->Click();
+    // Tapped where the pile lies: its cards must not take the press meant for the button.
+    Pointer pointer;
+    pointer.Tap(At(deck->deckButton));
     MassCardDisplayer* browser = MassCardDisplayer::instance;
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(browser->Showing());

@@ -202,11 +202,11 @@ TEST_P(PointerTable, AHandCardDroppedOnTheLeftHalfOfAWordCardGoesBeforeIt) {
         ASSERT_EQ(Area().GetWord(), "CAT");
         BaseCard* on = hand[static_cast<size_t>(k)];
         BaseCard* s = hand[3];
-        // Pulled up into the word, which makes room, then let go over the card's left half.
+        // Aimed in one move where the player saw the card before picking the other one up; the
+        // word shifts to make room meanwhile.
+        const vm::Vec2 target = At(on) - vm::Vec2{on->size.x * 0.3f, 0};
         pointer.Press(At(s));
-        pointer.Glide(At(s) + vm::Vec2{0, 200}, 6);
-        pointer.Hold(20);
-        pointer.Glide(At(on) - vm::Vec2{on->size.x * 0.3f, 0}, 10);
+        pointer.Glide(target, 16);
         pointer.Hold(3);
         Lift();
         EXPECT_EQ(Area().GetWord(), expected[k]) << k;
