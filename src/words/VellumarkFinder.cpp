@@ -244,6 +244,23 @@ struct Search {
         return std::min(Reach(real, wildsUsed, p), real + walk.Height(node));
     }
 
+    // Plays each free card that fits at child `c` in turn and calls then(node after its letters)
+    // with the card on the path; `last` is the free cards' highest first letter.
+    template <class Then>
+    void PlayEach(const Ref& c, char16_t letter, char16_t last, Then&& then) {
+        if (letter > last || !AnyFree(letter)) return;
+        EachFree(letter, [&](std::size_t i) {
+            if (Skip(i)) return;
+            Ref next = Play(i, c, letter);
+            if (!next) return;
+            Take(i);
+            path.emplace_back(cards[i]);
+            then(next);
+            path.pop_back();
+            Give(i);
+        });
+    }
+
     void Run(const Ref& node, int wildsUsed, int real) {
         const int n = static_cast<int>(cards.size());
         const int p = static_cast<int>(path.size());
@@ -256,18 +273,7 @@ struct Search {
             // Once wilds are not worth it they never become so again (the best only grows).
             auto wildWorth = [&] { return Worth(real, wildsUsed + 1, p + 1); };
             EachChild(node, free, wildWorth, [&](const Ref& c, char16_t letter) {
-                if (letter <= last && AnyFree(letter)) {
-                    EachFree(letter, [&](std::size_t i) {
-                        if (Skip(i)) return;
-                        Ref next = Play(i, c, letter);
-                        if (!next) return;
-                        Take(i);
-                        path.emplace_back(cards[i]);
-                        Run(next, wildsUsed, real + 1);
-                        path.pop_back();
-                        Give(i);
-                    });
-                }
+                PlayEach(c, letter, last, [&](const Ref& next) { Run(next, wildsUsed, real + 1); });
                 if (!wildWorth()) return;
                 path.emplace_back(letter);
                 Run(c, wildsUsed + 1, real);
@@ -298,18 +304,7 @@ struct Search {
         const Free free = FreeLetters();
         const char16_t last = free.last;
         EachChild(node, free, [wild] { return wild; }, [&](const Ref& c, char16_t letter) {
-            if (letter <= last && AnyFree(letter)) {
-                EachFree(letter, [&](std::size_t i) {
-                    if (Skip(i)) return;
-                    Ref next = Play(i, c, letter);
-                    if (!next) return;
-                    Take(i);
-                    path.emplace_back(cards[i]);
-                    most = std::max(most, BestWith(next, wildsUsed, real + 1, maxWilds));
-                    path.pop_back();
-                    Give(i);
-                });
-            }
+            PlayEach(c, letter, last, [&](const Ref& next) { most = std::max(most, BestWith(next, wildsUsed, real + 1, maxWilds)); });
             if (wild) {
                 path.emplace_back(letter);
                 most = std::max(most, BestWith(c, wildsUsed + 1, real, maxWilds));
