@@ -112,10 +112,10 @@ void ReplayShower::BuildReplayPanel(vm::Node* under) {
 
     hand = MakeRow(panel, "ReplayWord", {0, 90, 0}, 1500, 1.2f);
     noWordText = MakeLabel(panel, "ReplayNoWord", "No word this turn", {0, 90, 0}, {600, 60}, 40);
-    baughtTitle = MakeLabel(panel, "ReplayBoughtTitle", "Bought", {-720, -90, 0}, {200, 40}, 30);
+    baughtTitle = MakeLabel(panel, "ReplayBoughtTitle", "Bought", {-620, -90, 0}, {200, 40}, 30);
     baughtTitle->align = vm::TextAlign::Left;
     baughtHand = MakeRow(panel, "ReplayBought", {-290, -210, 0}, 960, 1.0f);
-    persistantTitle = MakeLabel(panel, "ReplayClassicsTitle", "Timeless classics", {330, -90, 0}, {300, 40}, 30);
+    persistantTitle = MakeLabel(panel, "ReplayClassicsTitle", "Timeless classics", {490, -90, 0}, {300, 40}, 30);
     persistantTitle->align = vm::TextAlign::Left;
     persistantHolder = MakeRow(panel, "ReplayClassics", {560, -210, 0}, 440, 1.0f);
 
