@@ -395,7 +395,8 @@ void TutorialMaster::BuildSteps() {
     on[34] = {[this] { AcceptOnly("strain"); }};
     on[35] = {[this] { Allow("Adventure0"); }, [this] { ArrowOn("Adventure0", 0, 110, 180); }};
     on[36] = {tap, clear};
-    on[37] = {tap, [this] { ArrowOn("Adventure12", 22, 112, 180); }};
+    // The box makes way for the arrow over the play area.
+    on[37] = {tap, [this] { ArrowOn("Adventure12", 22, 112, 180); }, box(1)};
     on[38] = {tap};
     on[39] = {[this, guarded] {
                   if (PersistentCardManager* pcm = PersistentCardManager::instance)

@@ -444,6 +444,7 @@ void TutorialPlay::Run() {
     TapThrough(36);
     Expect(37);
     EXPECT_EQ(Arrowed(), std::vector<std::string>{"Adventure12"});
+    EXPECT_EQ(TutorialUI::instance->box->localPosition, TutorialUI::instance->boxPos.at(1));
     vm::Button* classicsButton = TableDriver::FindButton("ClassicsButton");
     ASSERT_TRUE(TableDriver::OnScreen(classicsButton));
     drive.TapNode(classicsButton, 30);  // not yet: the view stays shut, the tap moves on
