@@ -1,5 +1,7 @@
 #include "game/TableBuilder.h"
 
+#include "replay/ReplayMaster.h"
+
 #include <string>
 
 #include "ai/PlayerAI.h"
@@ -162,6 +164,7 @@ std::vector<std::string> RulesTable::Missing() const {
     need(dict && vm::DictMaster::instnace == dict, "dictionary check");
     need(counter && applier && choices, "scoring");
     need(trash && classics && literary, "trash, timeless classics and literary award");
+    need(replay && ReplayMaster::instance == replay, "turn recorder");
     if (gameMaster) {
         need(static_cast<bool>(gameMaster->hooks.createAllCards), "supply of a new game");
         need(static_cast<bool>(gameMaster->hooks.seatMade), "seat set-up of a resumed game");
@@ -284,9 +287,7 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     // Dictionary check and its hardcore notice.
     t.hardcoreText = t.playRoot->AddChild<vm::Label>("HardCoreText", "Word already played!", 48);
     t.hardcoreFlash = scene.Make<vm::HardCoreTextFlash>(t.hardcoreText);
-    auto dictBytes = vm::Files::ReadAsset(t.layout.dictionary);
-    if (!dictBytes) vm::Log::Error("Dictionary word list missing: " + t.layout.dictionary + "; every word will be refused");
-    t.dict = scene.Make<vm::DictMaster>(dictBytes.value_or(std::vector<uint8_t>{}), Game_Rules::HardcoreEnabled,
+    t.dict = scene.Make<vm::DictMaster>(vm::DictMaster::Asset(t.layout.dictionary), Game_Rules::HardcoreEnabled,
                                         t.hardcoreFlash);
 
     WireScoring(scene, t);
@@ -339,6 +340,10 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
             pcm->EndTurn();
         },
         self, "EndTurn");
+
+    // The turn recorder: every table records its turns, best turns and likes.
+    t.replay = ReplayMaster::instance ? ReplayMaster::instance : scene.Make<ReplayMaster>();
+    t.replay->Attach();
 }
 
 RulesTable* BuildRulesTable(vm::Scene& scene, const TableLayout& layout) {

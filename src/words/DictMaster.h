@@ -46,6 +46,11 @@ public:
         std::unordered_set<std::string_view> lookup;
     };
     static std::shared_ptr<const WordList> Parse(std::span<const uint8_t> asset);
+    // The parsed list of a word-list asset, read and parsed once per process; null (logged) when
+    // the asset cannot be read. Every table of the process shares it, with no file read each.
+    static std::shared_ptr<const WordList> Asset(const std::string& name);
+    // A table's check over a list parsed already (see Asset); `list` null checks against no words.
+    DictMaster(std::shared_ptr<const WordList> list, const bool& hardcoreEnabled, HardCoreTextFlash* hardCoreTextFlash = nullptr);
 
 private:
     const bool& hardcoreEnabled;
