@@ -25,7 +25,6 @@
 #include "game/LogMaster.h"
 #include "game/PlayerStats.h"
 #include "game/SaveMaster.h"
-#include "game/TablePresentation.h"
 #include "game/TurnMaster.h"
 #include "platform/Button.h"
 #include "platform/Files.h"
@@ -323,10 +322,6 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
         self, "SetUpSeats");
     TurnMaster* tm = t.turnMaster;
     if (!tm->hooks.clearPlayArea) tm->hooks.clearPlayArea = [pam] { pam->ClearCards(); };
-    if (!tm->hooks.consumeTouch)
-        tm->hooks.consumeTouch = [] {
-        if (ITableTouch::instance) ITableTouch::instance->EatNextClick();
-    };
     tm->PlayerTurnStartEvent.Add(
         [self](PlayerBase* p) {
             self->SetUpSeat(p);

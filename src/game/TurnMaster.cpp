@@ -76,7 +76,8 @@ void TurnMaster::TurnStartScreenShow() {
 
 void TurnMaster::TurnStartScreenClick() {
     turnStartPanel->SetActive(false);
-    if (hooks.consumeTouch) hooks.consumeTouch();
+    // The click that started the turn does not reach the table.
+    if (ITableTouch::instance) ITableTouch::instance->EatNextClick();
     NextPlayersTurn();
 }
 

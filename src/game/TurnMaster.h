@@ -49,7 +49,6 @@ public:
         std::function<void()> settleLiterary;         // literary award
         std::function<void()> deleteLocalSave;        // local game over
         std::function<void(bool final)> uploadOnline; // online game saved without leaving the table
-        std::function<void()> consumeTouch;           // the turn-start click does not reach the table
     } hooks;
 
     PlayerBase* GetPlayerTurn() const;
