@@ -18,6 +18,8 @@
 #include "scenes/LayoutData.h"
 #include "scenes/SceneCommon.h"
 #include "menus/AndroidBackButtonMaster.h"
+#include "menus/LoadingOverlay.h"
+#include "online/InternetSendMaster.h"
 #include "menus/GameSound.h"
 #include "menus/MenuInGame.h"
 #include "menus/MenuStyle.h"
@@ -89,6 +91,17 @@ MainTable BuildMainTable(vm::Scene& scene) {
     SaveMaster* saver = t.saveMaster;
     t.turnMaster->hooks.saveGame = [saver](bool endedSeatWasComputer) { saver->Save(endedSeatWasComputer); };
     t.turnMaster->hooks.deleteLocalSave = [saver] { saver->DeleteLocalSave(); };
+    // Online games hand every turn to the server instead of the file.
+    auto* send = scene.Make<InternetSendMaster>();
+    send->hooks.showLoading = [] { LoadingOverlay::ShowIfPresent(); };
+    send->hooks.hideLoading = [] {
+        if (LoadingOverlay::instnace) LoadingOverlay::instnace->Hide();
+    };
+    send->hooks.loadScene = [](const std::string& name) {
+        if (vm::SceneManager::Has(name)) vm::SceneManager::LoadSceneAsync(name);
+    };
+    saver->hooks.sendSave = [send](const SaveGame& g) { send->SendSave(g); };
+    t.turnMaster->hooks.uploadOnline = [saver, send](bool final) { send->SendSaveDontChange(saver->GetSave(), final); };
     t.gameMaster->hooks.loadRefused = [](const std::string&) {
         // Back to the menu rather than a table nobody can play; the menu tells the player.
         if (vm::SceneManager::Has("Menu")) vm::SceneManager::LoadSceneAsync("Menu");
@@ -121,8 +134,9 @@ void BuildMainScene(vm::Scene& scene) {
             if (auto* back = AndroidBackButtonMaster::instance)
                 back->SetDefaultAction([menu] { menu->ShowMenu(); }, menu, "ShowMenu");
         };
-    // Questions draw above the menu.
+    // Questions draw above the menu; the loading panel (an online upload) above everything.
     if (t.confirmOverlay) t.confirmOverlay->panel->SetAsLastSibling();
+    scene.Make<LoadingOverlay>(scene.root());
     WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, AILogger::TestModeFromEnvironment());
     t.gameMaster->Start();
 }
