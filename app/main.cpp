@@ -24,11 +24,12 @@
 namespace {
 void usage(FILE* out) {
     std::fprintf(out,
-                 "usage: vellumark [--scene NAME] [--seats LIST] [--continue] [--frames N] [--screenshot FILE]\n"
+                 "usage: vellumark [--scene NAME] [--seats LIST] [--continue] [--tutorial] [--frames N] [--screenshot FILE]\n"
                  "  --scene NAME       start on scene NAME (default Menu)\n"
                  "  --seats LIST       open the table at once with these seats in slot order, e.g. human,hard\n"
                  "                     (human, easy, med or hard; 2 to 5 seats)\n"
                  "  --continue         open the saved game at once, as the menu's Continue does\n"
+                 "  --tutorial         open the guided tutorial at once, as the menu's Tutorial does\n"
                  "  --frames N         run N frames, then exit\n"
                  "  --screenshot FILE  save the last frame as a PNG (with --frames; 1 frame if not given)\n"
                  "Without a display, run headless: SDL_VIDEODRIVER=offscreen vellumark --frames 60 --screenshot menu.png\n");
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
                              message.empty() ? "there is no saved game to continue" : message.c_str());
                 return 2;
             }
+            if (!sceneGiven) scene = "Main";
+        } else if (a == "--tutorial") {
+            Game_Single::useTutorial = true;
             if (!sceneGiven) scene = "Main";
         } else if (a == "--frames") {
             const char* v = value();

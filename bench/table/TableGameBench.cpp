@@ -24,7 +24,7 @@ Figure PlayOnce(int seed, PresentationSpeed speed) {
     game.PlayToEnd();
     const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - start;
     const int turns = std::max(1, game.turnsPlayed);
-    return {d.count() / turns, game.turnsPlayed, game.frames / turns};
+    return {d.count() / turns, game.turnsPlayed, static_cast<int>(game.frames / turns)};
 }
 
 }  // namespace

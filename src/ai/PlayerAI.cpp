@@ -22,6 +22,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "replay/ReplayMaster.h"
 #include "words/DictMaster.h"
 
 namespace {
@@ -207,6 +208,7 @@ void PlayerAI::SpellWord() {
             word += c->wild ? c->wildLetter : c->letter;
         }
         if (hardcore) dict->hardcoreWords.push_back(Lower(word));
+        if (ReplayMaster::instance) ReplayMaster::instance->WordSpelt(*layout);
         if (LiteraryMaster::instance) LiteraryMaster::instance->WorldSpelt(static_cast<int>(layout->size()), this);
         GameLog(GetPlayerString() + ": Word Spelt " + Upper(word));
     }
@@ -252,7 +254,10 @@ std::optional<std::vector<BaseCard*>> PlayerAI::WordToCardLayout(const std::vect
     return result;
 }
 
-void PlayerAI::Scoring() { score->ScoreHand(aiDeck->scoringCards, focusPoints, true); }
+void PlayerAI::Scoring() {
+    score->ScoreHand(aiDeck->scoringCards, focusPoints, true);
+    if (ReplayMaster::instance) ReplayMaster::instance->UpdateCards(aiDeck->scoringCards);
+}
 
 void PlayerAI::Buying() {
     AIScoring::AIScoreStats& s = score->score;
@@ -261,10 +266,18 @@ void PlayerAI::Buying() {
     GameLog(GetPlayerString() + "Gains: " + std::to_string(s.vic) + " Victory Points");
     inkCount += s.ink;
     removerCount += s.remover;
+    ReplayMaster* rm = ReplayMaster::instance;
+    if (rm) {
+        if (rm->current) rm->current->money = s.coins;
+        rm->AddPersistantToMVP(this);
+        rm->InkBaught(s.ink);
+        rm->RemoverGot(s.remover);
+    }
     buyer->BuyStuff(s.coins, inkCount / 3, focusPoints);
     const int left = std::max(s.coins, 0);
     for (int i = 0; i < left; ++i) GameLog(GetPlayerString() + ": Bought Ink");
     inkCount += left;
+    if (rm && left > 0) rm->InkBaught(left);
     s.coins -= left;
 }
 
@@ -294,6 +307,7 @@ void PlayerAI::BuyCard(BaseCard* b) {
 void PlayerAI::SellInk(int amount) {
     if (amount <= 0) return;
     inkCount -= 3 * amount;
+    if (ReplayMaster::instance) ReplayMaster::instance->InkSold(amount);
     score->score.coins += amount;
     buyer->money += amount;
     GameLog(GetPlayerString() + ": Sold " + std::to_string(3 * amount) + " Ink!");

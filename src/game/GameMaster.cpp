@@ -134,13 +134,10 @@ void GameMaster::CreateInternetGame(const std::shared_ptr<SaveGame>& g) {
 PlayerBase* GameMaster::MakeSeat(bool computer, std::optional<vm::AIDiff> difficulty) {
     std::unique_ptr<PlayerBase> seat;
     if (computer) {
-        if (hooks.makeComputerSeat) {
-            seat = hooks.makeComputerSeat(seatRoot, seatLayout, basicCards, difficulty);
-        } else {
-            auto ai = std::make_unique<PlayerAI>(seatRoot, seatLayout, basicCards);
-            if (difficulty) ai->SetDiff(*difficulty);
-            seat = std::move(ai);
-        }
+        auto ai = std::make_unique<PlayerAI>(seatRoot, seatLayout, basicCards);
+        // No difficulty (a restored seat): the seat keeps its defaults until it loads.
+        if (difficulty) ai->SetDiff(*difficulty);
+        seat = std::move(ai);
     }
     if (!seat) seat = std::make_unique<PlayerBase>(seatRoot, seatLayout, basicCards);
     PlayerBase* raw = seat.get();

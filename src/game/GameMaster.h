@@ -58,10 +58,6 @@ public:
         std::function<void(const std::shared_ptr<SaveGame>&)> createInternetGame;
         std::function<std::shared_ptr<SaveGame>()> tutorialGame;  // the tutorial's fixed game
         std::function<void()> backButtonMenu;          // back key opens the in-game menu
-        // Makes a computer seat instead of the built-in one; no difficulty: the seat keeps its defaults.
-        std::function<std::unique_ptr<PlayerBase>(vm::Node* root, const SeatLayout&,
-                                                  std::vector<const CardTemplate*>, std::optional<vm::AIDiff>)>
-            makeComputerSeat;
     } hooks;
 
     // Picks the start path (seed, tutorial, new local game, online game, saved game).
@@ -85,7 +81,7 @@ public:
     // Takes a seat out of the turn order (a computer seat that could not be restored).
     void DropSeat(PlayerBase* seat);
 
-    // Makes one seat (human, or computer when a maker is set) and appends it to allPlayers.
+    // Makes one seat (a person's or a computer's) and appends it to allPlayers.
     PlayerBase* MakeSeat(bool computer, std::optional<vm::AIDiff> difficulty);
 
     vm::Node* seatRoot;

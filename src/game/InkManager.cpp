@@ -1,5 +1,7 @@
 #include "game/InkManager.h"
 
+#include "game/SoundCue.h"
+
 #include <algorithm>
 
 #include "cards/BaseCard.h"
@@ -73,7 +75,7 @@ InkManager* InkManager::Attach(PlayerBase* seat) {
 bool InkManager::HumanTurn() const { return !player->ai && player->turn; }
 
 void InkManager::Sound(const char* clip) const {
-    if (HumanTurn() && hooks.playSound) hooks.playSound(clip);
+    if (HumanTurn()) SoundCue::Play(clip);
 }
 
 void InkManager::AddLog(const std::string& line) const {

@@ -27,7 +27,6 @@ class InkManager {
 public:
     // Table parts the seat's ink reaches without owning them; the scene fills them in.
     struct Hooks {
-        std::function<void(const std::string& clip)> playSound;  // "ink", "remover"
         std::function<std::vector<BaseCard*>()> playAreaCards;
         std::function<void(BaseCard*)> addToPlayArea;     // the inked card joins the word
         std::function<void(BaseCard*)> tapOutOfPlayArea;  // a cleaned card leaves the word

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "game/InkManager.h"
 #include "game/PlayerBase.h"
 #include "game/SoundCue.h"
 #include "menus/SoundHolder.h"
@@ -62,7 +61,6 @@ void Start() {
     // Table parts raise cues through these; a new table may have cleared them.
     SoundCue::play = [](const std::string& cue) { Cue(cue); };
     PlayerBase::playSound = [](const std::string& cue) { Cue(cue); };
-    InkManager::hooks.playSound = [](const std::string& cue) { Cue(cue); };
     BaseOverlay::hooks.playSound = [](const std::string& cue) { Cue(cue); };
     HandHolder::playShiftingSound = [] { Cue("cardShifting"); };
 }
@@ -71,7 +69,6 @@ void Stop() {
     System& s = sys();
     SoundCue::play = nullptr;
     PlayerBase::playSound = nullptr;
-    InkManager::hooks.playSound = nullptr;
     BaseOverlay::hooks.playSound = nullptr;
     HandHolder::playShiftingSound = nullptr;
     if (s.music && s.music->source) s.music->source->Stop();

@@ -1,6 +1,5 @@
 #include "platform/Files.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -45,10 +44,18 @@ bool fail(std::string* error, const std::string& what) {
 fs::path Files::DataFolder() {
     if (const char* env = std::getenv("VELLUMARK_DATA_DIR"); env && *env) return fs::path(env);
     if (!configuredData().empty()) return configuredData();
+    // The user's data folder, where the desktop keeps an application's files (the XDG data
+    // folder), made on first use; without a home, a folder under the working directory.
     static fs::path pref = [] {
-        char* p = SDL_GetPrefPath("Vellumark", "Vellumark");
-        fs::path result = p ? fs::path(p) : fs::current_path() / "vellumark-data";
-        SDL_free(p);
+        fs::path base;
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+            base = xdg;
+        else if (const char* home = std::getenv("HOME"); home && *home)
+            base = fs::path(home) / ".local" / "share";
+        if (base.empty()) return fs::current_path() / "vellumark-data";
+        fs::path result = base / "Vellumark" / "Vellumark";
+        std::error_code ec;
+        fs::create_directories(result, ec);
         return result;
     }();
     return pref;

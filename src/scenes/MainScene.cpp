@@ -2,16 +2,14 @@
 
 #include "ai/AILogger.h"
 #include "ai/ComputerSeats.h"
-#include "cards/CardCatalogue.h"
-#include "cards/CardPool.h"
 #include "game/GameMaster.h"
 #include "game/LoadMaster.h"
 #include "game/LogMaster.h"
 #include "game/SaveMaster.h"
+#include "game/TableBuilder.h"
 #include "game/TurnMaster.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
-#include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
@@ -25,7 +23,10 @@
 #include "menus/MenuStyle.h"
 #include "menus/SoundOptions.h"
 #include "platform/Button.h"
+#include "scenes/ReplayScene.h"
 #include "scenes/TablePlayScene.h"
+#include "scenes/TutorialScene.h"
+#include "game/Game_Single.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/IconMaster.h"
 
@@ -42,35 +43,10 @@ MainTable BuildMainTable(vm::Scene& scene) {
     const vm::Json& supply = Section(layout, "supply");
     const vm::Json& confirm = Section(layout, "confirmOverlay");
 
-    MainTable t;
     // The scene's picture tables, before anything that shows a picture.
     const IconMaster& icons = IconMaster::instance ? *IconMaster::instance : *scene.Make<IconMaster>();
-    t.table = scene.root()->AddChild<vm::Node>("Table");
-    vm::Node* seats = t.table->AddChild<vm::Node>("Seats");
-
-    vm::Node* templates = t.table->AddChild<vm::Node>("Templates");
-    templates->SetActive(false);
-    auto* logTextPre = templates->AddChild<vm::Label>("LogTextPre", "", static_cast<int>(Num(log, "fontSize", 20)));
-    vm::Vec3 blockSize = Vec(log, "blockSize", {400, 600});
-    logTextPre->size = {blockSize.x, blockSize.y};
-    logTextPre->align = vm::TextAlign::Left;
-    // The log scrolls in its own clipped view; the newest block shows.
-    auto* logView = t.table->AddChild<vm::ScrollView>("LogPanel");
-    logView->localPosition = Vec(log, "pos", {1700, 600});
-    logView->size = {blockSize.x, blockSize.y};
-    logView->raycastTarget = true;
-    t.logMaster = scene.Make<LogMaster>(logView->content, logTextPre);
-    t.logMaster->scrollView = logView;
-
-    const CardCatalogue& catalogue = CardCatalogue::Main();
-    t.cardPool = scene.Make<CardPool>(catalogue, t.table, Vec(supply, "pos", {1800, 900}));
-
-    t.turnMaster = scene.Make<TurnMaster>(t.table);
-    t.turnMaster->endTurnDelay = Num(turn, "endTurnDelay", 1.0f);
-    t.turnMaster->roundText->localPosition = Vec(turn, "roundTextPos", {960, 1040});
-    t.turnMaster->turnStartPanel->localPosition = Vec(turn, "turnStartPos", {960, 540});
-
-    SeatLayout sl;
+    TableLayout tl;
+    SeatLayout& sl = tl.seats;
     sl.iconPos = Vec(seat, "iconPos", sl.iconPos);
     sl.statsPos = Vec(seat, "statsPos", sl.statsPos);
     sl.deckPos = Vec(seat, "deckPos", sl.deckPos);
@@ -83,15 +59,21 @@ MainTable BuildMainTable(vm::Scene& scene) {
     // Seat colours and avatars are the art's unless the layout names its own.
     if (sl.colourPictures.empty()) sl.colourPictures = icons.playerColorPictures;
     if (sl.iconPictures.empty()) sl.iconPictures = icons.playerIcons;
-    t.gameMaster = scene.Make<GameMaster>(seats, sl, catalogue.seatBasicCards);
+    tl.supplyPos = Vec(supply, "pos", tl.supplyPos);
+    tl.logFontSize = static_cast<int>(Num(log, "fontSize", static_cast<float>(tl.logFontSize)));
 
-    // Saved games: written after every turn, gone when a local game ends.
-    t.saveMaster = scene.Make<SaveMaster>();
-    t.loadMaster = scene.Make<LoadMaster>();
-    SaveMaster* saver = t.saveMaster;
-    t.turnMaster->hooks.saveGame = [saver](bool endedSeatWasComputer) { saver->Save(endedSeatWasComputer); };
-    t.turnMaster->hooks.deleteLocalSave = [saver] { saver->DeleteLocalSave(); };
+    MainTable t;
+    t.rules = BuildRulesSpine(scene, tl);
+    t.table = t.rules->table;
+    t.logMaster = t.rules->logMaster;
+    t.cardPool = t.rules->cardPool;
+    t.turnMaster = t.rules->turnMaster;
+    t.gameMaster = t.rules->gameMaster;
+    t.saveMaster = t.rules->saveMaster;
+    t.loadMaster = t.rules->loadMaster;
+
     // Online games hand every turn to the server instead of the file.
+    SaveMaster* saver = t.saveMaster;
     auto* send = scene.Make<InternetSendMaster>();
     send->hooks.showLoading = [] { LoadingOverlay::ShowIfPresent(); };
     send->hooks.hideLoading = [] {
@@ -102,6 +84,15 @@ MainTable BuildMainTable(vm::Scene& scene) {
     };
     saver->hooks.sendSave = [send](const SaveGame& g) { send->SendSave(g); };
     t.turnMaster->hooks.uploadOnline = [saver, send](bool final) { send->SendSaveDontChange(saver->GetSave(), final); };
+
+    const vm::Vec3 blockSize = Vec(log, "blockSize", {400, 600});
+    t.rules->logTextPre->size = {blockSize.x, blockSize.y};
+    t.rules->logView->localPosition = Vec(log, "pos", {1700, 600});
+    t.rules->logView->size = {blockSize.x, blockSize.y};
+
+    t.turnMaster->endTurnDelay = Num(turn, "endTurnDelay", 1.0f);
+    t.turnMaster->roundText->localPosition = Vec(turn, "roundTextPos", {960, 1040});
+    t.turnMaster->turnStartPanel->localPosition = Vec(turn, "turnStartPos", {960, 540});
     t.gameMaster->hooks.loadRefused = [](const std::string&) {
         // Back to the menu rather than a table nobody can play; the menu tells the player.
         if (vm::SceneManager::Has("Menu")) vm::SceneManager::LoadSceneAsync("Menu");
@@ -116,7 +107,8 @@ MainTable BuildMainTable(vm::Scene& scene) {
 void BuildMainScene(vm::Scene& scene) {
     SceneCommon::Start(scene);
     MainTable t = BuildMainTable(scene);
-    BuildTablePlay(scene, t);
+    TablePlay* play = BuildTablePlay(scene, t);
+    BuildReplayDisplays(scene, t);
     // The table's overlays were given fresh hooks; join them to the sound and the back key again.
     SceneCommon::Start(scene, false);
 
@@ -137,6 +129,7 @@ void BuildMainScene(vm::Scene& scene) {
     // Questions draw above the menu; the loading panel (an online upload) above everything.
     if (t.confirmOverlay) t.confirmOverlay->panel->SetAsLastSibling();
     scene.Make<LoadingOverlay>(scene.root());
+    if (Game_Single::useTutorial) BuildTutorial(scene, t, play);
     WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, AILogger::TestModeFromEnvironment());
-    t.gameMaster->Start();
+    StartRulesTable(*t.rules);
 }

@@ -12,9 +12,12 @@ class CardPool;
 class ConfirmOverlay;
 class SaveMaster;
 class LoadMaster;
+struct RulesTable;
 
-// The table objects of scene "Main", made by the builder.
+// The table objects of scene "Main": the rules table, dressed and placed, and its confirmation
+// overlay.
 struct MainTable {
+    RulesTable* rules = nullptr;
     vm::Node* table = nullptr;
     LogMaster* logMaster = nullptr;
     ConfirmOverlay* confirmOverlay = nullptr;

@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "menus/MenuMaster.h"
 #include "platform/Scene.h"
 #include "scenes/ExtraScene.h"
 #include "scenes/InternetScene.h"
@@ -13,6 +14,8 @@ void RegisterScenes() {
     SceneManager::Register("Menu", MenuScene::Build);
     SceneManager::Register("Lobby", BuildLobbyScene);
     SceneManager::Register("Main", BuildMainScene);
+    // The table builds the guided tutorial when the menu asks for it.
+    MenuMaster::tutorialAvailable = true;
     SceneManager::Register("Extra", BuildExtraScene);
     SceneManager::Register("Internet", InternetScene::Build);
 }

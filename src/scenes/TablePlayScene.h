@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace vm {
@@ -14,6 +13,7 @@ class HardCoreTextFlash;
 }  // namespace vm
 
 struct MainTable;
+struct RulesTable;
 class BaseCard;
 class DeckMaster;
 class DeckCardHolder;
@@ -27,10 +27,12 @@ class TouchMaster;
 class TrashMaster;
 class PromptTextMaster;
 
-// The parts of the table in play, made for scene "Main" on top of the table's spine: the offer row
-// and supply, the play area with its buttons, jails, trash, timeless classics, the dictionary, the
-// pointer interpreter and the hint keys. Layout values come from assets/layout/table.json.
+// The parts of the table in play for scene "Main": the rules table's parts of play (offer row and
+// supply, play area with its buttons, jails, trash, timeless classics, the dictionary), dressed and
+// placed, and the presentation's own: the pointer interpreter, card faces, hint keys, prompt,
+// overlays. Layout values come from assets/layout/table.json.
 struct TablePlay {
+    RulesTable* rules = nullptr;
     vm::Node* root = nullptr;  // this part's screen elements
     DeckCardHolder* offerRow = nullptr;
     HandHolder* playRow = nullptr;
@@ -53,9 +55,10 @@ struct TablePlay {
     vm::Button* glossaryButton = nullptr;
     PromptTextMaster* prompt = nullptr;
 
-    // Gives a seat its jail, its hand-row settings and the table's subscriptions, once.
+    // Gives a seat its jail and the table's subscriptions, once (the rules table's set-up), and
+    // dresses it.
     void SetUpSeat(PlayerBase* seat);
-    std::set<PlayerBase*> seatsSetUp;
+    void DressSeat(PlayerBase* seat);
 
     // Layout of the per-seat parts.
     float handCardWidth = 130;

@@ -1,5 +1,7 @@
 #include "scoring/CardChoiceMaster.h"
 
+#include "game/TablePresentation.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -449,14 +451,12 @@ void CardChoiceMaster::Outline(BaseCard* card, bool on) {
 void CardChoiceMaster::AddMarker(BaseCard* card, const char* marker) {
     if (!card) return;
     card->iconMarkers.emplace_back(marker);
-    if (hooks.iconsChanged) hooks.iconsChanged(card);
 }
 
 void CardChoiceMaster::RemoveMarker(BaseCard* card, const char* marker) {
     if (!card) return;
     auto it = std::find(card->iconMarkers.begin(), card->iconMarkers.end(), marker);
     if (it != card->iconMarkers.end()) card->iconMarkers.erase(it);
-    if (hooks.iconsChanged) hooks.iconsChanged(card);
 }
 
 void CardChoiceMaster::ResetCards() {
@@ -468,7 +468,7 @@ void CardChoiceMaster::ClearOutlines() {
     if (hooks.persistentClearOutlines) hooks.persistentClearOutlines();
     for (const ScoringEffectPtr& e : currentEffects) {
         Outline(e->card, false);
-        if (hooks.clearHighlights) hooks.clearHighlights(e->card);
+        if (ICardFaceLines::instance) ICardFaceLines::instance->ClearHighlights(e->card);
         e->card->cardMas = this;
     }
 }
@@ -480,9 +480,10 @@ void CardChoiceMaster::ResetOnlyCardMas() {
         if (IsOpenChoice(*e)) {
             Outline(e->card, true);
             if (hooks.persistentHighlight) hooks.persistentHighlight(e->card);
-            if (hooks.highlightEffect) hooks.highlightEffect(e->card, e->cardEffect, OpenColour);
+            if (ICardFaceLines::instance) ICardFaceLines::instance->HighlightEffect(e->card, e->cardEffect, true, OpenColour);
         } else if (e->choiceFinished) {
-            if (hooks.highlightEffect) hooks.highlightEffect(e->card, e->cardEffect, FinishedColour);
+            if (ICardFaceLines::instance)
+                ICardFaceLines::instance->HighlightEffect(e->card, e->cardEffect, true, FinishedColour);
         }
     }
 }

@@ -70,11 +70,9 @@ public:
         // The timeless-classic area's slot marking.
         std::function<void()> persistentClearOutlines;
         std::function<void(BaseCard*)> persistentHighlight;
-        // Card faces: effect-line highlights, the icon picture of a kind, and a changed icon strip.
-        std::function<void(BaseCard*)> clearHighlights;
-        std::function<void(BaseCard*, const BaseCardEffect*, vm::Color)> highlightEffect;
+        // The icon picture of a kind of effect (the card faces' icon set); none: captions only.
+        // The faces follow a card's markers themselves.
         std::function<std::string(CardEffectEnum, int)> effectToIcon;
-        std::function<void(BaseCard*)> iconsChanged;
     } hooks;
 
     // Icon-strip markers this part adds.

@@ -1,5 +1,7 @@
 #include "scoring/CardStatsCounter.h"
 
+#include "game/TablePresentation.h"
+
 #include <algorithm>
 #include <string>
 
@@ -77,7 +79,7 @@ void CardStatsCounter::ScoreCards(const std::vector<BaseCard*>& b) {
     std::vector<ScoringEffectPtr> collected;
     for (BaseCard* card : b) {
         if (!card || card->owner != currentPlayer) continue;  // an opponent's classic only lends its letter
-        if (hooks.clearAllHighlights) hooks.clearAllHighlights(card);
+        if (ICardFaceLines::instance) ICardFaceLines::instance->ClearHighlights(card);
         CollectEffects(card, collected);
     }
     if (hooks.persistentCards) {

@@ -48,8 +48,6 @@ public:
         // The replay recorder.
         std::function<void(const std::vector<BaseCard*>&)> replayUpdateCards;
         std::function<void()> replayScoreFinished;
-        // Card faces: switch off every effect-line highlight of a card.
-        std::function<void(BaseCard*)> clearAllHighlights;
     } hooks;
 
     // The dictionary accepted the word b (play-area order).

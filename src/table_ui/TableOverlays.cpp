@@ -9,7 +9,6 @@
 #include "cards/PersistentCardManager.h"
 #include "cards/PlayerAreaMaster.h"
 #include "game/GameMaster.h"
-#include "game/InkManager.h"
 #include "game/LiteraryMaster.h"
 #include "game/PlayerBase.h"
 #include "game/TablePresentation.h"
@@ -32,15 +31,12 @@
 namespace {
 // Overlay and ink cues go wherever the game's sound is (silent without it).
 void PlayCue(const std::string& cue) { SoundCue::Play(cue); }
-
-void AttachInk(PlayerBase* p) {
-    if (p && !p->ai) InkManager::Attach(p);
-}
 }  // namespace
 
 TableOverlays* BuildTableOverlays(vm::Scene& scene, vm::Node* parent) {
     auto* o = scene.Make<TableOverlays>();
-    o->literary = scene.Make<LiteraryMaster>(parent);
+    // The award is the rules table's; the overlays reach it.
+    o->literary = LiteraryMaster::instance;
     o->adjcent = scene.Make<AdjcentCardOverlay>(parent);
     o->orCard = scene.Make<OrCardOverlay>(parent);
     o->jail = scene.Make<JailCardOverlay>(parent);
@@ -110,63 +106,5 @@ TableOverlays* BuildTableOverlays(vm::Scene& scene, vm::Node* parent) {
         };
     }
 
-    // Ink: the seats' parts and the table parts they reach.
-    InkManager::Hooks& ih = InkManager::hooks;
-    ih = {};
-    ih.playSound = PlayCue;
-    ih.playAreaCards = [] {
-        return PlayerAreaMaster::instance ? PlayerAreaMaster::instance->heldList : std::vector<BaseCard*>{};
-    };
-    ih.addToPlayArea = [](BaseCard* c) {
-        if (PlayerAreaMaster::instance) PlayerAreaMaster::instance->AddCard(c);
-    };
-    ih.tapOutOfPlayArea = [](BaseCard* c) {
-        if (PlayerAreaMaster::instance) PlayerAreaMaster::instance->Clicked(c);
-    };
-    if (ScoringMaster* sm = ScoringMaster::instnace()) {
-        auto& sh = sm->hooks;
-        if (!sh.addInk)
-            sh.addInk = [](PlayerBase* p, int n) {
-                if (p && p->inkManager) p->inkManager->AddInk(n);
-            };
-        if (!sh.addInkRemover)
-            sh.addInkRemover = [](PlayerBase* p, int n) {
-                if (p && p->inkManager) p->inkManager->AddInkRemover(n);
-            };
-        if (!sh.removeInk)
-            sh.removeInk = [](PlayerBase* p, int n) {
-                if (p && p->inkManager) p->inkManager->RemoveInk(n);
-            };
-        if (!sh.inkText)
-            sh.inkText = [](PlayerBase* p) -> vm::Node* {
-                return p && p->inkManager ? p->inkManager->inkText : nullptr;
-            };
-        if (!sh.removerText)
-            sh.removerText = [](PlayerBase* p) -> vm::Node* {
-                return p && p->inkManager ? p->inkManager->removerText : nullptr;
-            };
-    }
-    if (GameMaster* gm = GameMaster::instance) {
-        for (PlayerBase* p : gm->allPlayers) AttachInk(p);
-        gm->GameCreated.Add(
-            [gm] {
-                for (PlayerBase* p : gm->allPlayers) AttachInk(p);
-            },
-            o, "AttachInk");
-    }
-
-    // Literary award: every accepted word, and the end of the game.
-    // Through the instance: the award goes with the scene before the parts that call it.
-    if (PlayerAreaMaster* pam = PlayerAreaMaster::instance; pam && !pam->hooks.worldSpelt)
-        pam->hooks.worldSpelt = [](int length, PlayerBase* p) {
-            if (LiteraryMaster::instance) LiteraryMaster::instance->WorldSpelt(length, p);
-        };
-    if (TurnMaster* tm = TurnMaster::instance) {
-        if (!tm->hooks.settleLiterary)
-            tm->hooks.settleLiterary = [] {
-                if (LiteraryMaster::instance) LiteraryMaster::instance->GameEnd();
-            };
-        tm->PlayerTurnStartEvent.Add([](PlayerBase* p) { AttachInk(p); }, o, "AttachInk");
-    }
     return o;
 }

@@ -2,6 +2,11 @@
 
 #include <thread>
 
+#include "game/HeadlessTable.h"
+#include "game/ScriptedPlayer.h"
+#include "game/TableBuilder.h"
+#include "scoring/CardChoiceMaster.h"
+#include "game/TurnMaster.h"
 #include "support/ScriptedGame.h"
 
 namespace {
@@ -47,4 +52,36 @@ TEST(HeadlessTable, TwoTablesInTwoThreadsPlayTheGameOneTablePlaysAtNormalSpeed) 
         // Instant: a turn takes a few steps (the pause), not the frames the animations take.
         EXPECT_LT(p->frames, alone.frames);
     }
+}
+
+// The rules table alone (no presentation at all) is the table the game's scene dresses: the same
+// seed and moves give the same game log as scene "Main".
+TEST(HeadlessTable, RulesTableAlonePlaysTheGameOfTheDressedTable) {
+    const Played dressed = Play(17, PresentationSpeed::Instant, false);
+    ASSERT_TRUE(dressed.ended);
+
+    HeadlessTable::Options o;
+    o.seed = 17;
+    o.victoryTarget = 20;
+    HeadlessTable table(o);
+    ASSERT_TRUE(table.Started());
+    ScriptedPlayer player;
+    EXPECT_TRUE(player.PlayToEnd());
+    EXPECT_EQ(player.turnsPlayed, dressed.turns);
+    EXPECT_EQ(table.Log(), dressed.log);
+    // Ending a turn with money left asks; the table's answerer said yes.
+    EXPECT_GT(table.questionsAsked, 0);
+}
+
+// A table that lacks a part the rules need says so when it is started, and starts no game.
+TEST(HeadlessTable, TableWithoutAPartTheRulesNeedRefusesToStart) {
+    HeadlessTable::Options o;
+    HeadlessTable table(o);
+    ASSERT_TRUE(table.Started());
+    RulesTable& rules = table.Rules();
+    rules.turnMaster->hooks.clearPlayArea = nullptr;
+    rules.choices->hooks.trashCard = nullptr;
+    const std::vector<std::string> missing = rules.Missing();
+    EXPECT_EQ(missing, (std::vector<std::string>{"end-of-turn clearing of the play area", "trash of trashed cards"}));
+    EXPECT_FALSE(StartRulesTable(rules));
 }

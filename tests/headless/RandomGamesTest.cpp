@@ -3,10 +3,16 @@
 #include <map>
 #include <random>
 
+#include "cards/BaseCard.h"
+#include "cards/DeckMaster.h"
+#include "cards/HandMaster.h"
 #include "cards/JailCardManager.h"
 #include "cards/PersistentCardManager.h"
+#include "cards/PlayerAreaMaster.h"
+#include "cards/PlayerDeck.h"
 #include "cards/TrashMaster.h"
 #include "game/InkManager.h"
+#include "scoring/CardChoiceMaster.h"
 #include "table_ui/AdjcentCardOverlay.h"
 #include "table_ui/JailCardOverlay.h"
 #include "table_ui/MultipleEffectOverlay.h"

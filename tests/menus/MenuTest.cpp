@@ -119,6 +119,11 @@ TEST_F(MenuTest, IntroPlaysOncePerProcessAndSkipEndsIt) {
 
 TEST_F(MenuTest, ScenesNotInThisBuildSayComingSoonAndRegisteredOnesOpen) {
     MenuButtonAnimations::videoWatched = true;
+    // A build without the tutorial's table.
+    struct NoTutorial {
+        NoTutorial() { MenuMaster::tutorialAvailable = false; }
+        ~NoTutorial() { MenuMaster::tutorialAvailable = true; }
+    } noTutorial;
     Open("Menu");
     Btn("TutorialButton")->Click();
     EXPECT_TRUE(MenuMaster::instance->comingSoon->activeSelf());

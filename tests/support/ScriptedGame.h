@@ -1,39 +1,39 @@
 #pragma once
-#include <algorithm>
-#include <cctype>
-#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+// The table parts the games' tests reach for.
 #include "cards/BaseCard.h"
 #include "cards/DeckMaster.h"
 #include "cards/HandMaster.h"
 #include "cards/PlayerAreaMaster.h"
 #include "cards/PlayerDeck.h"
 #include "game/GameMaster.h"
+#include "game/PlayerStats.h"
+#include "scoring/CardChoiceMaster.h"
+#include "words/DictMaster.h"
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
-#include "game/PlayerStats.h"
+#include "game/ScriptedPlayer.h"
 #include "game/TableContext.h"
 #include "game/TurnMaster.h"
+#include "persistence/SaveGame.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
-#include "scoring/CardChoiceMaster.h"
 #include "table_ui/ConfirmOverlay.h"
-#include "words/DictMaster.h"
 
-// A seeded two-seat local game played with scripted moves through the table's public operations,
-// on whichever thread builds it. Each turn the seat lays the first two-letter word its hand gives
-// (two printed letters, else a printed letter and a wild card standing for the second), skips
-// its choices, buys the dearest offer card it can pay for and ends the turn. The moves depend only
-// on the table's state, so the same seed gives the same game at any presentation speed.
+// A seeded local game on the game's own scene "Main" (the rules table with its whole
+// presentation, without a window), on whichever thread builds it, played by ScriptedPlayer.
 class ScriptedGame {
+    // First: the references below name its fields.
+    ScriptedPlayer player_;
+
 public:
     struct Options {
         int seed = 1;
@@ -41,71 +41,50 @@ public:
         bool ownEngine = false;  // the calling thread runs an engine of its own
         int victoryTarget = 20;
         int maxTurns = 400;
+        // Seats of the lobby; none: two people. Computer seats play their own turns.
+        std::vector<std::optional<SaveLobbyPlayer>> seats;
+        // Resume this saved game instead of starting a new one.
+        std::shared_ptr<SaveGame> resume;
     };
 
-    explicit ScriptedGame(const Options& o) : options_(o), context_(ContextOptions(o)) {
-        {
-            // The hand-over record is process-wide: one table at a time takes its seats from it.
-            std::lock_guard lock(HandOverMutex());
-            Game_Single::Reset();
-            Game_Single::seed = o.seed;
+    explicit ScriptedGame(const Options& o) : context_(ContextOptions(o)) {
+        player_.maxTurns = o.maxTurns;
+        player_.answerQuestion = [] {
+            if (ConfirmOverlay::instance && ConfirmOverlay::instance->Showing()) ConfirmOverlay::instance->Confirm();
+        };
+        // The hand-over record is process-wide: one table at a time takes its seats from it.
+        std::lock_guard lock(HandOverMutex());
+        Game_Single::Reset();
+        Game_Single::seed = o.seed;
+        Game_Single::lobbyPlayer = o.seats;
+        if (o.seats.empty())
             Game_Single::lobbyPlayer = std::vector<std::optional<SaveLobbyPlayer>>{
                 SaveLobbyPlayer{"Player 1", 0, false, vm::AIDiff::Easy},
                 SaveLobbyPlayer{"Player 2", 1, false, vm::AIDiff::Easy}};
-            Game_Rules::Victory_Count = o.victoryTarget;
-            vm::RegisterScenes();
-            loaded_ = vm::SceneManager::LoadScene("Main");
-            Game_Single::Reset();
-        }
-        if (loaded_ && vm::DictMaster::instnace)
-            for (const std::string& w : vm::DictMaster::instnace->loadedDict()) words_.insert(Lower(w));
+        if (o.resume) Game_Single::LoadGame(o.resume);
+        Game_Rules::Victory_Count = o.victoryTarget;
+        vm::RegisterScenes();
+        loaded_ = vm::SceneManager::LoadScene("Main");
+        Game_Single::Reset();
     }
 
     bool Loaded() const { return loaded_ && GameMaster::instance && TurnMaster::instance; }
-    bool Over() const { return GameMaster::instance && GameMaster::instance->gameOver; }
-    int turnsPlayed = 0;
-    int frames = 0;
+    bool Over() const { return player_.Over(); }
+    ScriptedPlayer& player() { return player_; }
+    // Called at each person's turn screen (see ScriptedPlayer::beforeTurn).
+    std::function<void(PlayerBase*)>& beforeTurn = player_.beforeTurn;
+    int& turnsPlayed = player_.turnsPlayed;
+    long& frames = player_.frames;
 
     const std::vector<std::string>& Log() const { return LogMaster::instance->logList; }
 
-    // Plays turns until the game ends (or the turn limit); returns whether it ended.
-    bool PlayToEnd() {
-        while (Loaded() && !Over() && turnsPlayed < options_.maxTurns) PlayTurn();
-        return Over();
-    }
-
-    // One whole turn of the seat whose turn start is showing.
-    void PlayTurn() {
-        TurnMaster* tm = TurnMaster::instance;
-        WaitIdle();
-        if (Over()) return;
-        tm->TurnStartScreenClick();
-        WaitIdle();
-        PlayerBase* seat = tm->GetPlayerTurn();
-        if (seat && seat->currentPhase == PlayerPhases::Main && LayWord(seat)) {
-            PlayerAreaMaster::instance->SubmitWord();
-            WaitIdle();
-            if (seat->currentPhase == PlayerPhases::Choices && CardChoiceMaster::instance())
-                CardChoiceMaster::instance()->FinishChocies();
-            WaitUntil([seat] { return seat->currentPhase != PlayerPhases::Score && seat->currentPhase != PlayerPhases::Choices; });
-        }
-        if (seat && seat->currentPhase == PlayerPhases::Buy) Buy(seat);
-        if (seat && seat->turn) {
-            tm->PlayerTurnEnd();
-            if (ConfirmOverlay::instance && ConfirmOverlay::instance->Showing()) ConfirmOverlay::instance->Confirm();
-        }
-        ++turnsPlayed;
-        WaitIdle();
-    }
-
+    bool PlayToEnd() { return Loaded() && player_.PlayToEnd(); }
+    void PlayTurn() { player_.PlayTurn(); }
+    void WaitIdle() { player_.WaitIdle(); }
+    bool LayWord(PlayerBase* seat) { return player_.LayWord(seat); }
     void StepFrames(int n) {
         vm::Engine::Get().Step(n);
-        frames += n;
-    }
-
-    // Steps frames until nothing the table shows is still running.
-    void WaitIdle() {
-        WaitUntil([this] { return !Busy(); });
+        player_.frames += n;
     }
 
 private:
@@ -122,64 +101,6 @@ private:
         return m;
     }
 
-    static std::string Lower(std::string s) {
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    }
-
-    bool Busy() const {
-        if (TurnMaster::instance && TurnMaster::instance->PauseRunning()) return true;
-        if (GameMaster::instance)
-            for (PlayerBase* p : GameMaster::instance->allPlayers)
-                if (p->playerDeck->Reshuffling()) return true;
-        return false;
-    }
-
-    void WaitUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            vm::Engine::Get().Step(1);
-            ++frames;
-        }
-    }
-
-    bool IsWord(const std::string& w) const { return words_.count(Lower(w)) > 0; }
-
-    bool LayWord(PlayerBase* seat) {
-        std::vector<BaseCard*> hand = seat->handMaster->hand;
-        for (size_t i = 0; i < hand.size(); ++i)
-            for (size_t j = 0; j < hand.size(); ++j)
-                if (i != j && IsWord(hand[i]->letter + hand[j]->letter)) return Lay(seat, hand[i], hand[j], "");
-        for (size_t i = 0; i < hand.size(); ++i)
-            for (size_t j = 0; j < hand.size(); ++j) {
-                if (i == j) continue;
-                for (char l = 'A'; l <= 'Z'; ++l)
-                    if (IsWord(hand[i]->letter + std::string(1, l))) return Lay(seat, hand[i], hand[j], std::string(1, l));
-            }
-        return false;
-    }
-
-    bool Lay(PlayerBase* seat, BaseCard* first, BaseCard* second, const std::string& wildLetter) {
-        seat->handMaster->Clicked(first);
-        seat->handMaster->Clicked(second);
-        if (!wildLetter.empty()) {
-            second->SetWildLetter(wildLetter);
-            second->SetWildWithoutOverlay(true);
-        }
-        return PlayerAreaMaster::instance->heldList.size() == 2;
-    }
-
-    void Buy(PlayerBase* seat) {
-        DeckMaster* dm = DeckMaster::instance;
-        if (!dm) return;
-        BaseCard* best = nullptr;
-        for (BaseCard* c : dm->displayedCards)
-            if (c->cost <= seat->playerStats->currentMoney && (!best || c->cost > best->cost)) best = c;
-        if (best) dm->DragClick(best);
-        WaitIdle();
-    }
-
-    Options options_;
     TableContext context_;
     bool loaded_ = false;
-    std::set<std::string> words_;
 };

@@ -468,6 +468,20 @@ def seat_colour(c):
     return svg(128, 128, "".join(body))
 
 
+def tutorial_arrow(w, h, fill, rim, shine):
+    # points up: a broad head over a short shaft, rimmed dark so it reads on cards and on the table
+    cx = w / 2
+    head = h * 0.48
+    shaft = w * 0.17
+    pts = [(cx, 3), (w - 3, head), (cx + shaft, head), (cx + shaft, h - 3), (cx - shaft, h - 3), (cx - shaft, head), (3, head)]
+    d = "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in pts) + " Z"
+    body = [
+        f'<path d="{d}" fill="{fill}" stroke="{rim}" stroke-width="4" stroke-linejoin="round"/>',
+        f'<path d="M{cx:.1f} {h * 0.12:.1f} L{cx - w * 0.3:.1f} {head - 4:.1f}" stroke="{shine}" stroke-width="3" stroke-linecap="round" opacity="0.7"/>',
+    ]
+    return svg(w, h, "".join(body))
+
+
 def main():
     t = {}
     for g in GENRES:
@@ -525,6 +539,9 @@ def main():
     t["cardBack"] = write("cards/card_back.svg", card_back())
     t["wildOverlay"] = write("cards/wild_overlay.svg", wild_overlay())
     t["outline"] = write("cards/outline.svg", outline())
+    # the tutorial: arrows copied onto cards, and the pointers placed over the table
+    write("tutorial/arrow.svg", tutorial_arrow(56, 84, GOLD, SEPIA, "#fff3c4"))
+    write("tutorial/pointer.svg", tutorial_arrow(90, 120, "#c8463c", PARCHMENT, "#f4c2b8"))
     manifest = json.dumps(t, indent=1, sort_keys=True) + "\n"
     write("icons.json", manifest)
     # pictures no longer drawn are removed, so the folder holds exactly what the generator makes

@@ -1,6 +1,8 @@
 #include "SimGame.h"
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -9,19 +11,10 @@
 #include "cards/CardCatalogue.h"
 #include "cards/PlayerDeck.h"
 #include "game/GameMaster.h"
-#include "game/Game_Rules.h"
-#include "game/Game_Single.h"
+#include "game/HeadlessTable.h"
 #include "game/PlayerStats.h"
-#include "game/PresentationSpeed.h"
-#include "game/TableContext.h"
 #include "game/TurnMaster.h"
 #include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "scenes/MainScene.h"
-#include "scenes/Scenes.h"
-#include "scenes/TablePlayScene.h"
-#include "ai/ComputerSeats.h"
 #include "words/AIWordLookup.h"
 
 const char* KindName(vm::AIDiff d) {
@@ -36,17 +29,6 @@ const char* KindName(vm::AIDiff d) {
 void SimPrepare() {
     CardCatalogue::Main();
     vm::AIWordLookup::SetUp();
-    vm::RegisterScenes();
-    // The table of play without the table's menu, and without saving after every turn: a
-    // simulated game is never resumed, and writing the file each turn costs more than the turn.
-    vm::SceneManager::Register("SimTable", [](vm::Scene& scene) {
-        MainTable t = BuildMainTable(scene);
-        BuildTablePlay(scene, t);
-        WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, false);
-        t.turnMaster->hooks.saveGame = nullptr;
-        t.turnMaster->hooks.deleteLocalSave = nullptr;
-        t.gameMaster->Start();
-    });
 }
 
 uint32_t GameSeed(uint32_t seed, int game) {
@@ -64,17 +46,16 @@ SimResult PlayGame(const SimOptions& o, int game) {
     r.game = game;
     r.seed = GameSeed(o.seed, game);
 
-    // A fresh table world for every game: nothing of one game reaches the next.
-    TableContext world(TableContext::Options{PresentationSpeed::Instant, static_cast<int>(r.seed), false});
-    Game_Single::Reset();
-    Game_Rules::Victory_Count = o.target;
-    Game_Single::seed = static_cast<int>(r.seed);
-    std::vector<std::optional<SaveLobbyPlayer>> slots;
+    // A fresh table of rules for every game: nothing of one game reaches the next. No saving after
+    // every turn: a simulated game is never resumed, and writing the file costs more than the turn.
+    HeadlessTable::Options options;
+    options.seed = static_cast<int>(r.seed);
+    options.victoryTarget = o.target;
+    options.saveEveryTurn = false;
     for (size_t i = 0; i < o.seats.size(); ++i)
-        slots.push_back(SaveLobbyPlayer{"AI " + std::to_string(i + 1), static_cast<int>(i) + 9, true, o.seats[i]});
-    Game_Single::lobbyPlayer = slots;
-
-    if (!vm::SceneManager::LoadScene("SimTable")) return r;
+        options.seats.push_back(SaveLobbyPlayer{"AI " + std::to_string(i + 1), static_cast<int>(i) + 9, true, o.seats[i]});
+    auto table = std::make_unique<HeadlessTable>(options);
+    if (!table->Started()) return r;
     const auto dealt = std::chrono::steady_clock::now();
     r.setupSeconds = std::chrono::duration<double>(dealt - start).count();
     GameMaster* gm = GameMaster::instance;
@@ -107,7 +88,7 @@ SimResult PlayGame(const SimOptions& o, int game) {
     // Ties share the win.
     for (SimSeat& s : r.seats) s.won = r.finished && s.prestige == best;
     const auto over = std::chrono::steady_clock::now();
-    vm::SceneManager::Unload();
+    table.reset();
     r.teardownSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - over).count();
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return r;

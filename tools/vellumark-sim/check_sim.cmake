@@ -32,3 +32,7 @@ list(LENGTH rows n)
 if(NOT n EQUAL 13)  # header and one row per seat per game
   message(FATAL_ERROR "expected 13 CSV lines, got ${n}")
 endif()
+
+# The simulator is the rules and the engine core: it must not load SDL or curl.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/check_no_sdl.cmake)
+check_no_sdl(${SIM})

@@ -1,0 +1,12 @@
+# check_no_sdl(program): fails when the program's shared libraries include SDL or curl.
+function(check_no_sdl program)
+  find_program(LDD ldd REQUIRED)
+  execute_process(COMMAND ${LDD} ${program} RESULT_VARIABLE rc OUTPUT_VARIABLE libs ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ldd ${program} failed: ${err}")
+  endif()
+  string(TOLOWER "${libs}" lower)
+  if(lower MATCHES "libsdl" OR lower MATCHES "libcurl")
+    message(FATAL_ERROR "${program} loads SDL or curl:\n${libs}")
+  endif()
+endfunction()

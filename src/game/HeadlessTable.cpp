@@ -1,0 +1,86 @@
+#include "game/HeadlessTable.h"
+
+#include <mutex>
+
+#include "ai/ComputerSeats.h"
+#include "game/GameMaster.h"
+#include "game/Game_Rules.h"
+#include "game/Game_Single.h"
+#include "game/LogMaster.h"
+#include "game/TableBuilder.h"
+#include "game/TablePresentation.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+// The person at a headless table: answers every question at once, as told.
+class HeadlessTable::Prompt : public IConfirmPrompt {
+public:
+    explicit Prompt(HeadlessTable& table) : table_(table) { IConfirmPrompt::instance = this; }
+    ~Prompt() override {
+        if (IConfirmPrompt::instance == this) IConfirmPrompt::instance = nullptr;
+    }
+    void SetupConfirm(std::function<void()> confirmCall, std::function<void()> cancelCall, const std::string& topText,
+                      BaseCard*) override {
+        ++table_.questionsAsked;
+        table_.lastQuestion = topText;
+        if (table_.answer == Answer::Yes) {
+            if (confirmCall) confirmCall();
+        } else if (cancelCall) {
+            cancelCall();
+        }
+    }
+
+private:
+    HeadlessTable& table_;
+};
+
+namespace {
+TableContext::Options ContextOptions(const HeadlessTable::Options& o) {
+    TableContext::Options c;
+    c.speed = o.speed;
+    c.seed = o.seed;
+    c.ownEngine = o.ownEngine;
+    return c;
+}
+
+// The hand-over record is process-wide: one table at a time takes its seats from it.
+std::mutex& HandOverMutex() {
+    static std::mutex m;
+    return m;
+}
+}  // namespace
+
+HeadlessTable::HeadlessTable(const Options& o) : context_(ContextOptions(o)), prompt_(std::make_unique<Prompt>(*this)) {
+    Game_Rules::Victory_Count = o.victoryTarget;
+    std::vector<std::optional<SaveLobbyPlayer>> slots;
+    for (const SaveLobbyPlayer& s : o.seats) slots.emplace_back(s);
+    if (slots.empty())
+        slots = {SaveLobbyPlayer{"Player 1", 0, false, vm::AIDiff::Easy},
+                 SaveLobbyPlayer{"Player 2", 1, false, vm::AIDiff::Easy}};
+    TableLayout layout;
+    layout.saveEveryTurn = o.saveEveryTurn;
+    vm::SceneManager::Register("HeadlessTable", [this, layout](vm::Scene& scene) {
+        rules_ = BuildRulesTable(scene, layout);
+        WireComputerSeats(scene, rules_->gameMaster, rules_->turnMaster, rules_->table, false);
+        started_ = StartRulesTable(*rules_);
+    });
+    std::lock_guard lock(HandOverMutex());
+    Game_Single::Reset();
+    Game_Single::seed = o.seed;
+    Game_Single::lobbyPlayer = slots;
+    if (!vm::SceneManager::LoadScene("HeadlessTable")) started_ = false;
+}
+
+HeadlessTable::~HeadlessTable() {
+    vm::SceneManager::Unload();
+    prompt_.reset();
+}
+
+bool HeadlessTable::Over() const { return GameMaster::instance && GameMaster::instance->gameOver; }
+
+const std::vector<std::string>& HeadlessTable::Log() const { return LogMaster::instance->logList; }
+
+void HeadlessTable::Step(int n) {
+    vm::Engine::Get().Step(n);
+    steps += n;
+}

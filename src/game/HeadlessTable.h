@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/PresentationSpeed.h"
+#include "game/TableContext.h"
+#include "persistence/SaveLobbyPlayer.h"
+
+struct RulesTable;
+class ScriptedPlayer;
+
+// A table of rules only, on the calling thread: its own table world (TableContext), the rules
+// table built in a scene of its own, and no window, renderer, audio or network. Its questions
+// (end the turn with money left?) go to `answer`; a headless table that nobody answers never takes
+// a question as a yes. The base of the simulator and of headless tools and tests.
+class HeadlessTable {
+public:
+    struct Options {
+        int seed = 1;
+        // Slot order; empty: two local human seats, "Player 1" and "Player 2".
+        std::vector<SaveLobbyPlayer> seats;
+        int victoryTarget = 60;
+        PresentationSpeed speed = PresentationSpeed::Instant;
+        bool ownEngine = false;      // the calling thread runs an engine of its own
+        bool saveEveryTurn = false;  // write the saved game after every turn
+    };
+    enum class Answer { Yes, No };
+
+    explicit HeadlessTable(const Options& options);
+    ~HeadlessTable();
+    HeadlessTable(const HeadlessTable&) = delete;
+    HeadlessTable& operator=(const HeadlessTable&) = delete;
+
+    // Whether the table was built complete and its game started.
+    bool Started() const { return started_; }
+    bool Over() const;
+    RulesTable& Rules() const { return *rules_; }
+    const std::vector<std::string>& Log() const;
+
+    Answer answer = Answer::Yes;
+    int questionsAsked = 0;
+    std::string lastQuestion;
+
+    // Engine steps, counted.
+    void Step(int n = 1);
+    long steps = 0;
+
+private:
+    class Prompt;
+    TableContext context_;
+    std::unique_ptr<Prompt> prompt_;
+    RulesTable* rules_ = nullptr;
+    bool started_ = false;
+};

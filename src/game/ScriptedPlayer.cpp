@@ -1,0 +1,125 @@
+#include "game/ScriptedPlayer.h"
+
+#include <cctype>
+#include <vector>
+
+#include "cards/BaseCard.h"
+#include "cards/DeckMaster.h"
+#include "cards/HandMaster.h"
+#include "cards/PlayerAreaMaster.h"
+#include "cards/PlayerDeck.h"
+#include "game/GameMaster.h"
+#include "game/PlayerBase.h"
+#include "game/PlayerStats.h"
+#include "game/TurnMaster.h"
+#include "platform/Engine.h"
+#include "scoring/CardChoiceMaster.h"
+#include "words/DictMaster.h"
+
+namespace {
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+void ScriptedPlayer::ReadWords() {
+    if (wordsRead_ || !vm::DictMaster::instnace) return;
+    wordsRead_ = true;
+    for (const std::string& w : vm::DictMaster::instnace->loadedDict()) words_.insert(Lower(w));
+}
+
+bool ScriptedPlayer::Over() const { return GameMaster::instance && GameMaster::instance->gameOver; }
+
+bool ScriptedPlayer::PlayToEnd() {
+    while (GameMaster::instance && TurnMaster::instance && !Over() && turnsPlayed < maxTurns) PlayTurn();
+    return Over();
+}
+
+void ScriptedPlayer::PlayTurn() {
+    TurnMaster* tm = TurnMaster::instance;
+    WaitIdle();
+    // Computer seats play by themselves: on to the next person's turn screen.
+    WaitUntil([this, tm] {
+        PlayerBase* s = tm->GetPlayerTurn();
+        return Over() || (s && !s->ai && !s->turn && !Busy());
+    });
+    if (Over()) return;
+    PlayerBase* seat = tm->GetPlayerTurn();
+    if (beforeTurn) beforeTurn(seat);
+    if (seat && !seat->turn) tm->TurnStartScreenClick();
+    WaitIdle();
+    if (seat && seat->currentPhase == PlayerPhases::Main && LayWord(seat)) {
+        PlayerAreaMaster::instance->SubmitWord();
+        WaitIdle();
+        if (seat->currentPhase == PlayerPhases::Choices && CardChoiceMaster::instance())
+            CardChoiceMaster::instance()->FinishChocies();
+        WaitUntil(
+            [seat] { return seat->currentPhase != PlayerPhases::Score && seat->currentPhase != PlayerPhases::Choices; });
+    }
+    if (seat && seat->currentPhase == PlayerPhases::Buy) Buy(seat);
+    if (seat && seat->turn) {
+        tm->PlayerTurnEnd();
+        if (answerQuestion) answerQuestion();
+    }
+    ++turnsPlayed;
+    WaitIdle();
+}
+
+void ScriptedPlayer::WaitIdle() {
+    WaitUntil([this] { return !Busy(); });
+}
+
+bool ScriptedPlayer::Busy() const {
+    if (TurnMaster::instance && TurnMaster::instance->PauseRunning()) return true;
+    if (GameMaster::instance)
+        for (PlayerBase* p : GameMaster::instance->allPlayers)
+            if (p->playerDeck->Reshuffling()) return true;
+    return false;
+}
+
+void ScriptedPlayer::WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 20000 && !done(); ++i) {
+        vm::Engine::Get().Step(1);
+        ++frames;
+    }
+}
+
+bool ScriptedPlayer::IsWord(const std::string& w) {
+    ReadWords();
+    return words_.count(Lower(w)) > 0;
+}
+
+bool ScriptedPlayer::LayWord(PlayerBase* seat) {
+    std::vector<BaseCard*> hand = seat->handMaster->hand;
+    for (size_t i = 0; i < hand.size(); ++i)
+        for (size_t j = 0; j < hand.size(); ++j)
+            if (i != j && IsWord(hand[i]->letter + hand[j]->letter)) return Lay(seat, hand[i], hand[j], "");
+    for (size_t i = 0; i < hand.size(); ++i)
+        for (size_t j = 0; j < hand.size(); ++j) {
+            if (i == j) continue;
+            for (char l = 'A'; l <= 'Z'; ++l)
+                if (IsWord(hand[i]->letter + std::string(1, l))) return Lay(seat, hand[i], hand[j], std::string(1, l));
+        }
+    return false;
+}
+
+bool ScriptedPlayer::Lay(PlayerBase* seat, BaseCard* first, BaseCard* second, const std::string& wildLetter) {
+    seat->handMaster->Clicked(first);
+    seat->handMaster->Clicked(second);
+    if (!wildLetter.empty()) {
+        second->SetWildLetter(wildLetter);
+        second->SetWildWithoutOverlay(true);
+    }
+    return PlayerAreaMaster::instance->heldList.size() == 2;
+}
+
+void ScriptedPlayer::Buy(PlayerBase* seat) {
+    DeckMaster* dm = DeckMaster::instance;
+    if (!dm) return;
+    BaseCard* best = nullptr;
+    for (BaseCard* c : dm->displayedCards)
+        if (c->cost <= seat->playerStats->currentMoney && (!best || c->cost > best->cost)) best = c;
+    if (best) dm->DragClick(best);
+    WaitIdle();
+}

@@ -1,0 +1,275 @@
+#include "replay/ReplayMaster.h"
+
+#include <algorithm>
+
+#include "cards/BaseCard.h"
+#include "cards/DeckMaster.h"
+#include "cards/JailCardManager.h"
+#include "cards/PersistentCardManager.h"
+#include "cards/PlayerAreaMaster.h"
+#include "game/GameMaster.h"
+#include "game/InkManager.h"
+#include "game/LoadMaster.h"
+#include "game/PlayerBase.h"
+#include "game/PlayerStats.h"
+#include "game/SaveMaster.h"
+#include "game/TurnMaster.h"
+#include "platform/Log.h"
+#include "scoring/CardStatsCounter.h"
+
+ReplayMaster::ReplayMaster() { instance = this; }
+
+ReplayMaster::~ReplayMaster() {
+    if (instance == this) instance = nullptr;
+}
+
+PlayerBase* ReplayMaster::Seat(int id) {
+    if (!GameMaster::instance) return nullptr;
+    for (PlayerBase* p : GameMaster::instance->allPlayers)
+        if (p->ID == id) return p;
+    return nullptr;
+}
+
+PlayerBase* ReplayMaster::CurrentSeat() { return TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr; }
+
+std::vector<BaseCard*> ReplayMaster::ClassicsInPlay() {
+    return PersistentCardManager::instance ? PersistentCardManager::instance->persistentList : std::vector<BaseCard*>{};
+}
+
+ReplayCard ReplayMaster::MakeReplayCard(const BaseCard* c) {
+    ReplayCard r;
+    r.id = c->ID;
+    r.inked = c->inked;
+    r.wild = c->wild;
+    if (c->wild) r.wildLetter = c->wildLetter;
+    r.ownerId = c->owner ? c->owner->ID : 0;
+    return r;
+}
+
+// ---- wiring ----
+
+void ReplayMaster::Attach() {
+    // Every hook reaches the recorder through the table's instance: the static hooks outlive tables.
+    auto rm = [] { return ReplayMaster::instance; };
+    if (TurnMaster* tm = TurnMaster::instance) {
+        tm->PlayerTurnStartEvent.Add([this](PlayerBase* p) { TurnStart(p); }, this, "TurnStart");
+        tm->EndTurnEvent.Add([this] { EndTurn(); }, this, "EndTurn");
+        tm->hooks.replayTurnEnd = [rm] {
+            if (rm()) rm()->TurnEnd();
+        };
+        tm->hooks.showTurnStartScreen = [rm] { return rm() && rm()->StartReplays(); };
+    }
+    if (PlayerAreaMaster* pam = PlayerAreaMaster::instance) {
+        pam->hooks.wordSpelt = [rm](const std::vector<BaseCard*>& w) {
+            if (rm()) rm()->WordSpelt(w);
+        };
+        pam->hooks.undoWordSpelt = [rm] {
+            if (rm()) rm()->UndoWordSpelt();
+        };
+    }
+    if (CardStatsCounter* csc = CardStatsCounter::instance) {
+        csc->hooks.replayUpdateCards = [rm](const std::vector<BaseCard*>& b) {
+            if (rm()) rm()->UpdateCards(b);
+        };
+        csc->hooks.replayScoreFinished = [rm] {
+            if (rm()) rm()->ScoreFinished();
+        };
+    }
+    auto bought = [rm](BaseCard* b, PlayerBase*) {
+        if (rm() && b) rm()->CardBaught(b);
+    };
+    if (DeckMaster* dm = DeckMaster::instance) {
+        dm->hooks.sweep = [rm] {
+            if (rm()) rm()->Sweep();
+        };
+        dm->hooks.cardBaught = bought;
+    }
+    // Jails are made with their seats; a jail purchase happens in its seat's own turn.
+    if (TurnMaster* tm = TurnMaster::instance)
+        tm->PlayerTurnStartEvent.Add(
+            [bought](PlayerBase* p) {
+                if (p && p->jailManager) p->jailManager->hooks.cardBaught = bought;
+            },
+            this, "JailHook");
+    InkManager::hooks.inkBaught = [rm](int n) {
+        if (rm()) rm()->InkBaught(n);
+    };
+    InkManager::hooks.removerGot = [rm](int n) {
+        if (rm()) rm()->RemoverGot(n);
+    };
+    InkManager::hooks.inkSold = [rm](int n) {
+        if (rm()) rm()->InkSold(n);
+    };
+    PlayerStats::hooks.advertBought = [rm](PlayerBase*) {
+        if (rm()) rm()->AdvertBought();
+    };
+    if (SaveMaster* sm = SaveMaster::instnace) sm->hooks.replaySave = [rm] {
+        return rm() ? std::optional<ReplaySave>(rm()->GetSave()) : std::nullopt;
+    };
+    if (LoadMaster* lm = LoadMaster::instnace) lm->hooks.loadReplays = [rm](const std::optional<ReplaySave>& r) {
+        if (rm()) rm()->Load(r);
+    };
+}
+
+// ---- recording ----
+
+void ReplayMaster::TurnStart(PlayerBase* p) {
+    if (IReplayViewer::instance) IReplayViewer::instance->CloseViewer();
+    if (!p) return;
+    current = PreviousTurn{};
+    current->player = p->ID;
+    currentSeatId_ = p->ID;
+}
+
+void ReplayMaster::WordSpelt(const std::vector<BaseCard*>& cards) {
+    if (!current) return;
+    for (const BaseCard* c : cards)
+        if (c) current->cardList.push_back(MakeReplayCard(c));
+}
+
+void ReplayMaster::UndoWordSpelt() {
+    if (current) current->cardList.clear();
+}
+
+void ReplayMaster::UpdateCards(const std::vector<BaseCard*>& b) {
+    if (!current) return;
+    for (const BaseCard* c : b) {
+        if (!c) continue;
+        std::vector<CardEffectEnum> marks;
+        for (const std::string& m : c->iconMarkers) {
+            if (m == "double") marks.push_back(CardEffectEnum::Double);
+            else if (m == "uncover") marks.push_back(CardEffectEnum::Uncover);
+        }
+        for (ReplayCard& r : current->cardList)
+            if (r.id && *r.id == c->ID) r.icons = marks;
+    }
+    for (const BaseCard* c : ClassicsInPlay())
+        if (c->owner && c->owner->ID == currentSeatId_ && std::find(b.begin(), b.end(), c) == b.end())
+            current->persistantCards.push_back(MakeReplayCard(c));
+}
+
+void ReplayMaster::ScoreFinished() {
+    if (!current) return;
+    PlayerBase* p = Seat(current->player);
+    if (!p) return;
+    current->money = p->playerStats->currentMoney;
+    AddPersistantToMVP(p);
+}
+
+void ReplayMaster::AddPersistantToMVP(PlayerBase* p) {
+    if (!p || !current) return;
+    MVPTurn turn;
+    turn.player = p->ID;
+    turn.victory = p->playerStats->turnVictoryPoints;
+    turn.money = current->money;
+    // A copy of the word: nothing changes the word's record after scoring.
+    turn.cardList = current->cardList;
+    for (const BaseCard* c : ClassicsInPlay()) {
+        if (c->owner != p) continue;
+        const bool inWord = std::any_of(turn.cardList.begin(), turn.cardList.end(),
+                                        [c](const ReplayCard& r) { return r.id && *r.id == c->ID; });
+        if (!inWord) turn.persistantCards.push_back(MakeReplayCard(c));
+    }
+    // Equal prestige keeps the earlier best turn.
+    if (IsBetter(turn, p->mvpTurn)) p->mvpTurn = std::move(turn);
+}
+
+void ReplayMaster::InkBaught(int amount) {
+    if (current) current->ink += amount;
+}
+void ReplayMaster::RemoverGot(int amount) {
+    if (current) current->remover += amount;
+}
+void ReplayMaster::InkSold(int amount) {
+    if (current) current->inkSold += amount;
+}
+void ReplayMaster::Sweep() {
+    if (current) current->sweeped = true;
+}
+void ReplayMaster::CardBaught(const BaseCard* b) {
+    if (current && b) current->cardsBaught.push_back(b->ID);
+}
+void ReplayMaster::AdvertBought() {
+    if (current) current->advertBought = true;
+}
+
+void ReplayMaster::TurnEnd() {
+    if (!current) return;
+    if (PlayerBase* p = Seat(current->player)) current->victory = p->playerStats->turnVictoryPoints;
+}
+
+void ReplayMaster::EndTurn() {
+    if (!current) return;
+    replayQueue.push_back(std::move(*current));
+    current.reset();
+}
+
+// ---- replays ----
+
+bool ReplayMaster::StartReplays() {
+    PlayerBase* coming = CurrentSeat();
+    if (!coming) return false;
+    std::optional<PreviousTurn> oldest;
+    if (replayQueue.size() >= 2) oldest = replayQueue.front();
+    replayPos = 0;
+    const size_t seats = GameMaster::instance ? GameMaster::instance->allPlayers.size() : 0;
+    // The first queued turn is then the coming seat's own previous one.
+    if (seats > 0 && replayQueue.size() >= seats) replayQueue.pop_front();
+    if (coming->ai) {
+        ClearLikedWords(coming->ID);
+        return false;
+    }
+    if (!IReplayViewer::instance) return false;
+    const std::vector<ReplayCard>* previous = oldest && oldest->player == coming->ID ? &oldest->cardList : nullptr;
+    IReplayViewer::instance->ShowPlayerTurn(coming, coming->playerName + " Turn.", previous);
+    return true;
+}
+
+void ReplayMaster::NextReplay() {
+    if (replayPos >= static_cast<int>(replayQueue.size()) || !IReplayViewer::instance) {
+        SkipReplays();
+        return;
+    }
+    const PreviousTurn r = replayQueue[static_cast<size_t>(replayPos)];
+    ++replayPos;
+    IReplayViewer::instance->LoadReplay(r);
+}
+
+void ReplayMaster::SkipReplays() {
+    replayPos = static_cast<int>(replayQueue.size());
+    if (IReplayViewer::instance) IReplayViewer::instance->CloseViewer();
+    TurnMaster* tm = TurnMaster::instance;
+    PlayerBase* coming = CurrentSeat();
+    // Only a turn that has not started yet is started here.
+    if (tm && coming && !coming->turn) tm->TurnStartScreenClick();
+}
+
+void ReplayMaster::WordLiked(int liker, int liked) { likedWords.push_back(WordLicked{liked, liker}); }
+
+std::vector<WordLicked> ReplayMaster::GetAllWordsLiked(int id) const {
+    std::vector<WordLicked> out;
+    for (const WordLicked& w : likedWords)
+        if (w.likedPlayerID == id) out.push_back(w);
+    return out;
+}
+
+void ReplayMaster::ClearLikedWords(int id) {
+    std::erase_if(likedWords, [id](const WordLicked& w) { return w.likedPlayerID == id; });
+}
+
+ReplaySave ReplayMaster::GetSave() const {
+    ReplaySave s;
+    s.turns = std::vector<PreviousTurn>(replayQueue.begin(), replayQueue.end());
+    s.likes = likedWords;
+    return s;
+}
+
+void ReplayMaster::Load(const std::optional<ReplaySave>& p) {
+    replayQueue.clear();
+    likedWords.clear();
+    replayPos = 0;
+    if (!p) return;
+    if (p->turns)
+        for (const PreviousTurn& t : *p->turns) replayQueue.push_back(t);
+    if (p->likes) likedWords.insert(likedWords.end(), p->likes->begin(), p->likes->end());
+}
