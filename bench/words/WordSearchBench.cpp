@@ -2,7 +2,8 @@
 //  - ExhustaveWordFinder on the Hard index: median / p99 / max time per search, results per search
 //    and index records read from disk per search, over random 5-card hands and over 5 cards plus
 //    4 timeless classics (letters drawn with English letter frequencies);
-//  - the same with a larger node cache, for comparison;
+//  - the same with a larger node cache, and with the index held whole in memory (cache 0), as the
+//    computer seats read it;
 //  - build time and peak memory (max RSS of the vellumark-index process) of the three index files
 //    and of the main dictionary list.
 //
@@ -25,6 +26,7 @@
 
 #include "words/AIWordLookup.h"
 #include "words/VellumarkFinder.h"
+#include "words/index/MemoryLibrary.h"
 #include "words/index/NodeCache.h"
 
 extern char** environ;
@@ -56,10 +58,19 @@ Stats Summarise(std::vector<double> v) {
 }
 
 void RunSearches(const char* label, const std::filesystem::path& index, int capacity, int cards, int hands, unsigned seed) {
+    // Capacity 0: the whole file held in memory, as the computer seats read their indexes.
     NodeCache* cache = nullptr;
-    auto lib = std::make_unique<NodeCache>(index, capacity);
-    cache = lib.get();
+    std::unique_ptr<ILibrary> lib;
+    if (capacity > 0) {
+        auto c = std::make_unique<NodeCache>(index, capacity);
+        cache = c.get();
+        lib = std::move(c);
+    } else {
+        lib = std::make_unique<MemoryLibrary>(index);
+    }
     VellumarkFinder finder(std::move(lib));
+    auto recordsRead = [cache] { return cache ? cache->RecordsRead() : 0; };
+    auto blocksRead = [cache] { return cache ? cache->BlocksRead() : 0; };
     std::mt19937 rng(seed);
     std::discrete_distribution<int> letter(std::begin(kFrequency), std::end(kFrequency));
     std::vector<double> ms, reads, blocks, results;
@@ -67,14 +78,14 @@ void RunSearches(const char* label, const std::filesystem::path& index, int capa
     for (int h = -20; h < hands; ++h) {
         std::vector<std::string> letters;
         for (int k = 0; k < cards; ++k) letters.emplace_back(1, static_cast<char>('a' + letter(rng)));
-        uint64_t before = cache->RecordsRead(), blocksBefore = cache->BlocksRead();
+        uint64_t before = recordsRead(), blocksBefore = blocksRead();
         auto t0 = Clock::now();
         auto found = AIWordLookup::ExhustaveWordFinder(letters, &finder);
         auto t1 = Clock::now();
         if (h < 0) continue;
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        reads.push_back(static_cast<double>(cache->RecordsRead() - before));
-        blocks.push_back(static_cast<double>(cache->BlocksRead() - blocksBefore));
+        reads.push_back(static_cast<double>(recordsRead() - before));
+        blocks.push_back(static_cast<double>(blocksRead() - blocksBefore));
         results.push_back(static_cast<double>(found.size()));
     }
     Stats t = Summarise(ms), r = Summarise(reads), b = Summarise(blocks), n = Summarise(results);
@@ -168,6 +179,8 @@ int main(int argc, char** argv) {
     RunSearches("ExhustaveWordFinder 5+4 cards", hard, NodeCache::DefaultCapacity, 9, hands9, seed + 1);
     RunSearches("ExhustaveWordFinder 5 cards", hard, big, 5, hands5, seed);
     RunSearches("ExhustaveWordFinder 5+4 cards", hard, big, 9, hands9, seed + 1);
+    RunSearches("ExhustaveWordFinder 5 cards", hard, 0, 5, hands5, seed);
+    RunSearches("ExhustaveWordFinder 5+4 cards", hard, 0, 9, hands9, seed + 1);
 
     return 0;
 }

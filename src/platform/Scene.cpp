@@ -107,7 +107,7 @@ void SceneManager::DispatchPointer() {
             if (auto* tf = dynamic_cast<TextField*>(n); tf && tf != pointer.pressed) tf->Focus(false);
             for (const auto& c : n->children()) unfocus(c.get());
         };
-        unfocus(s->root());
+        if (TextField::focusedCount > 0) unfocus(s->root());
         if (pointer.pressed) pointer.pressed->OnPointerDown(at);
     } else if (down && pointer.pressed) {
         pointer.pressed->OnDrag(at);
@@ -119,6 +119,9 @@ void SceneManager::DispatchPointer() {
     }
     if (!down && !releasedNow) pointer.overControl = false;
 
+    // Only a focused field takes keys; most frames have none, and the walk costs more than a
+    // computer's whole turn.
+    if (TextField::focusedCount == 0) return;
     std::function<void(Node*)> keys = [&](Node* n) {
         if (auto* tf = dynamic_cast<TextField*>(n)) tf->ProcessKeys();
         for (const auto& c : n->children()) keys(c.get());

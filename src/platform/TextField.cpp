@@ -20,9 +20,14 @@ void TextField::SetText(const std::string& t) {
     onValueChanged.Invoke(text_);
 }
 
+TextField::~TextField() {
+    if (focused_) --focusedCount;
+}
+
 void TextField::Focus(bool on) {
     if (on == focused_) return;
     focused_ = on;
+    focusedCount += on ? 1 : -1;
     if (!on) onEndEdit.Invoke(text_);
 }
 

@@ -9,6 +9,9 @@ namespace vm {
 class TextField : public Image {
 public:
     explicit TextField(std::string name = {}, std::string placeholder = {});
+    ~TextField() override;
+    // Fields of this thread in focus: with none, a frame's keys need no walk over the scene.
+    static inline thread_local int focusedCount = 0;
     bool interactable = true;
     bool password = false;  // shown as dots
     size_t characterLimit = 0;  // 0: no limit

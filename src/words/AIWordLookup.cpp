@@ -90,7 +90,8 @@ bool Search(const std::vector<std::string>& letters, const VellumarkFinder& f, C
     std::vector<const ICard*> refs;
     for (const auto& c : cards) refs.push_back(&c);
     try {
-        f.LookupNearBest(refs, [&](std::span<const CardUse> word) { out.Add(word); });
+        // Which of two same-letter cards a word uses makes no difference here: both give one WordInfo.
+        f.LookupDistinctNearBest(refs, [&](std::span<const CardUse> word) { out.Add(word); });
         return true;
     } catch (const WordIndexError& e) {
         Log::Error(std::string("Word search failed: ") + e.what());

@@ -41,7 +41,8 @@ public:
     static VellumarkFinder* GetFinder(AIDiff d);
 
     // Every word the letters can spell in f, keeping only words with at most one real card fewer
-    // than the best. Empty when f is null or its index fails mid-search (logged).
+    // than the best, each spelling once (two same-letter cards give one entry, where it comes
+    // first). Empty when f is null or its index fails mid-search (logged).
     static std::vector<WordInfo> ExhustaveWordFinder(const std::vector<std::string>& letters, const VellumarkFinder* f);
     // The hint: the first word with the most real cards in the Hard index.
     static std::optional<WordInfo> WordFinder(const std::vector<std::string>& letters);

@@ -1,38 +1,129 @@
 #include "words/VellumarkFinder.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <string>
 
+#include "words/index/MemoryLibrary.h"
 #include "words/index/WordIndexError.h"
 
 namespace vm {
 
 namespace {
 
+// How a search walks a library: through the reader's node objects, or by index over a library
+// held whole in memory (the computer seats' case, walked hundreds of thousands of nodes a game).
+struct NodeWalk {
+    using Ref = NodePtr;
+    explicit NodeWalk(const ILibrary& l) : library(l) {}
+    const ILibrary& library;
+    Ref Root() const { return library.Root(); }
+    static Ref FirstChild(const Ref& r) { return r->FirstChild(); }
+    static Ref NextSibling(const Ref& r) { return r->NextSibling(); }
+    static char16_t Letter(const Ref& r) { return r->Letter(); }
+    static bool Terminal(const Ref& r) { return r->Terminal(); }
+    static Ref Get(const Ref& r, char16_t l) { return r->Get(l); }
+    // The reader tells nothing of what lies below a node.
+    static int Height(const Ref&) { return 255; }
+};
+
+// Index 0 is the root; no link points to it, so as a link (and as "no node") 0 means none. The
+// root itself is only ever asked for its children and its word end.
+struct FlatWalk {
+    using Ref = uint32_t;
+    explicit FlatWalk(const MemoryLibrary& l) : library(l), nodes(l.Records()) {}
+    const MemoryLibrary& library;
+    std::span<const MemoryLibrary::Flat> nodes;
+    static Ref Root() { return 0; }
+    Ref FirstChild(Ref r) const { return nodes[r].firstChild; }
+    Ref NextSibling(Ref r) const { return nodes[r].nextSibling; }
+    char16_t Letter(Ref r) const { return nodes[r].letter; }
+    bool Terminal(Ref r) const { return nodes[r].terminal; }
+    Ref Get(Ref r, char16_t l) const { return library.Child(r, l); }
+    int Height(Ref r) const { return nodes[r].height; }
+};
+
+template <class Walk>
 struct Search {
-    Search(std::span<const ICard* const> cards_, const VellumarkFinder::Emit& emit_)
-        : cards(cards_), masked(cards_.size(), 0), emit(emit_) {
+    using Ref = typename Walk::Ref;
+
+    Search(const Walk& walk_, std::span<const ICard* const> cards_, const VellumarkFinder::Emit& emit_, bool distinct)
+        : walk(walk_), cards(cards_), masked(cards_.size(), 0), twin(cards_.size(), -1), emit(emit_) {
         path.reserve(cards.size());
-        for (const ICard* c : cards) {
-            const std::u16string& l = c->Letters();
+        wide = cards.size() > 64;
+        if (!wide) twinBits.assign(cards.size(), 0);
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const std::u16string& l = cards[i]->Letters();
             first.push_back(l.empty() ? u'\0' : l[0]);
             multi.push_back(l.size() > 1);
+            if (!wide && first[i] != u'\0') Bucket(first[i]) |= uint64_t{1} << i;
+            if (!distinct) continue;
+            for (std::size_t j = i; j-- > 0;)
+                if (cards[j]->Letters() == l) {
+                    if (twin[i] < 0) twin[i] = static_cast<int>(j);
+                    if (!wide) twinBits[i] |= uint64_t{1} << j;
+                }
         }
     }
 
+    const Walk& walk;
     std::span<const ICard* const> cards;
     std::vector<char> masked;
+    // Distinct mode: the nearest earlier card with the same letters, or -1 (and as bits, every
+    // earlier one). While any earlier twin is free it is tried at the same position first and
+    // finds the same words, so this one is skipped.
+    std::vector<int> twin;
+    std::vector<uint64_t> twinBits;
     std::vector<CardUse> path;
     const VellumarkFinder::Emit& emit;
     // Each card's first letter (0 for a card without letters) and whether it has more.
     std::vector<char16_t> first;
     std::vector<char> multi;
 
+    // Up to 64 cards, the cards are also kept as bits: those in use, and per first letter a-z
+    // (one more set for any other letter), so that a node's letter finds its cards at once.
+    // Larger hands take every card in turn.
+    bool wide = false;
+    uint64_t used = 0;
+    std::array<uint64_t, 27> byLetter{};
+    uint64_t& Bucket(char16_t l) { return byLetter[l >= u'a' && l <= u'z' ? l - u'a' : 26]; }
+    uint64_t Bucket(char16_t l) const { return byLetter[l >= u'a' && l <= u'z' ? l - u'a' : 26]; }
+
+    void Take(std::size_t i) {
+        masked[i] = 1;
+        if (!wide) used |= uint64_t{1} << i;
+    }
+    void Give(std::size_t i) {
+        masked[i] = 0;
+        if (!wide) used &= ~(uint64_t{1} << i);
+    }
+
+    // Calls f(i) for each free card that may start with `letter`, lower index first.
+    template <class F>
+    void EachFree(char16_t letter, F&& f) {
+        if (wide) {
+            for (std::size_t i = 0; i < cards.size(); ++i)
+                if (!masked[i]) f(i);
+            return;
+        }
+        for (uint64_t bits = Bucket(letter) & ~used; bits; bits &= bits - 1) f(static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+    bool AnyFree(char16_t letter) const { return wide || (Bucket(letter) & ~used) != 0; }
+
+    bool Skip(std::size_t i) const {
+        if (masked[i]) return true;
+        if (!wide) return (twinBits[i] & ~used) != 0;
+        for (int j = twin[i]; j >= 0; j = twin[static_cast<std::size_t>(j)])
+            if (!masked[static_cast<std::size_t>(j)]) return true;
+        return false;
+    }
+
     // Chains ascend strictly in a built index; a damaged one could otherwise loop forever. And a
     // chain holds at most one node per letter: a longer one would multiply the wild-card search.
-    static NodePtr Next(const INode& c, int& siblings) {
-        NodePtr s = c.NextSibling();
-        if (s && s->Letter() <= c.Letter()) throw WordIndexError("word index is damaged: sibling letters out of order");
+    Ref Next(const Ref& c, int& siblings) const {
+        Ref s = walk.NextSibling(c);
+        if (s && walk.Letter(s) <= walk.Letter(c)) throw WordIndexError("word index is damaged: sibling letters out of order");
         if (s && ++siblings > kMaxSiblings)
             throw WordIndexError("word index is damaged: more than " + std::to_string(kMaxSiblings) + " letters under one node");
         return s;
@@ -46,11 +137,14 @@ struct Search {
                                  " nodes: the word index looks damaged");
     }
 
-    // PlayCard without asking the card again.
-    NodePtr Play(std::size_t i, const NodePtr& c, char16_t letter) const {
-        if (first[i] == u'\0' || first[i] != letter) return nullptr;
+    // The node reached after card i's letters, `c` holding its first; none if they do not fit.
+    Ref Play(std::size_t i, const Ref& c, char16_t letter) const {
+        if (first[i] == u'\0' || first[i] != letter) return Ref{};
         if (!multi[i]) return c;
-        return VellumarkFinder::PlayCard(*cards[i], c);
+        const std::u16string& letters = cards[i]->Letters();
+        Ref at = c;
+        for (std::size_t k = 1; k < letters.size() && at; ++k) at = walk.Get(at, letters[k]);
+        return at;
     }
 
     // The highest first letter among the cards still free (0 if none).
@@ -73,28 +167,37 @@ struct Search {
     }
     bool Worth(int real, int wildsUsed, int p) const { return !nearBest || Reach(real, wildsUsed, p) >= best - 1; }
 
-    void Run(const NodePtr& node, int wildsUsed, int real) {
+    // Reach, also bounded by what lies below the node: no more positions than letters.
+    int Bound(const Ref& node, int real, int wildsUsed, int p) const {
+        return std::min(Reach(real, wildsUsed, p), real + walk.Height(node));
+    }
+
+    void Run(const Ref& node, int wildsUsed, int real) {
         const int n = static_cast<int>(cards.size());
         const int p = static_cast<int>(path.size());
+        // Nothing here or below can come near the best (not even this node's own word).
+        if (nearBest && Bound(node, real, wildsUsed, p) < best - 1) return;
         if (wildsUsed < n - p && (Worth(real + 1, wildsUsed, p + 1) || Worth(real, wildsUsed + 1, p + 1))) {
             const bool cardWorth = Worth(real + 1, wildsUsed, p + 1);
             const char16_t last = cardWorth ? MaxUnused() : u'\0';
             int siblings = 1;
-            for (NodePtr c = node->FirstChild(); c; c = Next(*c, siblings)) {
+            for (Ref c = walk.FirstChild(node); c; c = Next(c, siblings)) {
                 Visit();
-                const char16_t letter = c->Letter();
+                const char16_t letter = walk.Letter(c);
                 // Past the last card letter only wilds are left; once they are not worth it
                 // they never become so again (the best only grows).
                 if (letter > last && !Worth(real, wildsUsed + 1, p + 1)) break;
-                for (int i = 0; i < n && cardWorth; ++i) {
-                    if (masked[static_cast<std::size_t>(i)]) continue;
-                    NodePtr next = Play(static_cast<std::size_t>(i), c, letter);
-                    if (!next) continue;
-                    masked[static_cast<std::size_t>(i)] = 1;
-                    path.emplace_back(cards[static_cast<std::size_t>(i)]);
-                    Run(next, wildsUsed, real + 1);
-                    path.pop_back();
-                    masked[static_cast<std::size_t>(i)] = 0;
+                if (letter <= last && AnyFree(letter)) {
+                    EachFree(letter, [&](std::size_t i) {
+                        if (Skip(i)) return;
+                        Ref next = Play(i, c, letter);
+                        if (!next) return;
+                        Take(i);
+                        path.emplace_back(cards[i]);
+                        Run(next, wildsUsed, real + 1);
+                        path.pop_back();
+                        Give(i);
+                    });
                 }
                 if (!Worth(real, wildsUsed + 1, p + 1)) continue;
                 path.emplace_back(letter);
@@ -102,7 +205,7 @@ struct Search {
                 path.pop_back();
             }
         }
-        if (node->Terminal()) {
+        if (walk.Terminal(node)) {
             if (!nearBest) {
                 emit(path);
             } else if (real >= best - 1) {
@@ -113,27 +216,33 @@ struct Search {
     }
 
     // The most real cards of any result using at most maxWilds wilds; a lower bound for the best.
-    int BestWith(const NodePtr& node, int wildsUsed, int real, int maxWilds) {
-        int most = node->Terminal() ? real : 0;
+    // Branches that cannot beat `floor`, the most found anywhere so far, are not walked: the
+    // value returned may then fall short, but the larger of it and floor is the answer.
+    int floor = 0;
+    int BestWith(const Ref& node, int wildsUsed, int real, int maxWilds) {
+        int most = walk.Terminal(node) ? real : 0;
+        floor = std::max(floor, most);
         const int n = static_cast<int>(cards.size());
         const int p = static_cast<int>(path.size());
-        if (wildsUsed >= n - p) return most;
-        const bool wild = wildsUsed < maxWilds && Reach(real, wildsUsed + 1, p + 1) > most;
+        if (wildsUsed >= n - p || Bound(node, real, wildsUsed, p) <= floor) return most;
+        const bool wild = wildsUsed < maxWilds && Reach(real, wildsUsed + 1, p + 1) > std::max(most, floor);
         const char16_t last = MaxUnused();
         int siblings = 1;
-        for (NodePtr c = node->FirstChild(); c; c = Next(*c, siblings)) {
+        for (Ref c = walk.FirstChild(node); c; c = Next(c, siblings)) {
             Visit();
-            const char16_t letter = c->Letter();
+            const char16_t letter = walk.Letter(c);
             if (letter > last && !wild) break;
-            for (int i = 0; i < n; ++i) {
-                if (masked[static_cast<std::size_t>(i)]) continue;
-                NodePtr next = Play(static_cast<std::size_t>(i), c, letter);
-                if (!next) continue;
-                masked[static_cast<std::size_t>(i)] = 1;
-                path.emplace_back(cards[static_cast<std::size_t>(i)]);
-                most = std::max(most, BestWith(next, wildsUsed, real + 1, maxWilds));
-                path.pop_back();
-                masked[static_cast<std::size_t>(i)] = 0;
+            if (letter <= last && AnyFree(letter)) {
+                EachFree(letter, [&](std::size_t i) {
+                    if (Skip(i)) return;
+                    Ref next = Play(i, c, letter);
+                    if (!next) return;
+                    Take(i);
+                    path.emplace_back(cards[i]);
+                    most = std::max(most, BestWith(next, wildsUsed, real + 1, maxWilds));
+                    path.pop_back();
+                    Give(i);
+                });
             }
             if (wild) {
                 path.emplace_back(letter);
@@ -145,21 +254,40 @@ struct Search {
     }
 };
 
+template <class Walk>
+void RunSearch(const Walk& walk, std::span<const ICard* const> cards, const VellumarkFinder::Emit& emit, bool nearBest,
+               bool distinct) {
+    Search<Walk> s(walk, cards, emit, distinct);
+    const typename Walk::Ref root = walk.Root();
+    if (nearBest) {
+        s.best = std::max(s.BestWith(root, 0, 0, 0), s.floor);
+        s.nearBest = true;
+    }
+    s.Run(root, 0, 0);
+}
+
+void Dispatch(const ILibrary& library, std::span<const ICard* const> cards, const VellumarkFinder::Emit& emit,
+              bool nearBest, bool distinct) {
+    if (const auto* memory = dynamic_cast<const MemoryLibrary*>(&library))
+        RunSearch(FlatWalk(*memory), cards, emit, nearBest, distinct);
+    else
+        RunSearch(NodeWalk(library), cards, emit, nearBest, distinct);
+}
+
 }  // namespace
 
 VellumarkFinder::VellumarkFinder(std::unique_ptr<ILibrary> library_) : library(std::move(library_)) {}
 
 void VellumarkFinder::Lookup(std::span<const ICard* const> cardsInHand, const Emit& emit) const {
-    Search s(cardsInHand, emit);
-    s.Run(library->Root(), 0, 0);
+    Dispatch(*library, cardsInHand, emit, false, false);
 }
 
 void VellumarkFinder::LookupNearBest(std::span<const ICard* const> cardsInHand, const Emit& emit) const {
-    Search s(cardsInHand, emit);
-    NodePtr root = library->Root();
-    s.best = s.BestWith(root, 0, 0, 0);
-    s.nearBest = true;
-    s.Run(root, 0, 0);
+    Dispatch(*library, cardsInHand, emit, true, false);
+}
+
+void VellumarkFinder::LookupDistinctNearBest(std::span<const ICard* const> cardsInHand, const Emit& emit) const {
+    Dispatch(*library, cardsInHand, emit, true, true);
 }
 
 std::vector<std::vector<CardUse>> VellumarkFinder::Lookup(std::span<const ICard* const> cardsInHand) const {

@@ -28,6 +28,9 @@ public:
     // best result; the caller drops the rest once it knows the best. Branches that cannot reach
     // that many real cards are not searched, which makes large hands affordable.
     void LookupNearBest(std::span<const ICard* const> cardsInHand, const Emit& emit) const;
+    // LookupNearBest without the repeats that cards with the same letters make: of results that
+    // differ only in which of such cards they use, the first alone is given.
+    void LookupDistinctNearBest(std::span<const ICard* const> cardsInHand, const Emit& emit) const;
 
     // The node reached after the card's letters, starting with `node` itself as the first letter.
     static NodePtr PlayCard(const ICard& card, const NodePtr& node);

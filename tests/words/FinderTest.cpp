@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "words/AIWordLookup.h"
 #include "words/VellumarkFinder.h"
+#include "words/index/MemoryLibrary.h"
 #include "words/index/NodeCache.h"
 #include "words/index/RandomLibraryBuilder.h"
 #include "words/index/WordFinder.h"
@@ -24,11 +25,21 @@ using WordInfo = AIWordLookup::WordInfo;
 
 namespace {
 
-std::unique_ptr<VellumarkFinder> FinderFor(const TempDir& dir, const std::string& list) {
+// The two ways a finder reads an index: through the reader's cache, or held whole in memory.
+enum class Reader { Cache, Memory };
+constexpr Reader kReaders[] = {Reader::Cache, Reader::Memory};
+const char* Name(Reader r) { return r == Reader::Cache ? "cache" : "memory"; }
+
+std::unique_ptr<VellumarkFinder> Open(const std::filesystem::path& index, Reader r) {
+    if (r == Reader::Memory) return std::make_unique<VellumarkFinder>(std::make_unique<MemoryLibrary>(index));
+    return std::make_unique<VellumarkFinder>(std::make_unique<NodeCache>(index));
+}
+
+std::unique_ptr<VellumarkFinder> FinderFor(const TempDir& dir, const std::string& list, Reader r = Reader::Cache) {
     auto words = dir.Write("list.txt", list);
     std::ostringstream out;
     RandomLibraryBuilder(out).Build(words, dir.path / "list.index");
-    return std::make_unique<VellumarkFinder>(std::make_unique<NodeCache>(dir.path / "list.index"));
+    return Open(dir.path / "list.index", r);
 }
 
 std::vector<std::string> Texts(const std::vector<std::vector<CardUse>>& found, const std::vector<const ICard*>& cards) {
@@ -118,9 +129,9 @@ TEST(VellumarkFinder, SameLetterCardsGiveSeparateResults) {
     SimpleCard a1("a"), a2("a");
     std::vector<const ICard*> cards{&a1, &a2};
     EXPECT_EQ(Texts(f->Lookup(cards), cards), (std::vector<std::string>{"a0", "a1", "Wild(a)"}));
-    // Every result uses at most one real card: the threshold is 0 and all are kept.
+    // The computer's list holds each spelling once: "a0" and "a1" are the same word to it.
     auto kept = AIWordLookup::ExhustaveWordFinder({"A", "a"}, f.get());
-    EXPECT_EQ(kept, (std::vector<WordInfo>{Info({"a"}, {false}), Info({"a"}, {false}), Info({"a"}, {true})}));
+    EXPECT_EQ(kept, (std::vector<WordInfo>{Info({"a"}, {false}), Info({"a"}, {true})}));
 }
 
 TEST(VellumarkFinder, MultiLetterCardsAndNoResults) {
@@ -154,19 +165,41 @@ TEST(VellumarkFinder, MatchesTheReferenceOrderOnRandomHands) {
     }
     std::string text;
     for (auto& w : list) text += w + "\n";
-    TempDir dir;
-    auto f = FinderFor(dir, text);
     Reference ref(list);
-    std::mt19937 rng(11);
-    for (int hand = 0; hand < 60; ++hand) {
-        std::vector<char> letters;
-        int n = 1 + hand % 6;
-        for (int k = 0; k < n; ++k) letters.push_back("eairtnsolcdub"[rng() % 13]);
-        std::vector<std::string> expected;
-        std::vector<bool> used(letters.size(), false);
-        std::string word, t;
-        ref.Run(letters, used, word, t, 0, expected);
-        ASSERT_EQ(FinderTexts(*f, letters), expected) << std::string(letters.begin(), letters.end());
+    for (Reader r : kReaders) {
+        TempDir dir;
+        auto f = FinderFor(dir, text, r);
+        std::mt19937 rng(11);
+        for (int hand = 0; hand < 60; ++hand) {
+            std::vector<char> letters;
+            int n = 1 + hand % 6;
+            for (int k = 0; k < n; ++k) letters.push_back("eairtnsolcdub"[rng() % 13]);
+            std::vector<std::string> expected;
+            std::vector<bool> used(letters.size(), false);
+            std::string word, t;
+            ref.Run(letters, used, word, t, 0, expected);
+            ASSERT_EQ(FinderTexts(*f, letters), expected) << Name(r) << " " << std::string(letters.begin(), letters.end());
+        }
+    }
+}
+
+// Past 64 cards the search keeps no bit sets and takes every card in turn: same order of results.
+TEST(VellumarkFinder, HandsOfMoreThanSixtyFourCards) {
+    const std::vector<std::string> list{"cat", "at", "zz", "tact"};
+    Reference ref(list);
+    for (Reader r : kReaders) {
+        TempDir dir;
+        auto f = FinderFor(dir, "cat\nat\nzz\ntact\n", r);
+        for (int fill : {60, 61, 70}) {  // 64, 65 and 74 cards
+            std::vector<char> letters{'c', 'a', 't'};
+            letters.insert(letters.end(), static_cast<std::size_t>(fill), 'q');
+            letters.push_back('t');
+            std::vector<std::string> expected;
+            std::vector<bool> used(letters.size(), false);
+            std::string word, t;
+            ref.Run(letters, used, word, t, 0, expected);
+            EXPECT_EQ(FinderTexts(*f, letters), expected) << Name(r) << " " << letters.size() << " cards";
+        }
     }
 }
 
@@ -262,7 +295,8 @@ TEST(AIWordLookup, PrunedSearchKeepsExactlyTheFilteredFullSearch) {
                 info.letters.push_back(ToUtf8(std::u16string(1, u.Card ? u.Card->Letters()[0] : u.Wild)));
                 info.wild.push_back(!u.Card);
             }
-            expected.push_back(info);
+            // One-letter cards: a repeat comes only from swapping same-letter cards; the first stays.
+            if (std::find(expected.begin(), expected.end(), info) == expected.end()) expected.push_back(info);
         }
         std::string hand_text;
         for (auto& l : letters) hand_text += l;
@@ -274,13 +308,15 @@ TEST(AIWordLookup, DamagedIndexEndsTheSearchWithALoggedError) {
     TempDir dir;
     std::string loop = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 'b', 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1,
                         'a', 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1};
-    VellumarkFinder f(std::make_unique<NodeCache>(dir.Write("loop.index", loop)));
-    SimpleCard b("b");
-    std::vector<const ICard*> cards{&b};
-    EXPECT_THROW(f.Lookup(cards), WordIndexError);
-    LogCapture cap;
-    EXPECT_TRUE(AIWordLookup::ExhustaveWordFinder({"b"}, &f).empty());
-    EXPECT_TRUE(cap.Contains("Word search failed"));
+    for (Reader r : kReaders) {
+        auto f = Open(dir.Write("loop.index", loop), r);
+        SimpleCard b("b");
+        std::vector<const ICard*> cards{&b};
+        EXPECT_THROW(f->Lookup(cards), WordIndexError) << Name(r);
+        LogCapture cap;
+        EXPECT_TRUE(AIWordLookup::ExhustaveWordFinder({"b"}, f.get()).empty()) << Name(r);
+        EXPECT_TRUE(cap.Contains("Word search failed")) << Name(r);
+    }
 }
 
 namespace {
@@ -305,26 +341,34 @@ std::string LoopingChain(int siblings) {
 TEST(AIWordLookup, ASiblingChainLongerThanTheAlphabetIsDamage) {
     TempDir dir;
     // 50,000 siblings under the root: every wild letter of a three-card hand tried against each.
-    VellumarkFinder f(std::make_unique<NodeCache>(dir.Write("wide.index", LoopingChain(50000))));
-    for (auto hand : {std::vector<std::string>{"a", "b", "c"}, std::vector<std::string>{"z"}}) {
-        LogCapture cap;
-        EXPECT_TRUE(AIWordLookup::ExhustaveWordFinder(hand, &f).empty());
-        EXPECT_TRUE(cap.Contains("more than 26 letters under one node")) << hand.size();
+    const auto wide = dir.Write("wide.index", LoopingChain(50000));
+    const auto fine = dir.Write("ok.index", LoopingChain(26));
+    for (Reader r : kReaders) {
+        auto f = Open(wide, r);
+        for (auto hand : {std::vector<std::string>{"a", "b", "c"}, std::vector<std::string>{"z"}}) {
+            LogCapture cap;
+            EXPECT_TRUE(AIWordLookup::ExhustaveWordFinder(hand, f.get()).empty()) << Name(r);
+            EXPECT_TRUE(cap.Contains("more than 26 letters under one node")) << Name(r) << " " << hand.size();
+        }
+        EXPECT_THROW(f->library->Root()->Get(u'z' + 100), WordIndexError) << Name(r);
+        // 26 letters in order is what a real node may hold.
+        auto ok = Open(fine, r);
+        EXPECT_FALSE(AIWordLookup::ExhustaveWordFinder({"c", "a", "t"}, ok.get()).empty()) << Name(r);
     }
-    EXPECT_THROW(f.library->Root()->Get(u'z' + 100), WordIndexError);
-    // 26 letters in order is what a real node may hold.
-    VellumarkFinder ok(std::make_unique<NodeCache>(dir.Write("ok.index", LoopingChain(26))));
-    EXPECT_FALSE(AIWordLookup::ExhustaveWordFinder({"c", "a", "t"}, &ok).empty());
 }
 
 TEST(AIWordLookup, ASearchThatWouldNotEndGivesUp) {
     TempDir dir;
     // A full alphabet under every node, looping back: nine cards would walk 27^9 paths.
-    VellumarkFinder f(std::make_unique<NodeCache>(dir.Write("dense.index", LoopingChain(26))));
-    std::vector<std::string> hand{"q", "q", "q", "q", "q", "q", "q", "q", "q"};
-    LogCapture cap;
-    EXPECT_TRUE(AIWordLookup::ExhustaveWordFinder(hand, &f).empty());
-    EXPECT_TRUE(cap.Contains("word search gave up after")) << (cap.Messages().empty() ? "" : cap.Messages()[0]);
+    // Nine different letters (repeats of one letter are searched once): 9! orders of the cards alone.
+    const auto dense = dir.Write("dense.index", LoopingChain(26));
+    std::vector<std::string> hand{"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    for (Reader r : kReaders) {
+        auto f = Open(dense, r);
+        LogCapture cap;
+        EXPECT_TRUE(AIWordLookup::ExhustaveWordFinder(hand, f.get()).empty()) << Name(r);
+        EXPECT_TRUE(cap.Contains("word search gave up after")) << Name(r) << " " << (cap.Messages().empty() ? "" : cap.Messages()[0]);
+    }
 }
 
 // Anyone can ask the tool what the computer would find for a hand.

@@ -1,5 +1,6 @@
 #include "words/index/MemoryLibrary.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +23,7 @@ void MemoryLibrary::Build(std::span<const uint8_t> bytes, const std::string& nam
     const std::size_t count = bytes.size() / vm::Node::SIZE;
     if (count == 0) throw WordIndexError("word index '" + name + "' is truncated: it holds no root record");
     nodes_ = std::make_shared<std::vector<MemoryNode>>(count);
+    flat_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const vm::Node n = vm::Node::Decode(bytes.data() + i * vm::Node::SIZE);
         if (n.firstChild >= count || n.nextSibling >= count)
@@ -33,7 +35,49 @@ void MemoryLibrary::Build(std::span<const uint8_t> bytes, const std::string& nam
         m.nextSibling = n.nextSibling;
         m.letter = n.letter;
         m.terminal = n.terminal;
+        flat_[i] = Flat{n.firstChild, n.nextSibling, n.letter, n.terminal, 0};
     }
+    SumUp();
+}
+
+void MemoryLibrary::SumUp() {
+    const std::size_t count = flat_.size();
+    auto anything = [this] {
+        for (Flat& f : flat_) f.height = 255;
+    };
+    // Depth first from the root, children before their parent; a node met again while still
+    // open is a loop. The chain under a node counts as that node's children.
+    enum : uint8_t { Unseen, Open, Done };
+    std::vector<uint8_t> state(count, Unseen);
+    struct Frame {
+        uint32_t node;
+        uint32_t at;  // the chain member to look at next (0: none left)
+        int siblings;
+    };
+    std::vector<Frame> stack{{0, flat_[0].firstChild, 0}};
+    state[0] = Open;
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.at == 0) {
+            int height = 0;
+            for (uint32_t c = flat_[f.node].firstChild; c != 0; c = flat_[c].nextSibling)
+                height = std::max(height, 1 + flat_[c].height);
+            flat_[f.node].height = static_cast<uint8_t>(std::min(height, 254));
+            state[f.node] = Done;
+            stack.pop_back();
+            continue;
+        }
+        const uint32_t c = f.at;
+        const uint32_t next = flat_[c].nextSibling;
+        if (++f.siblings > kMaxSiblings || (next != 0 && flat_[next].letter <= flat_[c].letter)) return anything();
+        f.at = next;
+        if (state[c] == Open) return anything();
+        if (state[c] == Unseen) {
+            state[c] = Open;
+            stack.push_back({c, flat_[c].firstChild, 0});
+        }
+    }
+    // Records no search reaches keep their zeros; nothing walks them.
 }
 
 NodePtr MemoryLibrary::At(uint32_t i) const {
@@ -45,15 +89,22 @@ NodePtr MemoryLibrary::At(uint32_t i) const {
 NodePtr MemoryLibrary::Node0() const { return NodePtr(nodes_, &(*nodes_)[0]); }
 
 NodePtr MemoryLibrary::MemoryNode::Get(char16_t l) const {
-    const std::vector<MemoryNode>& all = *library->nodes_;
-    uint32_t at = firstChild;
-    while (at != 0 && all[at].letter < l) {
-        const uint32_t next = all[at].nextSibling;
-        if (next != 0 && all[next].letter <= all[at].letter)
-            throw WordIndexError("word index is damaged: sibling letters out of order");
+    const uint32_t at = library->Child(static_cast<uint32_t>(this - library->nodes_->data()), l);
+    return library->At(at);
+}
+
+uint32_t MemoryLibrary::Child(uint32_t node, char16_t l) const {
+    // Chains ascend strictly, so the walk may stop once it passes the letter.
+    uint32_t at = flat_[node].firstChild;
+    int siblings = 1;
+    while (at != 0 && flat_[at].letter < l) {
+        const uint32_t next = flat_[at].nextSibling;
+        if (next != 0 && (flat_[next].letter <= flat_[at].letter || ++siblings > kMaxSiblings))
+            throw WordIndexError("word index is damaged: sibling letters out of order or more than " +
+                                 std::to_string(kMaxSiblings) + " under one node");
         at = next;
     }
-    return at != 0 && all[at].letter == l ? library->At(at) : nullptr;
+    return at != 0 && flat_[at].letter == l ? at : 0;
 }
 
 }  // namespace vm

@@ -13,8 +13,10 @@ namespace vm {
 
 // A whole index file read into memory at once: every record decoded, links checked, served
 // without further reads. For the computer seats' indexes, which each search walks by the thousand
-// nodes; about 2.5 MB in memory per 1 MB file. Read-only once made, so any number of searches
+// nodes; about 3.5 MB in memory per 1 MB file. Read-only once made, so any number of searches
 // (one per thread) may share it.
+// Besides the node objects of the reader's interface it keeps the records as a flat array, which
+// the word search walks by index: no reference counts, no virtual calls, a quarter of the bytes.
 // A missing, short or damaged file throws WordIndexError.
 class MemoryLibrary final : public ILibrary {
 public:
@@ -24,6 +26,21 @@ public:
 
     NodePtr Root() const override { return Node0(); }
     std::size_t Count() const { return nodes_->size(); }
+
+    // One record as the search walks it. Index 0 is the root; as a link, 0 means "no node".
+    // `height` is the most letters a word can still add below the node, so that a search can tell
+    // a branch is too short without walking it. In a damaged index (a chain out of order or too
+    // long, a link looping back) every node says 255, "unknown".
+    struct Flat {
+        uint32_t firstChild;
+        uint32_t nextSibling;
+        char16_t letter;
+        bool terminal;
+        uint8_t height;
+    };
+    std::span<const Flat> Records() const { return flat_; }
+    // The child of record `node` with that letter, or 0. A damaged chain throws WordIndexError.
+    uint32_t Child(uint32_t node, char16_t letter) const;
 
     class MemoryNode final : public INode {
     public:
@@ -42,10 +59,12 @@ public:
 
 private:
     void Build(std::span<const uint8_t> bytes, const std::string& name);
+    void SumUp();
     // Null for 0 (no node) except for the root itself.
     NodePtr At(uint32_t i) const;
     NodePtr Node0() const;
     std::shared_ptr<std::vector<MemoryNode>> nodes_;
+    std::vector<Flat> flat_;
 };
 
 }  // namespace vm
