@@ -4,6 +4,7 @@
 
 #include "game/GameMaster.h"
 #include "menus/MenuInGame.h"
+#include "platform/Button.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
@@ -12,8 +13,10 @@
 #include "scenes/LayoutData.h"
 #include "scenes/MainScene.h"
 #include "scenes/TablePlayScene.h"
+#include "table_ui/ConfirmOverlay.h"
 #include "table_ui/TouchMaster.h"
 #include "table_ui/TutorialUI.h"
+#include "table_ui/WildOverlayMaster.h"
 #include "table_ui/ZoomOverlay.h"
 #include "tutorial/TutorialMaster.h"
 
@@ -40,7 +43,11 @@ void BuildTutorial(vm::Scene& scene, const MainTable& t, TablePlay* tp) {
     auto* ui = scene.Make<TutorialUI>(t.table, anchors,
                                       Str(pointer, "picture", "art/tutorial/pointer.svg"), Size(pointer, "size", {90, 120}),
                                       places);
-    ui->hideWhile = [] { return MenuInGame::instance && MenuInGame::instance->Showing(); };
+    ui->hideWhile = [] {
+        return (MenuInGame::instance && MenuInGame::instance->Showing()) ||
+               (WildOverlayMaster::instance && WildOverlayMaster::instance->Showing()) ||
+               (ConfirmOverlay::instance && ConfirmOverlay::instance->Showing());
+    };
 
     auto* tm = scene.Make<TutorialMaster>();
     tm->arrowImage = Str(arrow, "picture", tm->arrowImage);
@@ -82,6 +89,10 @@ void BuildTutorial(vm::Scene& scene, const MainTable& t, TablePlay* tp) {
     h.showNextImage = [ui] { ui->ShowNextImage(); };
     h.moveTextBox = [ui](int pos) { ui->MoveTextBox(pos); };
     h.tapHint = [ui](bool on) { ui->ShowTapHint(on); };
+    h.paused = [ui] { return ui->Paused(); };
+
+    // The script ends the turns itself: the button that would do nothing looks it.
+    if (tp && tp->endTurnButton) tp->endTurnButton->interactable = false;
 
     GameMaster* gm = t.gameMaster;
     gm->hooks.tutorialGame = [] { return TutorialMaster::GetTutorialSave(); };

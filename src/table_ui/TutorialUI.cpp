@@ -1,6 +1,7 @@
 #include "table_ui/TutorialUI.h"
 
 #include "platform/Image.h"
+#include "platform/Input.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
 
@@ -77,6 +78,14 @@ void TutorialUI::MoveTextBox(int pos) {
 }
 
 void TutorialUI::ShowTapHint(bool on) { tapText->SetActive(on); }
+
+bool TutorialUI::Paused() const { return pressedOverPanel || (hideWhile && hideWhile()); }
+
+void TutorialUI::Update() {
+    const bool pressed = vm::Input::GetMouseButtonDown(0) ||
+                         (vm::Input::touchCount() > 0 && vm::Input::GetTouch(0).phase == vm::TouchPhase::Began);
+    if (pressed) pressedOverPanel = hideWhile && hideWhile();
+}
 
 void TutorialUI::LateUpdate() {
     // Overlays put themselves last when they open; the tutorial stays above them.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,10 @@ public:
     int currentPos = 0;
     std::vector<vm::Vec3> boxPos;
     std::vector<Anchor> anchors;
-    // Hidden while it is true (the table's own menu is open).
-    bool (*hideWhile)() = nullptr;
+    // Hidden while it is true: a panel the player must use is open (the table's menu, the letter
+    // chooser, a question).
+    std::function<bool()> hideWhile;
+    bool pressedOverPanel = false;
 
     void SetMainText(const std::string& text);
     void HideImages();
@@ -50,5 +53,10 @@ public:
     void MoveTextBox(int pos);
     void ShowTapHint(bool on);
 
+    // Whether a tap is the panel's and not the script's: the panel is open, or was when the
+    // finger went down (the tap that closes it).
+    bool Paused() const;
+
+    void Update() override;
     void LateUpdate() override;
 };

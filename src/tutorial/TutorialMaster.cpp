@@ -196,8 +196,12 @@ void TutorialMaster::ClearAllCards() {
 void TutorialMaster::Tap(std::function<void()> then) {
     waitingForTap = true;
     std::shared_ptr<bool> alive = alive_;
-    auto run = [this, alive, then = std::move(then)] {
+    auto run = [this, alive, then = std::move(then)]() mutable {
         if (!*alive) return;
+        if (hooks.paused && hooks.paused()) {
+            Tap(std::move(then));  // that tap was on the panel; wait for the next one
+            return;
+        }
         waitingForTap = false;
         then();
     };

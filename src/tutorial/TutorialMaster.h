@@ -43,6 +43,8 @@ public:
         std::function<void()> showNextImage;
         std::function<void(int)> moveTextBox;
         std::function<void(bool)> tapHint;  // whether the shown step waits for a tap
+        // A panel above the script is open (the table's menu, a question): taps are its own.
+        std::function<bool()> paused;
     } hooks;
 
     TutorialMaster();

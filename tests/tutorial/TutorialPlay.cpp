@@ -339,7 +339,16 @@ void TutorialPlay::Run() {
     EXPECT_FALSE(drive.MakeWild(Hand("B6"), 'A'));
     EXPECT_FALSE(WildOverlayMaster::instance->Showing());
     Lay("B7 B10 B3 B1 B6");
-    EXPECT_TRUE(drive.MakeWild(You()->playerDeck->FindCard("B10"), 'A'));
+    // The letter chooser opens above the text box, which steps aside until a letter is picked.
+    BaseCard* d = You()->playerDeck->FindCard("B10");
+    ASSERT_TRUE(drive.TapNode(d->wildButton, 30));
+    ASSERT_TRUE(WildOverlayMaster::instance->Showing());
+    EXPECT_FALSE(TutorialUI::instance->box->activeInHierarchy());
+    for (vm::Button* b : WildOverlayMaster::instance->letterButtons)
+        if (b->Text() == "A") drive.TapNode(b, 30);
+    EXPECT_FALSE(WildOverlayMaster::instance->Showing());
+    EXPECT_TRUE(TutorialUI::instance->box->activeInHierarchy());
+    EXPECT_EQ(d->WordLetter(), "A");
     drive.TapNode(Area().submitButton, 60);
     Expect(21);
     drive.Settle(120);

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "TutorialPlay.h"
+#include "game/Game_Single.h"
+#include "game/TurnMaster.h"
+#include "platform/Button.h"
 #include "menus/GameSound.h"
+#include "menus/MenuButtonAnimations.h"
 #include "persistence/SaveGame.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
 #include "support/TableWorld.h"
+#include "table_ui/TutorialUI.h"
 #include "tutorial/TutorialMaster.h"
 
 namespace {
@@ -75,4 +80,36 @@ TEST_F(TutorialTest, PlaysFromTheMenuButtonToTheLastStepWithThePointerOnly) {
     std::vector<int> all;
     for (int i = 1; i <= 42; ++i) all.push_back(i);
     EXPECT_EQ(seen, all);
+}
+
+TEST_F(TutorialTest, LeavingThroughTheTableMenuReturnsToTheMenuAndSavesNothing) {
+    TutorialPlay play;
+    MenuButtonAnimations::videoWatched = true;
+    ASSERT_TRUE(vm::SceneManager::LoadScene("Menu"));
+    play.drive.Settle(5);
+    ASSERT_TRUE(play.drive.TapNode(TableDriver::FindButton("TutorialButton"), 5));
+    for (int i = 0; i < 600 && !TurnMaster::instance; ++i) play.drive.Settle(1);
+    ASSERT_NE(TutorialMaster::instnace, nullptr);
+    play.drive.Settle(30);
+    ASSERT_TRUE(play.drive.TapNode(TurnMaster::instance->turnStartButton, 30));
+    EXPECT_EQ(TutorialMaster::instnace->stepShown, 1);
+    EXPECT_FALSE(TableDriver::FindButton("EndTurnButton")->interactable);
+
+    // Taps on the table's menu belong to the menu, not to the script.
+    ASSERT_TRUE(play.drive.TapNode(TableDriver::FindButton("TableMenuButton"), 30));
+    EXPECT_FALSE(TutorialUI::instance->root->activeSelf());
+    ASSERT_TRUE(play.drive.TapNode(TableDriver::FindButton("ResumeButton"), 30));
+    EXPECT_EQ(TutorialMaster::instnace->stepShown, 1);
+    EXPECT_TRUE(TutorialUI::instance->root->activeSelf());
+    play.drive.Tap({960, 300}, 30);
+    EXPECT_EQ(TutorialMaster::instnace->stepShown, 2);
+
+    ASSERT_TRUE(play.drive.TapNode(TableDriver::FindButton("TableMenuButton"), 30));
+    ASSERT_TRUE(play.drive.TapNode(TableDriver::FindButton("MainMenuButton"), 30));
+    EXPECT_TRUE(play.drive.AnswerYes());
+    for (int i = 0; i < 600 && vm::SceneManager::Active()->name != "Menu"; ++i) play.drive.Settle(1);
+    EXPECT_EQ(vm::SceneManager::Active()->name, "Menu");
+    EXPECT_FALSE(Game_Single::useTutorial);
+    EXPECT_FALSE(SaveGame::Load().has_value());
+    EXPECT_EQ(TutorialMaster::instnace, nullptr);
 }
