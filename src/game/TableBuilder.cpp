@@ -1,5 +1,7 @@
 #include "game/TableBuilder.h"
 
+#include "replay/ReplayMaster.h"
+
 #include <string>
 
 #include "ai/PlayerAI.h"
@@ -162,6 +164,7 @@ std::vector<std::string> RulesTable::Missing() const {
     need(dict && vm::DictMaster::instnace == dict, "dictionary check");
     need(counter && applier && choices, "scoring");
     need(trash && classics && literary, "trash, timeless classics and literary award");
+    need(replay && ReplayMaster::instance == replay, "turn recorder");
     if (gameMaster) {
         need(static_cast<bool>(gameMaster->hooks.createAllCards), "supply of a new game");
         need(static_cast<bool>(gameMaster->hooks.seatMade), "seat set-up of a resumed game");
@@ -339,6 +342,10 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
             pcm->EndTurn();
         },
         self, "EndTurn");
+
+    // The turn recorder: every table records its turns, best turns and likes.
+    t.replay = ReplayMaster::instance ? ReplayMaster::instance : scene.Make<ReplayMaster>();
+    t.replay->Attach();
 }
 
 RulesTable* BuildRulesTable(vm::Scene& scene, const TableLayout& layout) {

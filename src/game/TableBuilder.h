@@ -29,6 +29,7 @@ class LoadMaster;
 class LogMaster;
 class PersistentCardManager;
 class PlayerAreaMaster;
+class ReplayMaster;
 class SaveMaster;
 class ScoringMaster;
 class TrashMaster;
@@ -79,6 +80,7 @@ struct RulesTable {
     ScoringMaster* applier = nullptr;
     CardChoiceMaster* choices = nullptr;
     LiteraryMaster* literary = nullptr;
+    ReplayMaster* replay = nullptr;
 
     vm::Button* sweepButton = nullptr;
     vm::Button* submitButton = nullptr;

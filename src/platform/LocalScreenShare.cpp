@@ -26,7 +26,18 @@ bool LocalScreenShare::TakeScreenshot() {
     char name[64];
     std::strftime(name, sizeof name, "/Screenshots/Vellumark-%Y%m%d-%H%M%S.png", &tm);
     auto path = Files::Resolve(name);
-    if (!path || !r->Screenshot(*path)) return false;
+    if (!path) return false;
+    // Written beside its place and renamed into it, so a half-written picture never shows up there.
+    std::filesystem::path part = *path;
+    part += ".part";
+    if (!r->Screenshot(part)) return false;
+    std::error_code ec;
+    std::filesystem::rename(part, *path, ec);
+    if (ec) {
+        Log::Warning("screenshot not saved: " + ec.message());
+        std::filesystem::remove(part, ec);
+        return false;
+    }
     last_ = path->string();
     Log::Info("screenshot saved to " + last_);
     return true;

@@ -89,6 +89,7 @@ TEST_F(ComputerGame, APersonPlaysAHardSeatToTheEnd) {
             ++computerTurnsSeen;
         }
         ASSERT_TRUE(d.TapNode(tm->turnStartButton)) << "turn-start screen of the person";
+        d.SkipReplays();
         ASSERT_EQ(person->currentPhase, PlayerPhases::Main);
         ASSERT_TRUE(d.TapNode(TableDriver::FindButton("EndTurnButton")));
         ASSERT_TRUE(d.AnswerYes());

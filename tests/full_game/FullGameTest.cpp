@@ -431,6 +431,7 @@ protected:
             << "no turn-start screen";
         if (GameMaster::instance->gameOver) return;
         drive.TapNode(start, 10);
+        drive.SkipReplays();
         PlayerBase* seat = Seat();
         ASSERT_NE(seat, nullptr);
         ASSERT_TRUE(StepUntil([&] { return seat->currentPhase == PlayerPhases::Main && seat->handMaster->hand.size() >= 5; }, 600));

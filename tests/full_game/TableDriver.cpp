@@ -55,6 +55,10 @@ vm::Button* TableDriver::FindButton(const std::string& name) {
     return s ? dynamic_cast<vm::Button*>(s->root()->Find(name)) : nullptr;
 }
 
+void TableDriver::SkipReplays() {
+    if (vm::Button* skip = FindButton("ReplaySkipButton"); skip && OnScreen(skip)) TapNode(skip);
+}
+
 bool TableDriver::MakeWild(BaseCard* card, char letter) {
     if (!card || !OnScreen(card->wildButton) || !card->wildButton->interactable) return false;
     TapNode(card->wildButton);

@@ -33,6 +33,8 @@ public:
     bool MakeWild(BaseCard* card, char letter);
     // Buys an offer-row card by dragging it down onto the table.
     void DragToBuy(BaseCard* card);
+    // Skips the replays of the other seats' turns when they show after a turn-start screen.
+    void SkipReplays();
     // Answers an open question of the confirmation overlay with "Yes"; false if none was open.
     bool AnswerYes();
 

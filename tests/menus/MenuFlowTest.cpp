@@ -74,6 +74,8 @@ TEST_F(MenuFlowTest, MenuLobbyTableFirstComputerTurnAndBackShowsTheSameSetUp) {
                 ConfirmOverlay::instance->Confirm();
             } else if (vm::Button* start = Btn("TurnStartButton"); start && start->activeInHierarchy()) {
                 start->Click();
+            } else if (vm::Button* skip = Btn("ReplaySkipButton"); skip && skip->activeInHierarchy()) {
+                skip->Click();
             } else if (seat && !seat->ai && seat->turn && !tm.PauseRunning()) {
                 tm.PlayerTurnEnd();
             }

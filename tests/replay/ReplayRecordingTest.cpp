@@ -116,7 +116,7 @@ TEST(ReplayRecording, ComputerTurnsAreQueuedForThePersonAndLikesOfComputersClear
                 EXPECT_EQ(p->mvpTurn->player, p->ID);
             }
         }
-    // A person's likes wait for its turn screen (none here: the plain screen does not show them).
+    // A like for a person waits for its next turn screen.
     EXPECT_FALSE(rm->GetAllWordsLiked(person->ID).empty());
     EXPECT_TRUE(std::any_of(seats.begin(), seats.end(), [](PlayerBase* p) { return p->ai && p->mvpTurn; }));
 }
@@ -189,8 +189,9 @@ TEST(ReplayRecording, AResumedGameReplaysThePreviousRound) {
         game.beforeTurn = [&](PlayerBase*) {
             if (game.turnsPlayed != 2) return;
             ReplayMaster* rm = ReplayMaster::instance;
-            rm->WordLiked(2, 0);
-            rm->WordLiked(1, 0);
+            // Likes for the computer seats: they wait for those seats' turns.
+            for (PlayerBase* p : GameMaster::instance->allPlayers)
+                if (p->ai) rm->WordLiked(0, p->ID);
             const SaveGame g = SaveMaster::instnace->GetSave();
             ASSERT_TRUE(g.previousTurn && g.previousTurn->turns);
             queued.assign(rm->replayQueue.begin(), rm->replayQueue.end());

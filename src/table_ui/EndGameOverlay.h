@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vm {
+class Node;
+class Image;
+class Label;
+class Button;
+}  // namespace vm
+
+class PlayerBase;
+class ScoreTrack;
+class MvpShower;
+
+// The end of the game: one track per seat, a star for each winner, the best turn of the game, a
+// screenshot to share and the way back to the menus.
+class EndGameOverlay {
+public:
+    static inline thread_local EndGameOverlay* instnace = nullptr;
+    static constexpr int kMaxSeats = 5;
+
+    explicit EndGameOverlay(vm::Node* under);
+    ~EndGameOverlay();
+    EndGameOverlay(const EndGameOverlay&) = delete;
+    EndGameOverlay& operator=(const EndGameOverlay&) = delete;
+
+    vm::Image* blocker = nullptr;
+    vm::Image* parent = nullptr;  // the panel
+    vm::Label* titleText = nullptr;
+    std::vector<std::unique_ptr<ScoreTrack>> tracks;
+    std::vector<vm::Button*> deckButtons;
+    std::unique_ptr<MvpShower> mvpShower;
+    vm::Image* victoryImage = nullptr;  // the star template
+    std::vector<vm::Image*> stars;
+    vm::Label* bestTurnTitle = nullptr;
+    vm::Label* shareText = nullptr;
+    vm::Button* menuButton = nullptr;
+    PlayerBase* bestTurnSeat = nullptr;
+
+    void SetupEndGame();
+    void ShowDeck(int pos);
+    void MainMenu();
+    // Shows the add-friend button of every person's track whose name is neither the signed-in
+    // player's nor a friend's.
+    void DoFriendButtons(const std::vector<std::string>& friends);
+    bool Showing() const;
+
+    // The online part: asks for the friend list of an online game and answers DoFriendButtons.
+    static inline thread_local std::function<void(EndGameOverlay*)> onlineFriends;
+    // Screenshot taking (tests and tables without a window put their own here); returns the path
+    // saved to, or empty.
+    static inline thread_local std::function<std::string()> takeScreenshot;
+
+    void ScreenshotTaken(const std::string& path);
+
+private:
+    void PlaceStar(int track);
+    bool online_ = false;
+};
