@@ -130,3 +130,25 @@ void FriendMaster::SelectFriend(FriendCall call) {
     show(blockUser, false);
     Back(&FriendMaster::Hide);
 }
+
+uint64_t FriendMaster::FriendNames(std::function<void(const std::vector<std::string>&)> done) {
+    return Backend::Function("listFriends", {{"limit", 100}, {"skip", 0}}, [done](const Backend::Result& r) {
+        const vm::Json* first = r.ok ? Backend::First(r.json) : nullptr;
+        if (!first || !first->is_object() || !first->contains("contacts") || !(*first)["contacts"].is_array()) {
+            vm::Log::Info("FriendMaster: no friend list for the end of the game: " + r.message);
+            return;
+        }
+        std::vector<std::string> names;
+        for (const vm::Json& c : (*first)["contacts"]) {
+            auto name = c.find("displayName");
+            if (name != c.end() && name->is_string()) names.push_back(name->get<std::string>());
+        }
+        if (done) done(names);
+    });
+}
+
+void FriendMaster::AddFriendNamed(const std::string& name) {
+    Backend::Function("addFriend", {{"displayName", name}}, [name](const Backend::Result& r) {
+        if (!r.ok) vm::Log::Info("FriendMaster: " + name + " was not added: " + r.message);
+    });
+}

@@ -60,6 +60,11 @@ public:
     void DeleteFriendRow(const std::string& name);
     void SelectFriend(FriendCall call);
 
+    // For the end of a game: the friends' display names (not called when the request fails), and
+    // a friend request whose answer nobody waits for.
+    static uint64_t FriendNames(std::function<void(const std::vector<std::string>&)> done);
+    static void AddFriendNamed(const std::string& name);
+
     bool Busy() const;
     int listed = 0;  // friend lists received (tests wait on it)
 

@@ -17,7 +17,10 @@
 #include "scenes/SceneCommon.h"
 #include "menus/AndroidBackButtonMaster.h"
 #include "menus/LoadingOverlay.h"
+#include "online/FriendMaster.h"
 #include "online/InternetSendMaster.h"
+#include "table_ui/EndGameOverlay.h"
+#include "table_ui/ScoreTrack.h"
 #include "menus/GameSound.h"
 #include "menus/MenuInGame.h"
 #include "menus/MenuStyle.h"
@@ -109,6 +112,13 @@ void BuildMainScene(vm::Scene& scene) {
     MainTable t = BuildMainTable(scene);
     TablePlay* play = BuildTablePlay(scene, t);
     BuildReplayDisplays(scene, t);
+    // The end of an online game offers to befriend the other people at the table.
+    EndGameOverlay::onlineFriends = [](EndGameOverlay* overlay) {
+        FriendMaster::FriendNames([overlay](const std::vector<std::string>& friends) {
+            if (EndGameOverlay::instnace == overlay) overlay->DoFriendButtons(friends);
+        });
+    };
+    ScoreTrack::addFriendRequest = [](const std::string& name) { FriendMaster::AddFriendNamed(name); };
     // The table's overlays were given fresh hooks; join them to the sound and the back key again.
     SceneCommon::Start(scene, false);
 

@@ -15,6 +15,7 @@
 #include "game/Game_Single.h"
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
+#include "game/PlayerPhases.h"
 #include "game/SaveMaster.h"
 #include "game/TableContext.h"
 #include "game/TurnMaster.h"
@@ -42,6 +43,8 @@
 #include "cards/HandMaster.h"
 #include "scenes/Scenes.h"
 #include "table_ui/ConfirmOverlay.h"
+#include "table_ui/EndGameOverlay.h"
+#include "table_ui/ScoreTrack.h"
 
 namespace {
 
@@ -188,24 +191,40 @@ protected:
         };
     }
 
-    // At the table: the turn-start screen, then the turn ended at once (after its question).
+    static vm::Button* Visible(const char* name) {
+        vm::Scene* scene = vm::SceneManager::Active();
+        auto* b = scene ? dynamic_cast<vm::Button*>(scene->root()->Find(name)) : nullptr;
+        return b && b->activeInHierarchy() ? b : nullptr;
+    }
+
+    // At the table: the turn-start screen, the other seats' last turns skipped, and the turn runs
+    // (or, in a finished game, the result shows).
+    void StartMyTurn() {
+        ASSERT_TRUE(WaitFor([] { return TurnMaster::instance && TurnMaster::instance->turnStartPanel->activeInHierarchy(); }));
+        TurnMaster::instance->turnStartButton->Click();
+        ASSERT_TRUE(WaitFor([] {
+            if (vm::Button* skip = Visible("ReplaySkipButton")) skip->Click();
+            if (GameMaster::instance && GameMaster::instance->gameOver) return true;
+            PlayerBase* p = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
+            return p && p->turn && p->currentPhase == PlayerPhases::Main;
+        }));
+    }
+
+    // The turn ended at once (after its question).
     void EndMyTurn() {
-        TurnMaster* tm = TurnMaster::instance;
-        ASSERT_TRUE(WaitFor([&] { return tm->turnStartPanel->activeInHierarchy(); }));
-        tm->turnStartButton->Click();
+        ASSERT_NO_FATAL_FAILURE(StartMyTurn());
         if (GameMaster::instance->gameOver) return;  // a finished game shows its result instead
-        PlayerBase* me = tm->GetPlayerTurn();
-        ASSERT_NE(me, nullptr);
+        PlayerBase* me = TurnMaster::instance->GetPlayerTurn();
         ASSERT_EQ(me->playerName, *LoginMaster::login->username);
-        tm->PlayerTurnEnd();
+        TurnMaster::instance->PlayerTurnEnd();
         ASSERT_NE(ConfirmOverlay::instance, nullptr);
         ConfirmOverlay::instance->Confirm();
     }
 
     // Plays the client's turn and waits until the upload took the client back to the lists.
     void PlayTurn(const Client& c, const std::string& gameID) {
-        OpenMyTurn(c, gameID);
-        EndMyTurn();
+        ASSERT_NO_FATAL_FAILURE(OpenMyTurn(c, gameID));
+        ASSERT_NO_FATAL_FAILURE(EndMyTurn());
         ASSERT_TRUE(WaitFor([] { return InScene("Internet"); })) << c.name << " did not go back to the lists";
     }
 
@@ -443,28 +462,48 @@ TEST_F(GamesIntegration, TwoClientsPlayAWholeGameWithAComputerSeat) {
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
-        PlayTurn(a, id);
+        ASSERT_NO_FATAL_FAILURE(PlayTurn(a, id));
         EXPECT_EQ(GameObject(b, id)["currentPlayer"]["user"]["objectId"], *b.login.objectID);
         if (round == 1) {
             // The last turn: the computer seat plays on Bob's device, the game ends there and Bob
             // stays at the table with the result.
-            OpenMyTurn(b, id);
-            EndMyTurn();
+            ASSERT_NO_FATAL_FAILURE(OpenMyTurn(b, id));
+            ASSERT_NO_FATAL_FAILURE(EndMyTurn());
             ASSERT_TRUE(WaitFor([&] { return endShown[b.name] == 1 && !InternetSendMaster::instance->Busy(); }));
             EXPECT_TRUE(InScene("Main"));
             EXPECT_TRUE(GameMaster::instance->gameOver);
+            // The end-of-game overlay offers Ann as a friend: not Bob himself, not the computer.
+            EndGameOverlay* end = EndGameOverlay::instnace;
+            ASSERT_NE(end, nullptr);
+            ASSERT_TRUE(end->Showing());
+            ASSERT_TRUE(WaitFor([&] { return end->tracks[0]->addFriendButton->activeSelf(); }, 20));
+            EXPECT_FALSE(end->tracks[1]->addFriendButton->activeSelf());
+            EXPECT_FALSE(end->tracks[2]->addFriendButton->activeSelf());
+            end->tracks[0]->addFriendButton->Click();
+            EXPECT_FALSE(end->tracks[0]->addFriendButton->activeSelf()) << "hidden at once";
+            ASSERT_TRUE(WaitFor([] { return vm::HttpClient::PendingCount() == 0; }));
         } else {
-            PlayTurn(b, id);
+            ASSERT_NO_FATAL_FAILURE(PlayTurn(b, id));
         }
     }
     // Each upload was one turn: two of Ann's, two of Bob's (the computer's went with them).
     EXPECT_EQ(Turns(a, id), 4);
     // Ann opens the finished game, sees the result once, and that closes the game.
-    OpenMyTurn(a, id);
-    EndMyTurn();
+    ASSERT_NO_FATAL_FAILURE(OpenMyTurn(a, id));
+    ASSERT_NO_FATAL_FAILURE(EndMyTurn());
     ASSERT_TRUE(WaitFor([&] { return endShown[a.name] == 1 && !InternetSendMaster::instance->Busy(); }));
+    {
+        // Ann has not befriended Bob: she is offered him. He made her his friend from his overlay.
+        EndGameOverlay* end = EndGameOverlay::instnace;
+        ASSERT_TRUE(WaitFor([&] { return end->tracks[1]->addFriendButton->activeSelf(); }, 20));
+        EXPECT_FALSE(end->tracks[0]->addFriendButton->activeSelf());
+    }
     EXPECT_EQ(GameObject(b, id)["state"], 3);
     EXPECT_EQ(endShown[b.name], 1);
+    Use(b);
+    auto friends = Call("listFriends", {{"limit", 100}, {"skip", 0}});
+    ASSERT_EQ((*Backend::First(friends.json))["contacts"].size(), 1u);
+    EXPECT_EQ((*Backend::First(friends.json))["contacts"][0]["displayName"], a.name);
     // The ended game leaves each list at its next refresh.
     OpenInternet(a);
     ASSERT_TRUE(WaitFor([&] { return GameObject(a, id).is_null(); }, 20));
@@ -477,11 +516,11 @@ TEST_F(GamesIntegration, ThreeClientsAndOneQuitsMidTurn) {
     ASSERT_FALSE(id.empty());
     Join(b, id);
     Join(c, id);
-    PlayTurn(a, id);
+    ASSERT_NO_FATAL_FAILURE(PlayTurn(a, id));
 
     // Bob starts his turn, lays a card and quits: nothing reaches the server.
-    OpenMyTurn(b, id);
-    TurnMaster::instance->turnStartButton->Click();
+    ASSERT_NO_FATAL_FAILURE(OpenMyTurn(b, id));
+    ASSERT_NO_FATAL_FAILURE(StartMyTurn());
     PlayerBase* bob = TurnMaster::instance->GetPlayerTurn();
     ASSERT_EQ(bob->playerName, b.name);
     std::vector<std::string> hand;
@@ -491,8 +530,8 @@ TEST_F(GamesIntegration, ThreeClientsAndOneQuitsMidTurn) {
     EXPECT_EQ(Turns(a, id), 1);
     EXPECT_EQ(GameObject(b, id)["currentPlayer"]["user"]["objectId"], *b.login.objectID);
     // Back again: the same turn, the same cards.
-    OpenMyTurn(b, id);
-    TurnMaster::instance->turnStartButton->Click();
+    ASSERT_NO_FATAL_FAILURE(OpenMyTurn(b, id));
+    ASSERT_NO_FATAL_FAILURE(StartMyTurn());
     bob = TurnMaster::instance->GetPlayerTurn();
     std::vector<std::string> again;
     for (BaseCard* card : bob->handMaster->hand) again.push_back(card->ID);
@@ -502,12 +541,12 @@ TEST_F(GamesIntegration, ThreeClientsAndOneQuitsMidTurn) {
     ASSERT_TRUE(WaitFor([] { return InScene("Internet"); }));
 
     // Cat's turn ends the single round: her device shows the result; then Ann and Bob see it once.
-    OpenMyTurn(c, id);
-    EndMyTurn();
+    ASSERT_NO_FATAL_FAILURE(OpenMyTurn(c, id));
+    ASSERT_NO_FATAL_FAILURE(EndMyTurn());
     ASSERT_TRUE(WaitFor([&] { return endShown[c.name] == 1 && !InternetSendMaster::instance->Busy(); }));
     for (const Client* who : {&a, &b}) {
-        OpenMyTurn(*who, id);
-        EndMyTurn();
+        ASSERT_NO_FATAL_FAILURE(OpenMyTurn(*who, id));
+        ASSERT_NO_FATAL_FAILURE(EndMyTurn());
         ASSERT_TRUE(WaitFor([&] { return endShown[who->name] == 1 && !InternetSendMaster::instance->Busy(); }));
     }
     EXPECT_EQ(GameObject(c, id)["state"], 3);
