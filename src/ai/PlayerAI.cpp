@@ -232,10 +232,11 @@ std::optional<std::vector<BaseCard*>> PlayerAI::WordToCardLayout(const std::vect
         if (i < info->wild.size() && info->wild[i]) continue;
         const std::string& want = info->letters[i];
         BaseCard* c = takeBest([&want](const BaseCard* b) {
+            // ASCII case folding, as std::tolower does in the "C" locale the game runs in.
+            auto fold = [](char x) { return x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x; };
             return b->letter.size() == want.size() &&
-                   std::equal(b->letter.begin(), b->letter.end(), want.begin(), [](char x, char y) {
-                       return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-                   });
+                   std::equal(b->letter.begin(), b->letter.end(), want.begin(),
+                              [&fold](char x, char y) { return fold(x) == fold(y); });
         });
         if (!c) {
             vm::Log::Info("Cannot Find Letter For Word");

@@ -25,7 +25,6 @@
 #include "game/LogMaster.h"
 #include "game/PlayerStats.h"
 #include "game/SaveMaster.h"
-#include "game/TablePresentation.h"
 #include "game/TurnMaster.h"
 #include "platform/Button.h"
 #include "platform/Files.h"
@@ -107,7 +106,7 @@ void WireScoring(vm::Scene& scene, RulesTable& t) {
     pam->hooks.calculateMoney = [choices](const std::vector<BaseCard*>& cards) { choices->CalculateMoney(cards); };
     pam->hooks.checkAllChoicesMade = [choices] { return choices->CheckAllChoicesMade(); };
     pam->hooks.finishChoices = [choices] { choices->FinishChocies(); };
-    pam->hooks.clearChoiceOutlines = [choices] { choices->ClearOutlines(); };
+    pam->hooks.clearChoiceOutlines = [choices] { choices->UndoChoices(); };
     pam->hooks.restoreChoiceHolders = [choices] { choices->ResetOnlyCardMas(); };
     pam->hooks.checkThemeEffect = [](const BaseCardEffect& e, const BaseCard* card, const std::vector<BaseCard*>& set) {
         auto* c = const_cast<BaseCard*>(card);
@@ -287,9 +286,7 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     // Dictionary check and its hardcore notice.
     t.hardcoreText = t.playRoot->AddChild<vm::Label>("HardCoreText", "Word already played!", 48);
     t.hardcoreFlash = scene.Make<vm::HardCoreTextFlash>(t.hardcoreText);
-    auto dictBytes = vm::Files::ReadAsset(t.layout.dictionary);
-    if (!dictBytes) vm::Log::Error("Dictionary word list missing: " + t.layout.dictionary + "; every word will be refused");
-    t.dict = scene.Make<vm::DictMaster>(dictBytes.value_or(std::vector<uint8_t>{}), Game_Rules::HardcoreEnabled,
+    t.dict = scene.Make<vm::DictMaster>(vm::DictMaster::Asset(t.layout.dictionary), Game_Rules::HardcoreEnabled,
                                         t.hardcoreFlash);
 
     WireScoring(scene, t);
@@ -325,10 +322,6 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
         self, "SetUpSeats");
     TurnMaster* tm = t.turnMaster;
     if (!tm->hooks.clearPlayArea) tm->hooks.clearPlayArea = [pam] { pam->ClearCards(); };
-    if (!tm->hooks.consumeTouch)
-        tm->hooks.consumeTouch = [] {
-        if (ITableTouch::instance) ITableTouch::instance->EatNextClick();
-    };
     tm->PlayerTurnStartEvent.Add(
         [self](PlayerBase* p) {
             self->SetUpSeat(p);

@@ -47,7 +47,7 @@ EndGameOverlay::EndGameOverlay(vm::Node* under) {
     shareText = MenuStyle::MakeLabel(parent, "ShareText", "", {-250, -440, 0}, {1000, 40}, 24);
     shareText->wrap = false;
     shareText->align = vm::TextAlign::Left;
-    menuButton = MenuStyle::MakeButton(parent, "MainMenuButton", "Main Menu", {700, -440, 0}, {280, 84}, 32);
+    menuButton = MenuStyle::MakeButton(parent, "EndGameMenuButton", "Main Menu", {700, -440, 0}, {280, 84}, 32);
     menuButton->onClick.Add([this] { MainMenu(); }, this, "MainMenu");
     blocker->SetActive(false);
 }

@@ -112,10 +112,10 @@ void ReplayShower::BuildReplayPanel(vm::Node* under) {
 
     hand = MakeRow(panel, "ReplayWord", {0, 90, 0}, 1500, 1.2f);
     noWordText = MakeLabel(panel, "ReplayNoWord", "No word this turn", {0, 90, 0}, {600, 60}, 40);
-    baughtTitle = MakeLabel(panel, "ReplayBoughtTitle", "Bought", {-720, -90, 0}, {200, 40}, 30);
+    baughtTitle = MakeLabel(panel, "ReplayBoughtTitle", "Bought", {-620, -90, 0}, {200, 40}, 30);
     baughtTitle->align = vm::TextAlign::Left;
     baughtHand = MakeRow(panel, "ReplayBought", {-290, -210, 0}, 960, 1.0f);
-    persistantTitle = MakeLabel(panel, "ReplayClassicsTitle", "Timeless classics", {330, -90, 0}, {300, 40}, 30);
+    persistantTitle = MakeLabel(panel, "ReplayClassicsTitle", "Timeless classics", {490, -90, 0}, {300, 40}, 30);
     persistantTitle->align = vm::TextAlign::Left;
     persistantHolder = MakeRow(panel, "ReplayClassics", {560, -210, 0}, 440, 1.0f);
 
@@ -170,6 +170,11 @@ void ReplayShower::BuildTurnScreen(TurnMaster* tm) {
     currentPlayerHand = MakeRow(p, "PreviousWord", {0, -140, 0}, 1000, 0.7f);
     playerTurnContinue->localPosition = {0, -280, 0};
     previousWordText->SetActive(false);
+    // Why the last turn ended, when it ended by itself, right above the button.
+    if (tm->turnEndNoteText) {
+        tm->turnEndNoteText->localPosition = {0, -212, 0};
+        tm->turnEndNoteText->fontSize = 28;
+    }
 }
 
 PlayerBase* ReplayShower::Seat(int id) {
@@ -191,6 +196,10 @@ void ReplayShower::ShowPlayerTurn(PlayerBase* seat, const std::string& text, con
     SetSeatPictures(playerTurnBackground, playerTurnIcon, seat, seat->ID);
     playerTurnText->text = text;
     turnText->text = "Turn: " + std::to_string((GameMaster::instance ? GameMaster::instance->turnCount : 0) + 1);
+    if (TurnMaster* tm = TurnMaster::instance; tm && tm->turnEndNoteText) {
+        tm->turnEndNoteText->text = tm->turnEndNote;
+        tm->turnEndNoteText->SetActive(!tm->turnEndNote.empty());
+    }
     playerScoreTrack->SetMarker(EndGameRules::PrestigeFraction(seat));
     playerScoreTrack->SetValue(seat->playerStats->victoryPoints);
     if (ReplayMaster* rm = ReplayMaster::instance) {

@@ -1,8 +1,11 @@
 #include "words/DictMaster.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <mutex>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "words/HardCoreTextFlash.h"
 
@@ -52,6 +55,38 @@ DictMaster::DictMaster(std::vector<uint8_t> dict_, const bool& hardcoreEnabled_,
     LoadDict();
 }
 
+DictMaster::DictMaster(std::shared_ptr<const WordList> list, const bool& hardcoreEnabled_, HardCoreTextFlash* flash)
+    : hardCoreTextFlash(flash), hardcoreEnabled(hardcoreEnabled_), list_(std::move(list)) {
+    instnace = this;
+    if (!list_) list_ = std::make_shared<const WordList>();
+}
+
+std::shared_ptr<const DictMaster::WordList> DictMaster::Asset(const std::string& name) {
+    // Known by where the asset is found and its size and time, so that another asset folder or a
+    // rebuilt list is read afresh.
+    const std::filesystem::path path = Files::AssetPath(name);
+    std::error_code ec;
+    const auto size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
+    const auto time = path.empty() || ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    const std::string key = path.string() + '\n' + std::to_string(size) + '\n' + std::to_string(time.time_since_epoch().count());
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const WordList>> lists;
+    if (!path.empty() && !ec) {
+        std::lock_guard lock(mutex);
+        if (auto it = lists.find(key); it != lists.end()) return it->second;
+    }
+    auto bytes = Files::ReadAsset(name);
+    if (!bytes) {
+        Log::Error("Dictionary word list missing: " + name + "; every word will be refused");
+        return nullptr;
+    }
+    auto list = Parse(*bytes);
+    std::lock_guard lock(mutex);
+    if (lists.size() >= 4) lists.clear();  // test folders come and go
+    lists.emplace(key, list);
+    return list;
+}
+
 DictMaster::~DictMaster() {
     if (instnace == this) instnace = nullptr;
 }
@@ -99,14 +134,17 @@ bool DictMaster::CheckWord(std::string s) {
     bool fits = ToListForm(s, lower, latin1);
     if (hardcoreEnabled && std::find(hardcoreWords.begin(), hardcoreWords.end(), lower) != hardcoreWords.end()) {
         if (hardCoreTextFlash) hardCoreTextFlash->Show();
+        lastRefusal = Refusal::AlreadyPlayed;
         return false;
     }
     if (fits && list_->lookup.contains(latin1)) {
         Log::Info("Word: " + lower + " Approved");
         if (hardcoreEnabled) hardcoreWords.push_back(lower);
+        lastRefusal = Refusal::None;
         return true;
     }
     Log::Info("Word: " + lower + " Denied");
+    lastRefusal = Refusal::NotInDictionary;
     return false;
 }
 

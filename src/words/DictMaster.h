@@ -30,6 +30,11 @@ public:
     void LoadDict(std::span<const uint8_t> asset);
     // Logs the check, lower-cases, applies the hardcore rule, then looks the word up.
     bool CheckWord(std::string s);
+    // Why the last check refused its word, so the table can tell the player.
+    enum class Refusal { None, NotInDictionary, AlreadyPlayed };
+    Refusal lastRefusal = Refusal::None;
+    // Whether the list holds the word as written, without logging or the hardcore rule.
+    bool Contains(std::string_view word) const { return list_ && list_->lookup.count(word) > 0; }
 
     std::vector<uint8_t> dict;
     // Entries in asset order; each byte is one character (Latin-1), as the asset stores them.
@@ -46,6 +51,11 @@ public:
         std::unordered_set<std::string_view> lookup;
     };
     static std::shared_ptr<const WordList> Parse(std::span<const uint8_t> asset);
+    // The parsed list of a word-list asset, read and parsed once per process; null (logged) when
+    // the asset cannot be read. Every table of the process shares it, with no file read each.
+    static std::shared_ptr<const WordList> Asset(const std::string& name);
+    // A table's check over a list parsed already (see Asset); `list` null checks against no words.
+    DictMaster(std::shared_ptr<const WordList> list, const bool& hardcoreEnabled, HardCoreTextFlash* hardCoreTextFlash = nullptr);
 
 private:
     const bool& hardcoreEnabled;

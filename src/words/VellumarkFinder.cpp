@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <string>
+#include <type_traits>
 
 #include "words/index/MemoryLibrary.h"
 #include "words/index/WordIndexError.h"
@@ -44,9 +45,28 @@ struct FlatWalk {
     int Height(Ref r) const { return nodes[r].height; }
 };
 
+// A FlatWalk over a library whose records list their children by letter: no chain to walk, and
+// nothing in it can be out of order.
+struct LetterWalk : FlatWalk {
+    explicit LetterWalk(const MemoryLibrary& l) : FlatWalk(l), byLetter(l.ByLetter()), kids(l.Kids()) {}
+    std::span<const MemoryLibrary::Lettered> byLetter;
+    std::span<const uint32_t> kids;
+    uint32_t Mask(Ref r) const { return byLetter[r].mask; }
+    // The child of `r` with letter 'a' + k, which `Mask(r)` holds.
+    Ref Kid(Ref r, int k) const {
+        const MemoryLibrary::Lettered& l = byLetter[r];
+        return kids[l.base + static_cast<uint32_t>(std::popcount(l.mask & ((1u << k) - 1u)))];
+    }
+    Ref Get(Ref r, char16_t l) const {
+        if (l < u'a' || l > u'z' || !((byLetter[r].mask >> (l - u'a')) & 1u)) return 0;
+        return Kid(r, l - u'a');
+    }
+};
+
 template <class Walk>
 struct Search {
     using Ref = typename Walk::Ref;
+    static constexpr bool kLettered = std::is_same_v<Walk, LetterWalk>;
 
     Search(const Walk& walk_, std::span<const ICard* const> cards_, const VellumarkFinder::Emit& emit_, bool distinct)
         : walk(walk_), cards(cards_), masked(cards_.size(), 0), twin(cards_.size(), -1), emit(emit_) {
@@ -147,12 +167,50 @@ struct Search {
         return at;
     }
 
-    // The highest first letter among the cards still free (0 if none).
-    char16_t MaxUnused() const {
-        char16_t m = 0;
-        for (std::size_t i = 0; i < first.size(); ++i)
-            if (!masked[i]) m = std::max(m, first[i]);
-        return m;
+    // The first letters of the cards still free: the highest (0 if none), and those a-z as a set.
+    struct Free {
+        char16_t last = 0;
+        uint32_t set = 0;
+    };
+    Free FreeLetters() const {
+        Free f;
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            if (masked[i]) continue;
+            f.last = std::max(f.last, first[i]);
+            if (first[i] >= u'a' && first[i] <= u'z') f.set |= 1u << (first[i] - u'a');
+        }
+        return f;
+    }
+
+    // Calls body(child, letter) for the children of `node` in letter order. Once wilds are not
+    // worth it (`wildWorth`, which only ever turns false) only children that a free card can start
+    // matter: past the free cards' last letter the walk ends, and with children listed by letter
+    // those in between are skipped too.
+    template <class WildWorth, class Body>
+    void EachChild(const Ref& node, const Free& free, WildWorth&& wildWorth, Body&& body) {
+        if constexpr (kLettered) {
+            // The children stand in letter order from the record's base: counting along the mask
+            // keeps their place without a population count.
+            const MemoryLibrary::Lettered& l = walk.byLetter[node];
+            uint32_t at = l.base;
+            for (uint32_t rest = l.mask; rest; rest &= rest - 1, ++at) {
+                const int k = std::countr_zero(rest);
+                if (!((free.set >> k) & 1u) && !wildWorth()) {
+                    if ((free.set >> k) == 0) break;
+                    continue;
+                }
+                Visit();
+                body(walk.kids[at], static_cast<char16_t>(u'a' + k));
+            }
+        } else {
+            int siblings = 1;
+            for (Ref c = walk.FirstChild(node); c; c = Next(c, siblings)) {
+                Visit();
+                const char16_t letter = walk.Letter(c);
+                if (letter > free.last && !wildWorth()) break;
+                body(c, letter);
+            }
+        }
     }
 
     // Near-best mode: skip branches that cannot come within one real card of `best`, the most
@@ -179,14 +237,11 @@ struct Search {
         if (nearBest && Bound(node, real, wildsUsed, p) < best - 1) return;
         if (wildsUsed < n - p && (Worth(real + 1, wildsUsed, p + 1) || Worth(real, wildsUsed + 1, p + 1))) {
             const bool cardWorth = Worth(real + 1, wildsUsed, p + 1);
-            const char16_t last = cardWorth ? MaxUnused() : u'\0';
-            int siblings = 1;
-            for (Ref c = walk.FirstChild(node); c; c = Next(c, siblings)) {
-                Visit();
-                const char16_t letter = walk.Letter(c);
-                // Past the last card letter only wilds are left; once they are not worth it
-                // they never become so again (the best only grows).
-                if (letter > last && !Worth(real, wildsUsed + 1, p + 1)) break;
+            const Free free = cardWorth ? FreeLetters() : Free{};
+            const char16_t last = free.last;
+            // Once wilds are not worth it they never become so again (the best only grows).
+            auto wildWorth = [&] { return Worth(real, wildsUsed + 1, p + 1); };
+            EachChild(node, free, wildWorth, [&](const Ref& c, char16_t letter) {
                 if (letter <= last && AnyFree(letter)) {
                     EachFree(letter, [&](std::size_t i) {
                         if (Skip(i)) return;
@@ -199,11 +254,11 @@ struct Search {
                         Give(i);
                     });
                 }
-                if (!Worth(real, wildsUsed + 1, p + 1)) continue;
+                if (!wildWorth()) return;
                 path.emplace_back(letter);
                 Run(c, wildsUsed + 1, real);
                 path.pop_back();
-            }
+            });
         }
         if (walk.Terminal(node)) {
             if (!nearBest) {
@@ -226,12 +281,9 @@ struct Search {
         const int p = static_cast<int>(path.size());
         if (wildsUsed >= n - p || Bound(node, real, wildsUsed, p) <= floor) return most;
         const bool wild = wildsUsed < maxWilds && Reach(real, wildsUsed + 1, p + 1) > std::max(most, floor);
-        const char16_t last = MaxUnused();
-        int siblings = 1;
-        for (Ref c = walk.FirstChild(node); c; c = Next(c, siblings)) {
-            Visit();
-            const char16_t letter = walk.Letter(c);
-            if (letter > last && !wild) break;
+        const Free free = FreeLetters();
+        const char16_t last = free.last;
+        EachChild(node, free, [wild] { return wild; }, [&](const Ref& c, char16_t letter) {
             if (letter <= last && AnyFree(letter)) {
                 EachFree(letter, [&](std::size_t i) {
                     if (Skip(i)) return;
@@ -249,7 +301,7 @@ struct Search {
                 most = std::max(most, BestWith(c, wildsUsed + 1, real, maxWilds));
                 path.pop_back();
             }
-        }
+        });
         return most;
     }
 };
@@ -268,8 +320,12 @@ void RunSearch(const Walk& walk, std::span<const ICard* const> cards, const Vell
 
 void Dispatch(const ILibrary& library, std::span<const ICard* const> cards, const VellumarkFinder::Emit& emit,
               bool nearBest, bool distinct) {
-    if (const auto* memory = dynamic_cast<const MemoryLibrary*>(&library))
-        RunSearch(FlatWalk(*memory), cards, emit, nearBest, distinct);
+    if (const auto* memory = dynamic_cast<const MemoryLibrary*>(&library)) {
+        if (memory->IsLettered())
+            RunSearch(LetterWalk(*memory), cards, emit, nearBest, distinct);
+        else
+            RunSearch(FlatWalk(*memory), cards, emit, nearBest, distinct);
+    }
     else
         RunSearch(NodeWalk(library), cards, emit, nearBest, distinct);
 }

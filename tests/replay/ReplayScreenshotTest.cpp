@@ -15,6 +15,7 @@
 #include "replay/ReplayMaster.h"
 #include "support/ScriptedGame.h"
 #include "table_ui/EndGameOverlay.h"
+#include "table_ui/MassCardDisplayer.h"
 #include "table_ui/ReplayShower.h"
 #include "table_ui/ScoreOverlay.h"
 #include "table_ui/ShowLikesUI.h"
@@ -45,7 +46,7 @@ TEST(ReplayScreens, TurnScreenReplayScoresAndEndOfGame) {
     ScriptedGame game(o);
     ASSERT_TRUE(game.Loaded());
     ReplayShower* viewer = ReplayShower::instance;
-    bool turnShot = false, replayShot = false;
+    bool turnShot = false, replayShot = false, boughtShot = false;
     game.beforeTurn = [&](PlayerBase* seat) {
         if (game.turnsPlayed < 2) return;
         if (!turnShot && seat->playerName == "Bob") {
@@ -58,6 +59,10 @@ TEST(ReplayScreens, TurnScreenReplayScoresAndEndOfGame) {
                 Shot(renderer, "replay_viewer.png");
                 replayShot = true;
             }
+            if (!boughtShot && viewer->currentPlayer->ai && !viewer->baughtHand->GetAllCards().empty()) {
+                Shot(renderer, "replay_viewer_computer.png");
+                boughtShot = true;
+            }
             if (seat->playerName == "Ada" && viewer->likeButton->activeInHierarchy()) viewer->WordLiked();
             viewer->continueButton->Click();
         }
@@ -68,6 +73,12 @@ TEST(ReplayScreens, TurnScreenReplayScoresAndEndOfGame) {
 
     ScoreOverlay::instance->ShowScores();
     Shot(renderer, "score_overlay.png");
+    ScoreOverlay::instance->ShowDeck(0);
+    ASSERT_NE(MassCardDisplayer::instance, nullptr);
+    EXPECT_TRUE(MassCardDisplayer::instance->Showing());
+    EXPECT_EQ(MassCardDisplayer::instance->titleText->text, GameMaster::instance->allPlayers[0]->GetPlayerString() + " Deck");
+    Shot(renderer, "score_overlay_cards.png");
+    MassCardDisplayer::instance->Clear();
     ScoreOverlay::instance->ClearOverlay();
 
     game.beforeTurn = nullptr;

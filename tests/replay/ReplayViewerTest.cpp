@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "cards/CardTemplate.h"
 #include "cards/HandHolder.h"
 #include "game/LoadMaster.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
+#include "table_ui/IconMaster.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Label.h"
@@ -147,4 +150,50 @@ TEST(ReplayViewer, PeopleStepThroughReplaysLikeWordsAndTheLikesSurviveResume) {
     Tap(viewer->playerTurnContinue);
     EXPECT_TRUE(viewer->Showing()) << "the previous round is replayed after resuming";
     ReplayShower::openAddress = nullptr;
+}
+
+// Card building: a card of another seat carries the owner's avatar on the owner's colour; a wild
+// card with an uncover mark shows no wild overlay but its own letter's icon; a replay without a
+// word shows the no-word mark; an unknown card is skipped.
+TEST(ReplayViewer, CardsShowTheirMarksAndBorrowedCardsTheirOwner) {
+    DataFolder data;
+    ScriptedGame game(Opts());
+    ASSERT_TRUE(game.Loaded());
+    ReplayShower* viewer = ReplayShower::instance;
+    const auto& seats = GameMaster::instance->allPlayers;
+    PlayerBase* replayed = seats[0];
+    PlayerBase* owner = seats[1];
+    const std::string id = DeckMaster::instance->allCards.front()->ID;
+    PreviousTurn t;
+    t.player = replayed->ID;
+    t.cardList = {ReplayCard{id, false, true, std::string("Q"), std::vector{CardEffectEnum::Uncover}, owner->ID},
+                  ReplayCard{std::string("NoSuchCard"), false, false, std::nullopt, std::nullopt, replayed->ID},
+                  ReplayCard{id, true, false, std::nullopt, std::vector{CardEffectEnum::Double}, replayed->ID}};
+    t.cardsBaught = {id, "NoSuchCard"};
+    viewer->LoadReplay(t);
+    ASSERT_EQ(viewer->hand->GetAllCards().size(), 2u);
+    BaseCard* borrowed = viewer->hand->GetAllCards()[0];
+    BaseCard* own = viewer->hand->GetAllCards()[1];
+    EXPECT_EQ(borrowed->WordLetter(), "Q");
+    EXPECT_FALSE(borrowed->wildOverlay && borrowed->wildOverlay->activeSelf());
+    EXPECT_TRUE(borrowed->HasMarker("letter:" + borrowed->letter));
+    EXPECT_TRUE(borrowed->HasMarker("uncover"));
+    auto* ownerMark = dynamic_cast<vm::Image*>(borrowed->Find("OwnerColor"));
+    ASSERT_NE(ownerMark, nullptr);
+    EXPECT_EQ(ownerMark->picture, IconMaster::Current().PlayerColorPicture(owner->ID));
+    auto* avatar = dynamic_cast<vm::Image*>(ownerMark->Find("OwnerAvatar"));
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->picture, owner->icon);
+    EXPECT_EQ(own->Find("OwnerColor"), nullptr);
+    EXPECT_TRUE(own->inked);
+    EXPECT_TRUE(own->HasMarker("double"));
+    EXPECT_EQ(viewer->baughtHand->GetAllCards().size(), 1u);
+    EXPECT_FALSE(viewer->noWordText->activeSelf());
+
+    t.cardList.clear();
+    viewer->LoadReplay(t);
+    EXPECT_TRUE(viewer->noWordText->activeSelf());
+    EXPECT_TRUE(viewer->hand->GetAllCards().empty());
+    viewer->CloseViewer();
+    EXPECT_FALSE(viewer->Showing());
 }

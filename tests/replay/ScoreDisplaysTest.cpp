@@ -105,7 +105,17 @@ TEST_F(ScoreDisplays, WinnersStarsAndTheBestTurnOfTheGame) {
         EXPECT_EQ(Starred(), k.stars);
     }
     EXPECT_TRUE(EndGameOverlay::instnace->Showing());
-    EXPECT_TRUE(Seats()[1]->ai || Seats()[2]->ai || Seats()[0]->ai);
+    // The computer seat alone on top, with no ink at all.
+    int computer = -1;
+    for (size_t i = 0; i < 3; ++i) {
+        const bool ai = Seats()[i]->ai;
+        if (ai) computer = static_cast<int>(i);
+        Seats()[i]->playerStats->victoryPoints = ai ? 61 : 20;
+        SetInk(Seats()[i], ai ? 0 : 9);
+    }
+    ASSERT_GE(computer, 0);
+    EndGameOverlay::instnace->SetupEndGame();
+    EXPECT_EQ(Starred(), std::vector<int>{computer});
 
     for (PlayerBase* p : Seats()) p->mvpTurn.reset();
     EXPECT_EQ(EndGameRules::BestTurnSeat(Seats()), Seats()[0]) << "no best turn: the first seat";

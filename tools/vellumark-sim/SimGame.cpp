@@ -13,9 +13,11 @@
 #include "game/GameMaster.h"
 #include "game/HeadlessTable.h"
 #include "game/PlayerStats.h"
+#include "game/TableBuilder.h"
 #include "game/TurnMaster.h"
 #include "platform/Engine.h"
 #include "words/AIWordLookup.h"
+#include "words/DictMaster.h"
 
 const char* KindName(vm::AIDiff d) {
     switch (d) {
@@ -29,6 +31,8 @@ const char* KindName(vm::AIDiff d) {
 void SimPrepare() {
     CardCatalogue::Main();
     vm::AIWordLookup::SetUp();
+    // Parsed once before the workers start, so that every worker's tables share it.
+    vm::DictMaster::Asset(TableLayout{}.dictionary);
 }
 
 uint32_t GameSeed(uint32_t seed, int game) {

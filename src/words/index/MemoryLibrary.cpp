@@ -38,6 +38,35 @@ void MemoryLibrary::Build(std::span<const uint8_t> bytes, const std::string& nam
         flat_[i] = Flat{n.firstChild, n.nextSibling, n.letter, n.terminal, 0};
     }
     SumUp();
+    Letter();
+}
+
+void MemoryLibrary::Letter() {
+    const std::size_t count = flat_.size();
+    std::vector<Lettered> lettered(count, Lettered{0, 0});
+    std::vector<uint32_t> kids;
+    // Records sharing a chain share its list: where each chain's list starts, and its letters.
+    std::vector<uint32_t> listed(count, UINT32_MAX);
+    std::vector<uint32_t> chainMask(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t start = flat_[i].firstChild;
+        if (start == 0) continue;
+        if (listed[start] == UINT32_MAX) {
+            listed[start] = static_cast<uint32_t>(kids.size());
+            int previous = -1;
+            for (uint32_t c = start; c != 0; c = flat_[c].nextSibling) {
+                const char16_t l = flat_[c].letter;
+                // Anything else: the search keeps walking chains, with their checks.
+                if (l < u'a' || l > u'z' || static_cast<int>(l - u'a') <= previous) return;
+                previous = l - u'a';
+                chainMask[start] |= 1u << previous;
+                kids.push_back(c);
+            }
+        }
+        lettered[i] = Lettered{chainMask[start], listed[start]};
+    }
+    lettered_ = std::move(lettered);
+    kids_ = std::move(kids);
 }
 
 void MemoryLibrary::SumUp() {

@@ -13,7 +13,7 @@ namespace vm {
 
 // A whole index file read into memory at once: every record decoded, links checked, served
 // without further reads. For the computer seats' indexes, which each search walks by the thousand
-// nodes; about 3.5 MB in memory per 1 MB file. Read-only once made, so any number of searches
+// nodes; about 4.5 MB in memory per 1 MB file. Read-only once made, so any number of searches
 // (one per thread) may share it.
 // Besides the node objects of the reader's interface it keeps the records as a flat array, which
 // the word search walks by index: no reference counts, no virtual calls, a quarter of the bytes.
@@ -42,6 +42,18 @@ public:
     // The child of record `node` with that letter, or 0. A damaged chain throws WordIndexError.
     uint32_t Child(uint32_t node, char16_t letter) const;
 
+    // When every chain holds letters a-z in strictly ascending order (as every built index does),
+    // each record also lists its children by letter: `mask` has bit k set for a child with letter
+    // 'a' + k, and the children, in letter order, stand at Kids()[base...]. A search then goes
+    // straight to the children whose letters it can use instead of walking the chain.
+    struct Lettered {
+        uint32_t mask;
+        uint32_t base;
+    };
+    bool IsLettered() const { return !lettered_.empty(); }
+    std::span<const Lettered> ByLetter() const { return lettered_; }
+    std::span<const uint32_t> Kids() const { return kids_; }
+
     class MemoryNode final : public INode {
     public:
         char16_t Letter() const override { return letter; }
@@ -60,11 +72,14 @@ public:
 private:
     void Build(std::span<const uint8_t> bytes, const std::string& name);
     void SumUp();
+    void Letter();
     // Null for 0 (no node) except for the root itself.
     NodePtr At(uint32_t i) const;
     NodePtr Node0() const;
     std::shared_ptr<std::vector<MemoryNode>> nodes_;
     std::vector<Flat> flat_;
+    std::vector<Lettered> lettered_;
+    std::vector<uint32_t> kids_;
 };
 
 }  // namespace vm
