@@ -1,10 +1,14 @@
-// Time per turn of a seeded two-seat game with scripted words, played on a table without a window
-// at instant and at normal presentation speed (table building excluded).
+// Time per turn of a seeded two-seat game with scripted words, played without a window: on the
+// game's dressed table (scene "Main") at instant and at normal presentation speed, and on the rules
+// table alone (what the headless tools and the simulator play) at instant speed. Table building
+// excluded.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "game/HeadlessTable.h"
+#include "game/ScriptedPlayer.h"
 #include "support/ScriptedGame.h"
 
 namespace {
@@ -27,9 +31,34 @@ Figure PlayOnce(int seed, PresentationSpeed speed) {
     return {d.count() / turns, game.turnsPlayed, static_cast<int>(game.frames / turns)};
 }
 
+Figure PlayRulesOnly(int seed) {
+    HeadlessTable::Options o;
+    o.seed = seed;
+    o.victoryTarget = 20;
+    HeadlessTable table(o);
+    ScriptedPlayer player;
+    const auto start = std::chrono::steady_clock::now();
+    player.PlayToEnd();
+    const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - start;
+    const int turns = std::max(1, player.turnsPlayed);
+    return {d.count() / turns, player.turnsPlayed, static_cast<int>(player.frames / turns)};
+}
+
 }  // namespace
 
 int main() {
+    {
+        std::vector<double> perTurn;
+        int turns = 0;
+        for (int seed = 1; seed <= 5; ++seed) {
+            const Figure f = PlayRulesOnly(seed);
+            perTurn.push_back(f.msPerTurn);
+            turns += f.turns;
+        }
+        std::sort(perTurn.begin(), perTurn.end());
+        std::printf("rules table only, instant: %.3f ms per turn (median of 5 seeds, best %.3f), %d turns\n",
+                    perTurn[perTurn.size() / 2], perTurn.front(), turns);
+    }
     for (PresentationSpeed speed : {PresentationSpeed::Instant, PresentationSpeed::Normal}) {
         std::vector<double> perTurn;
         int turns = 0;

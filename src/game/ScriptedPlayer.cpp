@@ -23,12 +23,6 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
-void ScriptedPlayer::ReadWords() {
-    if (wordsRead_ || !vm::DictMaster::instnace) return;
-    wordsRead_ = true;
-    for (const std::string& w : vm::DictMaster::instnace->loadedDict()) words_.insert(Lower(w));
-}
-
 bool ScriptedPlayer::Over() const { return GameMaster::instance && GameMaster::instance->gameOver; }
 
 bool ScriptedPlayer::PlayToEnd() {
@@ -85,9 +79,9 @@ void ScriptedPlayer::WaitUntil(const std::function<bool()>& done) {
     }
 }
 
-bool ScriptedPlayer::IsWord(const std::string& w) {
-    ReadWords();
-    return words_.count(Lower(w)) > 0;
+bool ScriptedPlayer::IsWord(const std::string& w) const {
+    // The list is lower case, as the dictionary check compares.
+    return vm::DictMaster::instnace && vm::DictMaster::instnace->Contains(Lower(w));
 }
 
 bool ScriptedPlayer::LayWord(PlayerBase* seat) {

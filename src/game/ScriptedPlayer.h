@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <set>
 #include <string>
 
 class BaseCard;
@@ -35,12 +34,8 @@ public:
 private:
     bool Busy() const;
     void WaitUntil(const std::function<bool()>& done);
-    void ReadWords();
-    bool IsWord(const std::string& w);
+    bool IsWord(const std::string& w) const;
     bool Lay(PlayerBase* seat, BaseCard* first, BaseCard* second, const std::string& wildLetter);
     void Buy(PlayerBase* seat);
 
-    // The dictionary's words, read from the current table on first use.
-    std::set<std::string> words_;
-    bool wordsRead_ = false;
 };

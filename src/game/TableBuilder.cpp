@@ -25,7 +25,6 @@
 #include "game/LogMaster.h"
 #include "game/PlayerStats.h"
 #include "game/SaveMaster.h"
-#include "game/TablePresentation.h"
 #include "game/TurnMaster.h"
 #include "platform/Button.h"
 #include "platform/Files.h"
@@ -107,7 +106,7 @@ void WireScoring(vm::Scene& scene, RulesTable& t) {
     pam->hooks.calculateMoney = [choices](const std::vector<BaseCard*>& cards) { choices->CalculateMoney(cards); };
     pam->hooks.checkAllChoicesMade = [choices] { return choices->CheckAllChoicesMade(); };
     pam->hooks.finishChoices = [choices] { choices->FinishChocies(); };
-    pam->hooks.clearChoiceOutlines = [choices] { choices->ClearOutlines(); };
+    pam->hooks.clearChoiceOutlines = [choices] { choices->UndoChoices(); };
     pam->hooks.restoreChoiceHolders = [choices] { choices->ResetOnlyCardMas(); };
     pam->hooks.checkThemeEffect = [](const BaseCardEffect& e, const BaseCard* card, const std::vector<BaseCard*>& set) {
         auto* c = const_cast<BaseCard*>(card);
@@ -323,10 +322,6 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
         self, "SetUpSeats");
     TurnMaster* tm = t.turnMaster;
     if (!tm->hooks.clearPlayArea) tm->hooks.clearPlayArea = [pam] { pam->ClearCards(); };
-    if (!tm->hooks.consumeTouch)
-        tm->hooks.consumeTouch = [] {
-        if (ITableTouch::instance) ITableTouch::instance->EatNextClick();
-    };
     tm->PlayerTurnStartEvent.Add(
         [self](PlayerBase* p) {
             self->SetUpSeat(p);

@@ -30,6 +30,11 @@ public:
     void LoadDict(std::span<const uint8_t> asset);
     // Logs the check, lower-cases, applies the hardcore rule, then looks the word up.
     bool CheckWord(std::string s);
+    // Why the last check refused its word, so the table can tell the player.
+    enum class Refusal { None, NotInDictionary, AlreadyPlayed };
+    Refusal lastRefusal = Refusal::None;
+    // Whether the list holds the word as written, without logging or the hardcore rule.
+    bool Contains(std::string_view word) const { return list_ && list_->lookup.count(word) > 0; }
 
     std::vector<uint8_t> dict;
     // Entries in asset order; each byte is one character (Latin-1), as the asset stores them.

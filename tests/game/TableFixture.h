@@ -1,5 +1,5 @@
 #pragma once
-#include "support/TableWorld.h"
+#include "support/MainTableFixture.h"
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -32,14 +32,9 @@
 
 // A headless "Main" table: rules and seats are set before the scene loads, the game is driven
 // through the table's public operations and its buttons, and frames are stepped until it is idle.
-class TableTest : public ::testing::Test {
+class TableTest : public MainTableFixture {
 protected:
-    void SetUp() override {
-        world.emplace();
-    }
-    void TearDown() override {
-        world.reset();
-    }
+    void SetUp() override { NewWorld(); }
 
     // Loads "Main" with the given seed; `beforeStart` runs after the table objects exist and
     // before the start path (to set hooks).
@@ -73,17 +68,6 @@ protected:
         ASSERT_TRUE(TurnStartShown());
         tm->turnStartButton->Click();
         StepUntilIdle();
-    }
-
-    bool Busy() const {
-        if (tm->PauseRunning()) return true;
-        for (PlayerBase* p : gm->allPlayers)
-            if (p->playerDeck->Reshuffling()) return true;
-        return false;
-    }
-
-    void StepUntilIdle(int maxFrames = 2000) {
-        for (int i = 0; i < maxFrames && Busy(); ++i) vm::Engine::Get().Step(1);
     }
 
     // The question on screen (a question without a card uses the text-only panel).
@@ -139,5 +123,4 @@ protected:
     TurnMaster* tm = nullptr;
     ConfirmOverlay* overlay = nullptr;
     LogMaster* logMaster = nullptr;
-    std::optional<TableWorld> world;
 };

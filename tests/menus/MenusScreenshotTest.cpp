@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "MenusFixture.h"
+#include "support/ReferenceImage.h"
 #include "menus/LobbyOptionsMaster.h"
 #include "menus/LobbyPlayerMaster.h"
 #include "menus/LobbySlotOverlay.h"
@@ -45,6 +46,10 @@ protected:
         SDL_FreeSurface(shot);
         return c;
     }
+    // The last shot of `name` looks like its reference picture (see support/ReferenceImage.h).
+    static void LooksLikeReference(const std::string& name) {
+        EXPECT_EQ(reference_image::Compare(fs::absolute("screenshots") / (name + ".png"), name), "");
+    }
     static vm::Vec2 Inside(vm::Button* b) {
         vm::Vec3 p = b->position();
         return {p.x - b->size.x / 2 + 12, p.y};
@@ -65,6 +70,7 @@ TEST_F(MenusScreenshotTest, MenuIntroAndButtons) {
     MenuMaster::instance->HideComingSoon();
     Btn("SoundButton")->Click();
     Shot("menu_sound", {0, 0});
+    LooksLikeReference("menu_sound");
 }
 
 TEST_F(MenusScreenshotTest, LobbyWithItsPanels) {
@@ -76,6 +82,7 @@ TEST_F(MenusScreenshotTest, LobbyWithItsPanels) {
     LobbySlotOverlay::instance->buttons[0]->Click();
     vm::Color c = Shot("lobby", Inside(Btn("StartButton")));
     EXPECT_EQ(c, Btn("StartButton")->color);
+    LooksLikeReference("lobby");
     LobbyPlayerMaster::instance->iconButtons[2]->Click();
     Shot("lobby_difficulty", {0, 0});
     LobbyAIDiffOVerlay::instance->Cancel();
@@ -84,6 +91,7 @@ TEST_F(MenusScreenshotTest, LobbyWithItsPanels) {
     LobbyIconOverlay::instance->Cancel();
     LobbyOptionsMaster::instance->Show();
     Shot("lobby_options", {0, 0});
+    LooksLikeReference("lobby_options");
     LobbyOptionsMaster::instance->infoToggle->Click();
     Shot("lobby_info", {0, 0});
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "support/TableWorld.h"
+#include "support/MainTableFixture.h"
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -43,18 +43,12 @@
 
 // Scoring on the real table of scene "Main": the play area submits a dictionary word, the real
 // overlays take the choices, the phase button finishes them.
-class TableScoring : public ::testing::Test {
+class TableScoring : public MainTableFixture {
 protected:
     void SetUp() override {
-        world.emplace();
-        Game_Single::seed = 99;
-        vm::Random::InitState(99);
-        vm::RegisterScenes();
-        ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
-        auto* start = dynamic_cast<vm::Button*>(vm::SceneManager::Active()->root()->Find("TurnStartButton"));
-        ASSERT_NE(start, nullptr);
-        start->Click();
-        vm::Engine::Get().Step(90);
+        NewWorld();
+        ASSERT_NO_FATAL_FAILURE(OpenMain(99));
+        ASSERT_NO_FATAL_FAILURE(ClickTurnStartButton(90));
         seat = TurnMaster::instance->GetPlayerTurn();
         ASSERT_NE(seat, nullptr);
         ASSERT_EQ(seat->currentPhase, PlayerPhases::Main);
@@ -63,20 +57,12 @@ protected:
         seat->playerDeck->AddRangeToDiscard(seat->handMaster->DiscardHand());
     }
 
-    void TearDown() override {
-        world.reset();
-    }
-
     // A card of the seat, laid into the play area.
     BaseCard* Play(const std::string& letter, std::vector<GainCardEffect> gains, std::vector<ORCardEffect> ors = {}) {
-        auto t = std::make_unique<CardTemplate>();
-        t->ID = "S" + std::to_string(templates.size());
-        t->letter = letter;
-        t->cost = 3;
-        t->gainEffects = std::move(gains);
-        t->orEffects = std::move(ors);
-        BaseCard* c = CardPool::instance->CreateCard(*t);
-        templates.push_back(std::move(t));
+        CardTemplate& t = NewTemplate("S", letter, 3);
+        t.gainEffects = std::move(gains);
+        t.orEffects = std::move(ors);
+        BaseCard* c = Create(t);
         seat->playerDeck->AddCard(c);
         PlayerAreaMaster::instance->AddCard(c);
         return c;
@@ -89,7 +75,5 @@ protected:
     }
 
     PlayerBase* seat = nullptr;
-    std::vector<std::unique_ptr<CardTemplate>> templates;
-    std::optional<TableWorld> world;
 };
 

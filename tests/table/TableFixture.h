@@ -1,5 +1,5 @@
 #pragma once
-#include "support/TableWorld.h"
+#include "support/MainTableFixture.h"
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -38,31 +38,16 @@
 
 // Scene "Main" with a new local game of two humans, the first turn started. Cards with chosen
 // letters, genres and costs are made from the fixture's own templates.
-class TableTest : public ::testing::Test {
+class TableTest : public MainTableFixture {
 protected:
     void SetUp() override {
-        world.emplace();
-        Game_Single::seed = 4242;
-        vm::Random::InitState(4242);
-        vm::RegisterScenes();
-        ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
+        NewWorld();
+        ASSERT_NO_FATAL_FAILURE(OpenMain(4242));
         ASSERT_NE(DeckMaster::instance, nullptr);
         ASSERT_NE(PlayerAreaMaster::instance, nullptr);
-        auto* start = Find<vm::Button>("TurnStartButton");
-        ASSERT_NE(start, nullptr);
-        start->Click();
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(ClickTurnStartButton(90));
         ASSERT_NE(Seat(), nullptr);
         ASSERT_EQ(Seat()->currentPhase, PlayerPhases::Main);
-    }
-
-    void TearDown() override {
-        world.reset();
-    }
-
-    template <class T>
-    T* Find(const std::string& name) {
-        return dynamic_cast<T*>(vm::SceneManager::Active()->root()->Find(name));
     }
 
     static void Settle(int frames = 90) { vm::Engine::Get().Step(frames); }
@@ -74,16 +59,12 @@ protected:
     // A card of the fixture's own (not in the catalogue, so never drawn again from the supply).
     BaseCard* Make(const std::string& letter, CardThemes theme = CardThemes::Adventure, int cost = 3,
                    bool timeless = false) {
-        auto t = std::make_unique<CardTemplate>();
-        t->ID = "T" + std::to_string(templates.size());
-        t->letter = letter;
-        t->theme = theme;
-        t->cost = cost;
-        t->persistentCard = timeless;
-        t->gainEffects.emplace_back(CardEffectEnum::Coin, 1, false);
-        BaseCard* c = CardPool::instance->CreateCard(*t);
+        CardTemplate& t = NewTemplate("T", letter, cost);
+        t.theme = theme;
+        t.persistentCard = timeless;
+        t.gainEffects.emplace_back(CardEffectEnum::Coin, 1, false);
+        BaseCard* c = Create(t);
         c->cardImage->raycastTarget = true;
-        templates.push_back(std::move(t));
         return c;
     }
 
@@ -126,8 +107,6 @@ protected:
         return false;
     }
 
-    std::vector<std::unique_ptr<CardTemplate>> templates;
-    std::optional<TableWorld> world;
 };
 
 // Drives the pointer as the mouse or as the first touch; each call is one frame.
