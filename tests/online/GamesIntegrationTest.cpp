@@ -449,6 +449,8 @@ TEST_F(GamesIntegration, FriendsAndAvatars) {
 
 // Two people and a computer seat play a round-limit game through the server to its end.
 TEST_F(GamesIntegration, TwoClientsPlayAWholeGameWithAComputerSeat) {
+    vm::Window window("Vellumark online game", 1280, 720);
+    vm::Renderer renderer(window);
     Client a = NewClient("Ann"), b = NewClient("Bob");
     std::string id = CreateGame(a, {{"creator", ""}, {"invite", b.name}, {"ai", ""}}, 2);
     ASSERT_FALSE(id.empty());
@@ -479,6 +481,10 @@ TEST_F(GamesIntegration, TwoClientsPlayAWholeGameWithAComputerSeat) {
             ASSERT_TRUE(WaitFor([&] { return end->tracks[0]->addFriendButton->activeSelf(); }, 20));
             EXPECT_FALSE(end->tracks[1]->addFriendButton->activeSelf());
             EXPECT_FALSE(end->tracks[2]->addFriendButton->activeSelf());
+            vm::Engine::Get().Step(3);
+            std::string error;
+            EXPECT_TRUE(renderer.Screenshot(std::filesystem::absolute("screenshots") / "online_end_of_game.png", &error))
+                << error;
             end->tracks[0]->addFriendButton->Click();
             EXPECT_FALSE(end->tracks[0]->addFriendButton->activeSelf()) << "hidden at once";
             ASSERT_TRUE(WaitFor([] { return vm::HttpClient::PendingCount() == 0; }));
