@@ -139,6 +139,30 @@ void HandHolder::MoveCardToPosThanReset(BaseCard* b, int pos) {
     b->cardAnimation->MoveTo(allCardPos[static_cast<size_t>(pos)], [this] { ResetHand(); }, true);
 }
 
+void HandHolder::MoveCardToIndex(BaseCard* b, int index) {
+    auto it = std::find(cardsInHand.begin(), cardsInHand.end(), b);
+    if (it == cardsInHand.end()) return;
+    cardsInHand.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(cardsInHand.size()));
+    cardsInHand.insert(cardsInHand.begin() + index, b);
+}
+
+int HandHolder::InsertionIndex(float x, const BaseCard* except) const {
+    const int n = static_cast<int>(cardsInHand.size()) - (Contains(except) ? 1 : 0);
+    const float step = StepFor(n);
+    int index = 0;
+    for (int k = 0; k < n; ++k)
+        if (step * static_cast<float>(k - n / 2) < x) index = k + 1;
+    return index;
+}
+
+int HandHolder::ShownIndex(float x, const BaseCard* except) const {
+    int index = 0;
+    for (const BaseCard* c : cardsInHand)
+        if (c != except && c->localPosition.x < x) ++index;
+    return index;
+}
+
 int HandHolder::MoveCardLeft(int pos) {
     if (pos <= 0 || pos >= static_cast<int>(cardsInHand.size())) return -1;
     std::swap(cardsInHand[static_cast<size_t>(pos)], cardsInHand[static_cast<size_t>(pos - 1)]);

@@ -46,6 +46,11 @@ public:
     void MoveCardToPosThanReset(BaseCard* b, int pos);
     int MoveCardLeft(int pos);
     int MoveCardRight(int pos);
+    void MoveCardToIndex(BaseCard* b, int index);
+    // The index local x would take among the other cards laid out without `except`.
+    int InsertionIndex(float x, const BaseCard* except) const;
+    // The index local x takes among the other cards where they are drawn now.
+    int ShownIndex(float x, const BaseCard* except) const;
 
     // Distance between neighbouring slots for n cards.
     float StepFor(int n) const;

@@ -76,6 +76,7 @@ void PlayerAreaMaster::AddCard(BaseCard* card) {
     card->SetAsLastSibling();
     card->cardMas = this;
     card->handHolder = handHolder;
+    Explain("");
     RecalulateMoney();
     RecalulateEffects();
 }
@@ -84,6 +85,7 @@ void PlayerAreaMaster::RemoveCard(BaseCard* card) {
     if (!card) return;
     std::erase(heldList, card);
     handHolder->RemoveCard(card);
+    Explain("");
     if (ICardFaceLines::instance) ICardFaceLines::instance->ClearHighlights(card);
     RecalulateMoney();
     RecalulateEffects();
@@ -167,11 +169,29 @@ void PlayerAreaMaster::SubmitWord() {
     } else {
         SoundCue::Play(invalidWordSound);
         FlashRed(vm::Color::Red());
+        const auto why = vm::DictMaster::instnace ? vm::DictMaster::instnace->lastRefusal
+                                                  : vm::DictMaster::Refusal::NotInDictionary;
+        Explain(RefusalText(GetWord(), handHolder->GetAllCards().empty(), why));
     }
+}
+
+std::string PlayerAreaMaster::RefusalText(const std::string& word, bool empty, vm::DictMaster::Refusal why) {
+    if (empty) return "Drag cards from your hand here to spell a word";
+    if (why == vm::DictMaster::Refusal::AlreadyPlayed)
+        return "\"" + word + "\" was already played in this game (hardcore rule)";
+    return "\"" + word + "\" is not in the dictionary";
+}
+
+// The refusal stays said until the word changes.
+void PlayerAreaMaster::Explain(const std::string& text) {
+    if (text.empty() && !explaining_) return;
+    explaining_ = !text.empty();
+    if (hooks.explain) hooks.explain(text);
 }
 
 void PlayerAreaMaster::AcceptWord() {
     PlayerBase* seat = CurrentSeat();
+    Explain("");
     flashStep_ = -1;
     FlashRed(vm::Color::Green());
     handHolder->disableDrag = true;
@@ -205,6 +225,9 @@ void PlayerAreaMaster::Undo() {
     SetButtonText(0);
     if (hooks.undoWordSpelt) hooks.undoWordSpelt();
     ResetHand();
+    // The counters showed the choices' preview (a double, say): back to the word's own.
+    RecalulateMoney();
+    RecalulateEffects();
 }
 
 void PlayerAreaMaster::ClearCards() {

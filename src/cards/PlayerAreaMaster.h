@@ -7,6 +7,7 @@
 #include "platform/CallbackList.h"
 #include "platform/Vec.h"
 #include "cards/ICardMaster.h"
+#include "words/DictMaster.h"
 
 namespace vm {
 class Button;
@@ -53,7 +54,12 @@ public:
         std::function<void(const std::vector<BaseCard*>&)> wordSpelt;         // replay recorder
         std::function<void()> undoWordSpelt;
         std::function<void(int length, PlayerBase*)> worldSpelt;              // literary award
+        // The prompt line: why a word was refused; empty clears it.
+        std::function<void(const std::string&)> explain;
     } hooks;
+
+    // What the prompt line says about a refused word.
+    static std::string RefusalText(const std::string& word, bool empty, vm::DictMaster::Refusal why);
 
     void Clicked(BaseCard* card) override;
     void DragClick(BaseCard* card) override;
@@ -86,6 +92,8 @@ public:
 private:
     static PlayerBase* CurrentSeat();
     void ApplyButtonColour(vm::Color c);
+    void Explain(const std::string& text);
+    bool explaining_ = false;
     vm::Color flashColour_ = vm::Color::White();
     int flashStep_ = -1;  // -1: no flash; 0..13 while running
     float flashBlend_ = 0;

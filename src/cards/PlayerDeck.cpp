@@ -6,6 +6,8 @@
 #include "cards/CardPool.h"
 #include "cards/CardTemplate.h"
 #include "cards/HandMaster.h"
+#include "cards/PersistentCardManager.h"
+#include "cards/PlayerAreaMaster.h"
 #include "cards/StaticListShuffle.h"
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
@@ -296,13 +298,13 @@ void PlayerDeck::DisplayDeck() {
     if (!PileViewAllowed(player->currentPhase, deckList.empty(), "Deck Empty")) return;
     displayingDeck = true;
     // A shuffled copy, so the view does not give away the order of the pile.
-    if (showCardBrowser) showCardBrowser(ShuffleCards(deckList), "Deck");
+    if (showCardBrowser) showCardBrowser(ShuffleCards(deckList), "Deck", [this] { CancelDisplayDeck(); });
 }
 
 void PlayerDeck::DisplayDiscard() {
     if (!PileViewAllowed(player->currentPhase, discardList.empty(), "Discard Empty")) return;
     displayingDiscard = true;
-    if (showCardBrowser) showCardBrowser(discardList, "Discard");
+    if (showCardBrowser) showCardBrowser(discardList, "Discard", [this] { CancelDisplayDiscard(); });
 }
 
 void PlayerDeck::CancelDisplayDeck() {
@@ -314,13 +316,21 @@ void PlayerDeck::CancelDisplayDeck() {
         c->cardMas = this;
         c->handHolder = nullptr;
     }
-    if (player->handMaster) player->handMaster->ResetHand();
+    RestoreTable();
 }
 
 void PlayerDeck::CancelDisplayDiscard() {
     displayingDiscard = false;
     ResetDiscard();
+    RestoreTable();
+}
+
+// The rows the view lay over: hand, timeless classics, then the play area, which in Choices also
+// puts back the choice marks (on the classics too).
+void PlayerDeck::RestoreTable() {
     if (player->handMaster) player->handMaster->ResetHand();
+    if (PersistentCardManager* classics = PersistentCardManager::instance) classics->ResetHand();
+    if (PlayerAreaMaster* area = PlayerAreaMaster::instance) area->ResetHand();
 }
 
 void PlayerDeck::CancelDisplayingCards() {

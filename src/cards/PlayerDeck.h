@@ -81,8 +81,10 @@ public:
     vm::Button* deckButton = nullptr;
     vm::Button* discardButton = nullptr;
 
-    // The card browser that shows a pile ("Deck" / "Discard"); filled in by the browser's part.
-    std::function<void(const std::vector<BaseCard*>&, const std::string& title)> showCardBrowser;
+    // The card browser that shows a pile ("Deck" / "Discard") and calls `closed` once when it
+    // closes; filled in by the browser's part.
+    std::function<void(const std::vector<BaseCard*>&, const std::string& title, std::function<void()> closed)>
+        showCardBrowser;
     bool displayingDeck = false;
     bool displayingDiscard = false;
 
@@ -92,4 +94,5 @@ private:
     bool glideIntoDeck_ = false;
     bool reshuffling_ = false;
     void PlaceInPile(BaseCard* card, vm::Node* pile);
+    void RestoreTable();
 };

@@ -86,9 +86,10 @@ void InkManager::BuyInk() {
     if (player->currentPhase == PlayerPhases::Buy) {
         if (player->playerStats && player->playerStats->currentMoney > 0) {
             AddInk(1);
-            // Spending the last cent ends a human turn.
-            player->playerStats->RemoveMoney(1);
+            // Logged before the money goes: spending the last cent ends a human turn, and the
+            // purchase belongs before that turn's "End Turn".
             AddLog(player->GetPlayerString() + " bought Ink");
+            player->playerStats->RemoveMoney(1);
             InkBoughtEvent.Invoke();
         }
     } else if (player->currentPhase == PlayerPhases::Main) {

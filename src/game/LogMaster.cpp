@@ -1,5 +1,8 @@
 #include "game/LogMaster.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/ScrollView.h"
@@ -41,17 +44,44 @@ void LogMaster::AddLog(const std::string& text) {
         }
         blocks.push_back(currentText);
         lineCount = 0;
-        if (scrollView) {
-            // Stacked rather than drawn over one another.
-            const float h = currentText->size.y;
-            currentText->localPosition = {0, -h / 2 - h * static_cast<float>(blocks.size() - 1), 0};
-            scrollView->contentHeight = h * static_cast<float>(blocks.size());
-            scrollView->SetScroll(scrollView->maxScroll());
-        }
     } else {
         lineCount = 0;
     }
+    StackBlocks();
     adding_ = false;
+}
+
+namespace {
+// Rows a block's text takes: its lines, each wrapped at the block's width (the font's glyphs
+// average a little over half its size in width).
+int Rows(const vm::Label& l) {
+    const float perRow = l.wrap ? std::max(1.0f, l.size.x / (0.56f * static_cast<float>(l.fontSize))) : 1e9f;
+    int rows = 0;
+    size_t start = 0;
+    while (start <= l.text.size()) {
+        size_t end = l.text.find('\n', start);
+        if (end == std::string::npos) end = l.text.size();
+        const float chars = static_cast<float>(end - start);
+        rows += std::max(1, static_cast<int>(std::ceil(chars / perRow)));
+        start = end + 1;
+    }
+    return rows;
+}
+}  // namespace
+
+// Each block is as tall as its text, the blocks stack top down without gaps, and the view shows
+// the newest lines at its bottom with the older ones, of any block, right above them.
+void LogMaster::StackBlocks() {
+    if (!scrollView) return;
+    float y = 0;
+    for (vm::Label* b : blocks) {
+        const float lineHeight = 1.17f * static_cast<float>(b->fontSize);
+        b->size.y = lineHeight * static_cast<float>(Rows(*b)) + 4;
+        b->localPosition = {0, -y - b->size.y / 2, 0};
+        y += b->size.y;
+    }
+    scrollView->contentHeight = y;
+    scrollView->SetScroll(scrollView->maxScroll());
 }
 
 void LogMaster::Load(const std::optional<std::vector<std::string>>& lines) {

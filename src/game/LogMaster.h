@@ -29,8 +29,9 @@ public:
     vm::Label* currentText = nullptr;
     vm::Node* parent = nullptr;
     const vm::Label* textPre = nullptr;
-    // When set (`parent` is its content), blocks stack downwards in it, one block height apart,
-    // and each new block is scrolled into view; the player can drag back to older ones.
+    // When set (`parent` is its content), blocks stack downwards in it, each as tall as its
+    // text, and the newest line is scrolled into view at the bottom with the history above it;
+    // the player can drag back to older lines.
     vm::ScrollView* scrollView = nullptr;
 
     void AddLog(const std::string& text);
@@ -40,6 +41,7 @@ public:
     std::vector<vm::Label*> blocks;
 
 private:
+    void StackBlocks();
     uint64_t subscription_ = 0;
     bool adding_ = false;
 };

@@ -94,8 +94,16 @@ void PlayerStats::RemoveMoney(int amount) {
     EventMoneyChanged.Invoke(currentMoney);
     UpdateText();
     if (!player->ai && !Game_Single::useTutorial && currentMoney <= 0 && player->currentPhase == PlayerPhases::Buy &&
-        TurnMaster::instance)
+        TurnMaster::instance) {
+        // Said on the next turn-start screen and at once, so nobody wonders why the turn ended.
+        TurnMaster::instance->turnEndNote = OutOfMoneyNote(player);
+        if (hooks.outOfMoney) hooks.outOfMoney(player);
         TurnMaster::instance->PlayerTurnEnd();
+    }
+}
+
+std::string PlayerStats::OutOfMoneyNote(const PlayerBase* p) {
+    return p->playerName + "'s turn ended: no coins left to spend.";
 }
 
 void PlayerStats::AddVitoryPoints(int amount) {

@@ -46,8 +46,12 @@ public:
     // the advert track to the prestige label) join an advert purchase; each optional.
     struct Hooks {
         std::function<void(PlayerBase*)> advertBought;
+        // A human turn is about to end by itself: the last coin was spent in Buy.
+        std::function<void(PlayerBase*)> outOfMoney;
     };
     static inline thread_local Hooks hooks;
+    // What the table says when a turn ends because its coins ran out.
+    static std::string OutOfMoneyNote(const PlayerBase* p);
 
     PlayerBase* player;
     int currentMoney = 0;

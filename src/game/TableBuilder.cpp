@@ -106,7 +106,7 @@ void WireScoring(vm::Scene& scene, RulesTable& t) {
     pam->hooks.calculateMoney = [choices](const std::vector<BaseCard*>& cards) { choices->CalculateMoney(cards); };
     pam->hooks.checkAllChoicesMade = [choices] { return choices->CheckAllChoicesMade(); };
     pam->hooks.finishChoices = [choices] { choices->FinishChocies(); };
-    pam->hooks.clearChoiceOutlines = [choices] { choices->ClearOutlines(); };
+    pam->hooks.clearChoiceOutlines = [choices] { choices->UndoChoices(); };
     pam->hooks.restoreChoiceHolders = [choices] { choices->ResetOnlyCardMas(); };
     pam->hooks.checkThemeEffect = [](const BaseCardEffect& e, const BaseCard* card, const std::vector<BaseCard*>& set) {
         auto* c = const_cast<BaseCard*>(card);

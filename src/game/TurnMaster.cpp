@@ -32,6 +32,12 @@ TurnMaster::TurnMaster(vm::Node* tableRoot) {
     turnStartText = turnStartPanel->AddChild<vm::Label>("TurnStartText", "", 48);
     turnStartText->size = {860, 300};
     turnStartText->localPosition = {0, 60};
+    turnEndNoteText = turnStartPanel->AddChild<vm::Label>("TurnEndNote", "", 30);
+    turnEndNoteText->size = {860, 44};
+    turnEndNoteText->localPosition = {0, -90};
+    turnEndNoteText->color = {120, 40, 30, 255};
+    turnEndNoteText->wrap = false;
+    turnEndNoteText->SetActive(false);
     turnStartButton = turnStartPanel->AddChild<vm::Button>("TurnStartButton", "Start");
     turnStartButton->size = {300, 90};
     turnStartButton->localPosition = {0, -170};
@@ -70,6 +76,8 @@ void TurnMaster::TurnStartScreenShow() {
     }
     turnStartText->text = p->playerName + " Turn.\nTurn: " + std::to_string((GM() ? GM()->turnCount : 0) + 1) +
                           "\nPrestige: " + std::to_string(p->playerStats->victoryPoints);
+    turnEndNoteText->text = turnEndNote;
+    turnEndNoteText->SetActive(!turnEndNote.empty());
     turnStartPanel->SetActive(true);
     turnStartPanel->SetAsLastSibling();
 }
@@ -96,6 +104,7 @@ void TurnMaster::NextPlayersTurn() {
     }
     PlayerBase* p = GetPlayerTurn();
     if (!p) return;
+    turnEndNote.clear();
     PlayerTurnStartEvent.Invoke(p);
     SetRoundText();
     p->StartTurn();

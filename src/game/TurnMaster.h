@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/Behaviour.h"
 #include "platform/CallbackList.h"
@@ -32,6 +33,10 @@ public:
     vm::Node* turnStartPanel = nullptr;
     vm::Label* turnStartText = nullptr;
     vm::Button* turnStartButton = nullptr;
+    // Why the last turn ended, when it ended by itself; shown under the turn-start screen's
+    // greeting, cleared when the next turn starts.
+    std::string turnEndNote;
+    vm::Label* turnEndNoteText = nullptr;
 
     vm::CallbackList<> EndTurnEvent;
     vm::CallbackList<PlayerBase*> PlayerTurnStartEvent;

@@ -39,10 +39,14 @@ void ExtraMaster::ViewAllCards() {
         if (c->cardImage) c->cardImage->raycastTarget = false;
         cards.push_back(c);
     }
-    displayer_->Show(cards, "All Cards", [this] {
-        for (BaseCard* c : cards) pool_->DestroyCard(c);
-        cards.clear();
-    });
+    // Catalogue order, not sorted by letter.
+    displayer_->DisplayCards(
+        cards,
+        [this] {
+            for (BaseCard* c : cards) pool_->DestroyCard(c);
+            cards.clear();
+        },
+        "All Cards", -1, -1, true);
 }
 
 void ExtraMaster::MainMenu() {

@@ -39,7 +39,7 @@ void BuildExtraScene(vm::Scene& scene) {
     auto* menu = MakeButton(root, "MainMenuButton", "Main Menu", {w / 2, 390, 0}, {560, 110}, 48);
     menu->onClick.Add([extra] { extra->MainMenu(); });
 
-    displayer->blocker->SetAsLastSibling();
+    displayer->panel->SetAsLastSibling();
     extra->Start();
     extra->ViewAllCards();
 }

@@ -74,6 +74,9 @@ MainTable BuildMainTable(vm::Scene& scene) {
     t.rules->logTextPre->size = {blockSize.x, blockSize.y};
     t.rules->logView->localPosition = Vec(log, "pos", {1700, 600});
     t.rules->logView->size = {blockSize.x, blockSize.y};
+    // Light lines on a dark panel: the table under it is dark too.
+    t.rules->logTextPre->color = Col(log, "textColor", {230, 220, 196, 255});
+    t.rules->logView->color = Col(log, "panelColor", {22, 36, 29, 220});
 
     t.turnMaster->endTurnDelay = Num(turn, "endTurnDelay", 1.0f);
     t.turnMaster->roundText->localPosition = Vec(turn, "roundTextPos", {960, 1040});

@@ -37,6 +37,8 @@
 #include "table_ui/AbilityGlossary.h"
 #include "cards/BasicCardImage.h"
 #include "table_ui/KeyboardPlay.h"
+#include "table_ui/MassCardDisplayer.h"
+#include "cards/PlayerDeck.h"
 #include "table_ui/PromptTextMaster.h"
 #include "game/InkManager.h"
 #include "game/LiteraryMaster.h"
@@ -125,6 +127,28 @@ static void DressCounters(PlayerBase* seat) {
 
 void TablePlay::SetUpSeat(PlayerBase* seat) { rules->SetUpSeat(seat); }
 
+// A gain lands on its counter's icon, not over the figure it changes.
+static vm::Vec3 FlightEnd(const vm::Node* counter, vm::Vec3 from) {
+    if (!counter) return from;
+    for (const vm::Node* n : {counter->Find("CoinIcon"), counter->Find("PrestigeIcon")})
+        if (n) return n->position();
+    PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
+    if (InkManager* ink = seat ? seat->inkManager.get() : nullptr) {
+        if (counter == ink->inkText && ink->inkImg) return ink->inkImg->position();
+        if (counter == ink->removerText && ink->removerImg) return ink->removerImg->position();
+    }
+    return counter->position();
+}
+
+// The seat's deck and discard buttons open their piles in the card browser.
+static void UseCardBrowser(PlayerBase* seat, MassCardDisplayer* browser) {
+    if (!browser || !seat->playerDeck) return;
+    seat->playerDeck->showCardBrowser = [browser](const std::vector<BaseCard*>& cards, const std::string& title,
+                                                  std::function<void()> closed) {
+        browser->DisplayCards(cards, std::move(closed), title);
+    };
+}
+
 // The presentation's part of a seat's set-up: its hand row's look, its cards' faces, its counters.
 void TablePlay::DressSeat(PlayerBase* seat) {
     DressAllCards();
@@ -134,6 +158,15 @@ void TablePlay::DressSeat(PlayerBase* seat) {
         hand->size.x = handWidth;
     }
     DressCounters(seat);
+    UseCardBrowser(seat, cardBrowser);
+    // The jail box says what it is.
+    if (JailCardManager* jail = seat->jailManager.get(); jail && jail->jailImage && !jail->jailImage->Find("JailLabel")) {
+        auto* label = jail->jailImage->AddChild<vm::Label>("JailLabel", "Jail", 26);
+        label->size = {150, 34};
+        label->localPosition = {0, jail->jailImage->size.y / 2 + 20, 0};
+        label->color = parchment;
+        label->wrap = false;
+    }
 }
 
 TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
@@ -221,6 +254,12 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     tp->playRow->cardWidth = Num(play, "cardWidth", 130);
     backing(tp->playRow, "PlayAreaBack", Col(play, "backColor", {36, 58, 46, 255}));
     PlayerAreaMaster* pam = tp->playerArea;
+    // A card pulled up out of the hand and let go over the offer row is not played.
+    vm::Node* offerBack = tp->root->Find("OfferRowBack");
+    tp->drag->dropped = [pam, offerBack](BaseCard* c, vm::Vec3 at) {
+        if (c->cardMas == pam && pam->handHolder->Contains(c) && offerBack && offerBack->ContainsPoint(at.xy()))
+            pam->Clicked(c);
+    };
     Dress(tp->submitButton, tp->submitButton->label->text, Vec(submit, "pos", {1530, 560}),
           Size(submit, "size", {260, 90}));
     tp->submitButton->color = vm::Color::White();
@@ -249,6 +288,15 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     r.classicsRow->size = {view->size.x - 60, 200};
     r.classicsRow->cardWidth = Num(classics, "viewCardWidth", 130);
     Dress(tp->classicsCloseButton, "Close", {0, -view->size.y / 2 + 50, 0}, {200, 60});
+    // An empty view says so instead of opening as a blank panel.
+    auto* none = view->AddChild<vm::Label>("ClassicsEmpty", Str(classics, "emptyText", "No timeless classics in play yet"), 36);
+    none->size = {view->size.x - 80, 60};
+    none->localPosition = {0, 20, 0};
+    none->color = parchment;
+    none->wrap = false;
+    none->SetActive(false);
+    PersistentCardManager* pcm = tp->classics;
+    tp->classics->PersisantViewOpened.Add([pcm, none] { none->SetActive(pcm->persistentList.empty()); });
     tp->classics->markerPos = Vec(classics, "markerPos", {220, 400});
     if (auto it = classics.find("playerColors"); it != classics.end() && it->is_array())
         for (const auto& c : *it) tp->classics->playerColors.push_back(ColorOf(c, vm::Color::Grey()));
@@ -275,6 +323,17 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
         return seat && !seat->ai && seat->currentPhase == PlayerPhases::Choices && cm && !cm->CheckAllChoicesMade();
     };
 
+    PromptTextMaster* promptLine = tp->prompt;
+    pam->hooks.explain = [promptLine](const std::string& text) { promptLine->SetPromptText(text); };
+    // The hooks outlive the scene: reached through the current table's prompt line.
+    PlayerStats::hooks.outOfMoney = [](PlayerBase* p) {
+        if (PromptTextMaster* line = PromptTextMaster::instance) line->SetPromptText(PlayerStats::OutOfMoneyNote(p));
+    };
+    t.turnMaster->PlayerTurnStartEvent.Add([promptLine](PlayerBase*) {
+        // Only what the table itself said about the last turn; others' prompts stay.
+        if (promptLine->Text().find("no coins left") != std::string::npos) promptLine->ClearText();
+    });
+
     scene.Make<KeyboardPlay>(pam, tp->submitButton, tp->endTurnButton);
     // The either-or overlay shows its options as the faces' icons.
     r.choices->hooks.effectToIcon = [](CardEffectEnum kind, int amount) {
@@ -285,7 +344,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     FloatingMoneyUI* flights = scene.Make<FloatingMoneyUI>(t.table);
     flights->speed = Num(Section(layout, "flyingGains"), "speed", flights->speed);
     r.applier->hooks.flyingEffect = [flights](CardEffectEnum kind, int, vm::Vec3 from, vm::Node* to) {
-        flights->AddFlyingEffect(kind, from, to ? to->position() : from);
+        flights->AddFlyingEffect(kind, from, FlightEnd(to, from));
     };
 
     // The turn cycle: cards made at the turn start get their faces.
@@ -297,6 +356,10 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     r.literary->root->SetAsLastSibling();
     // The choice overlays, zoom view and wild letters.
     BuildTableOverlays(scene, t.table);
+    // The deck and discard views.
+    tp->cardBrowser = MassCardDisplayer::instance ? MassCardDisplayer::instance : scene.Make<MassCardDisplayer>(t.table);
+    for (PlayerBase* p : t.gameMaster ? t.gameMaster->allPlayers : std::vector<PlayerBase*>{})
+        UseCardBrowser(p, tp->cardBrowser);
 
     // What the icons mean, from the rules button.
     const vm::Json& glossary = Section(layout, "glossary");

@@ -26,6 +26,7 @@ class PlayerBase;
 class TouchMaster;
 class TrashMaster;
 class PromptTextMaster;
+class MassCardDisplayer;
 
 // The parts of the table in play for scene "Main": the rules table's parts of play (offer row and
 // supply, play area with its buttons, jails, trash, timeless classics, the dictionary), dressed and
@@ -54,6 +55,7 @@ struct TablePlay {
     vm::Button* classicsCloseButton = nullptr;
     vm::Button* glossaryButton = nullptr;
     PromptTextMaster* prompt = nullptr;
+    MassCardDisplayer* cardBrowser = nullptr;  // deck and discard views
 
     // Gives a seat its jail and the table's subscriptions, once (the rules table's set-up), and
     // dresses it.

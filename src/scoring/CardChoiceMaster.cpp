@@ -87,6 +87,8 @@ bool CardChoiceMaster::IsOpenChoice(const ScoringEffect& e) const {
 
 void CardChoiceMaster::AddChoices(const std::vector<ScoringEffectPtr>& effects) {
     currentEffects = effects;
+    marked_.clear();
+    uncovered_.clear();
     multiScoringEffects.reset();
     currentEffectExecuting.reset();
     for (const ScoringEffectPtr& e : currentEffects) {
@@ -306,6 +308,7 @@ void CardChoiceMaster::Confirm(BaseCard* picked) {
             AddMarker(picked, DoubleMarker);
             break;
         case CardEffectEnum::Uncover:
+            if (picked->wild) uncovered_.push_back(picked);
             picked->wild = false;
             picked->ClearWildOverlayOnly();  // the card keeps showing the letter it was played as
             if (CardStatsCounter::instance)
@@ -451,6 +454,7 @@ void CardChoiceMaster::Outline(BaseCard* card, bool on) {
 void CardChoiceMaster::AddMarker(BaseCard* card, const char* marker) {
     if (!card) return;
     card->iconMarkers.emplace_back(marker);
+    if (std::find(marked_.begin(), marked_.end(), card) == marked_.end()) marked_.push_back(card);
 }
 
 void CardChoiceMaster::RemoveMarker(BaseCard* card, const char* marker) {
@@ -471,6 +475,17 @@ void CardChoiceMaster::ClearOutlines() {
         if (ICardFaceLines::instance) ICardFaceLines::instance->ClearHighlights(e->card);
         e->card->cardMas = this;
     }
+}
+
+void CardChoiceMaster::UndoChoices() {
+    ClearOutlines();
+    for (BaseCard* c : marked_)
+        for (const char* m : {DoubleMarker, UncoverMarker, TrashCanMarker})
+            while (c->HasMarker(m)) RemoveMarker(c, m);
+    for (BaseCard* c : uncovered_)
+        if (!c->wild) c->SetWild(true);
+    marked_.clear();
+    uncovered_.clear();
 }
 
 void CardChoiceMaster::ResetOnlyCardMas() {

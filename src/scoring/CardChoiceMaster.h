@@ -110,6 +110,9 @@ public:
     void ResetCards();
     void ResetOnlyCardMas();
     void ClearOutlines();
+    // The word goes back to Main: outlines off, the markers the choices added removed, and
+    // uncovered cards wild again as they were played.
+    void UndoChoices();
 
     // Not wild, and its genre combination (if it has one) holds.
     bool IsLive(const ScoringEffect& e) const;
@@ -129,4 +132,6 @@ private:
     void RemoveMarker(BaseCard* card, const char* marker);
     void Outline(BaseCard* card, bool on);
     PlayerBase* romanceWaiting_ = nullptr;  // the seat whose reshuffle a romance waits on
+    std::vector<BaseCard*> marked_;     // cards given a marker by a choice
+    std::vector<BaseCard*> uncovered_;  // cards an uncover made non-wild
 };

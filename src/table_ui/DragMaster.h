@@ -1,8 +1,12 @@
 #pragma once
+#include <functional>
+
 #include "platform/Behaviour.h"
 #include "platform/Vec.h"
 
 class IDraggable;
+class BaseCard;
+class HandHolder;
 
 // Moves a dragged card under the pointer, lets its row reorder around it, and turns drags into
 // clicks: in rows with clickOnDragPastThreshold while the card is held (pulled up from the hand
@@ -25,4 +29,11 @@ public:
     void FinishDrag(IDraggable* b, vm::Vec3 start, vm::Vec3 current);
 
     void FixedUpdate() override;
+
+    // Told where a card was let go (world position), after its row settled it; the table uses it to
+    // take back a word card dropped outside the word.
+    std::function<void(BaseCard*, vm::Vec3)> dropped;
+
+private:
+    void EnterUnderPointer(BaseCard* card, HandHolder* from, vm::Vec3 current);
 };

@@ -170,6 +170,11 @@ void ReplayShower::BuildTurnScreen(TurnMaster* tm) {
     currentPlayerHand = MakeRow(p, "PreviousWord", {0, -140, 0}, 1000, 0.7f);
     playerTurnContinue->localPosition = {0, -280, 0};
     previousWordText->SetActive(false);
+    // Why the last turn ended, when it ended by itself, right above the button.
+    if (tm->turnEndNoteText) {
+        tm->turnEndNoteText->localPosition = {0, -212, 0};
+        tm->turnEndNoteText->fontSize = 28;
+    }
 }
 
 PlayerBase* ReplayShower::Seat(int id) {
@@ -191,6 +196,10 @@ void ReplayShower::ShowPlayerTurn(PlayerBase* seat, const std::string& text, con
     SetSeatPictures(playerTurnBackground, playerTurnIcon, seat, seat->ID);
     playerTurnText->text = text;
     turnText->text = "Turn: " + std::to_string((GameMaster::instance ? GameMaster::instance->turnCount : 0) + 1);
+    if (TurnMaster* tm = TurnMaster::instance; tm && tm->turnEndNoteText) {
+        tm->turnEndNoteText->text = tm->turnEndNote;
+        tm->turnEndNoteText->SetActive(!tm->turnEndNote.empty());
+    }
     playerScoreTrack->SetMarker(EndGameRules::PrestigeFraction(seat));
     playerScoreTrack->SetValue(seat->playerStats->victoryPoints);
     if (ReplayMaster* rm = ReplayMaster::instance) {

@@ -1,10 +1,9 @@
 #include "table_ui/ScoreOverlay.h"
 
-#include <algorithm>
-
 #include "cards/BaseCard.h"
 #include "cards/PlayerDeck.h"
 #include "game/GameMaster.h"
+#include "game/InkManager.h"
 #include "game/Game_Rules.h"
 #include "game/PlayerBase.h"
 #include "game/SoundCue.h"
@@ -87,21 +86,12 @@ void ScoreOverlay::ShowDeck(int pos) {
 void ScoreOverlay::ShowSeatDeck(PlayerBase* p) {
     MassCardDisplayer* view = MassCardDisplayer::instance;
     if (!p || !view || !p->playerDeck) return;
-    // The draw pile in letter order, so the view does not give away what comes next (and the
-    // game's own random generator is left alone); face up while it is shown.
+    // The browser shows them face up in letter order, so the view does not give away what comes
+    // next, and turns the draw pile face down again when it closes.
     std::vector<BaseCard*> cards = p->playerDeck->deckList;
-    std::stable_sort(cards.begin(), cards.end(),
-                     [](const BaseCard* a, const BaseCard* b) { return a->letter < b->letter; });
-    std::vector<BaseCard*> faceDown;
-    for (BaseCard* c : cards)
-        if (!c->faceUp) {
-            c->ShowFace(true);
-            faceDown.push_back(c);
-        }
     cards.insert(cards.end(), p->playerDeck->discardList.begin(), p->playerDeck->discardList.end());
     PlayerDeck* deck = p->playerDeck.get();
-    view->Show(cards, p->GetPlayerString() + " Deck", [deck, faceDown] {
-        for (BaseCard* c : faceDown) c->ShowFace(false);
-        deck->CancelDisplayingCards();
-    });
+    const InkManager* ink = p->inkManager.get();
+    view->DisplayCards(cards, [deck] { deck->CancelDisplayingCards(); }, p->GetPlayerString() + " Deck",
+                       ink ? ink->inkCount : -1, ink ? ink->inkRemoverCount : -1);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <span>
 #include <string_view>
 
 #include "cards/BaseCard.h"
@@ -73,7 +74,7 @@ constexpr std::array<std::string_view, 42> kTexts{
 // Steps that show the next pointer picture with their text.
 constexpr std::array<int, 7> kWithImage{7, 8, 10, 14, 24, 32, 39};
 
-SaveCard Card(const char* id, int owner, SaveCardPositions pos) { return SaveCard{std::string(id), owner, pos, false}; }
+SaveCard Card(const char* id, SaveCardPositions pos) { return SaveCard{std::string(id), 0, pos, false}; }
 }  // namespace
 
 TutorialMaster::TutorialMaster() { instnace = this; }
@@ -95,12 +96,12 @@ std::shared_ptr<SaveGame> TutorialMaster::GetTutorialSave() {
     p.ink = SaveInk{0, 0};
     p.stats = SaveStats{0, 0, 0};
     for (const char* id : {"B0", "B4", "B2", "B5", "B18", "B6", "B7", "B1", "B10", "B3"})
-        p.cards.push_back(Card(id, 0, SaveCardPositions::Deck));
+        p.cards.push_back(Card(id, SaveCardPositions::Deck));
     g->players.push_back(std::move(p));
 
     SaveDeck deck;
     for (const char* id : {"Adventure0", "Romance69", "Mystery83", "Adventure12", "Horror124", "Adventure19", "Mystery100"})
-        deck.cards.push_back(Card(id, 0, SaveCardPositions::Hand));
+        deck.cards.push_back(Card(id, SaveCardPositions::Hand));
     deck.deckIDs = std::vector<std::string>{"Mystery71", "Romance54", "Horror120"};
     deck.sweptIDs = std::vector<std::string>{};
     g->deck = std::move(deck);
@@ -243,6 +244,18 @@ void TutorialMaster::HandWildsOff() {
     for (BaseCard* c : player->handMaster->hand) c->DisableWild(true);
 }
 
+void TutorialMaster::AcceptOnly(const std::string& word) {
+    vm::DictMaster* dict = vm::DictMaster::instnace;
+    if (!dict || tutorialDict.empty()) return;
+    const auto list = vm::DictMaster::Parse(tutorialDict);
+    if (!list->lookup.contains(word)) {
+        vm::Log::Error("TutorialMaster: the tutorial's word list lacks \"" + word + "\"; it stays whole");
+        return;
+    }
+    const std::string only = word + ",";
+    dict->LoadDict(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(only.data()), only.size()));
+}
+
 void TutorialMaster::Allow(const std::string& id) {
     if (DeckMaster::instance) DeckMaster::instance->allowedCardsToBuy.push_back(id);
 }
@@ -291,7 +304,10 @@ void TutorialMaster::BuildSteps() {
              }};
     on[6] = {tap, clear, [this] { ArrowOn("Adventure0", 70, -100, 40); }};
     on[7] = {tap, clear};
-    on[8] = {[this, guarded] {
+    // A word step takes only its word: another word from the same cards would leave too few
+    // coins for the purchase and the ink that follow, and the turn cannot be ended by hand.
+    on[8] = {[this] { AcceptOnly("brain"); },
+             [this, guarded] {
         if (PlayerAreaMaster* pam = PlayerAreaMaster::instance)
             pam->WordApproved.AddOnce(guarded([this] { WordSubmitted(); }), this, "WordSubmitted");
     }};
@@ -323,7 +339,8 @@ void TutorialMaster::BuildSteps() {
                   if (player && player->handMaster->hand.size() > 3) Arrow(player->handMaster->hand[3], 44, 130, 180);
               }};
     on[19] = {tap, clear};
-    // 20: advances on the word subscription of step 8.
+    // 20 and 34 advance on the word subscription of step 8.
+    on[20] = {[this] { AcceptOnly("tales"); }};
     on[21] = {tap};
     on[22] = {[this] { Allow("Adventure12"); }, showOffer, [this] { ArrowOnOffer(3, 0, 110, 180); }};
     on[23] = {tap, clear};
@@ -375,10 +392,11 @@ void TutorialMaster::BuildSteps() {
                   if (player) player->playerDeck->SetCustomCardDrawnNext("Adventure12");
               }};
     on[33] = {tap};
-    // 34: advances on the word subscription of step 8.
+    on[34] = {[this] { AcceptOnly("strain"); }};
     on[35] = {[this] { Allow("Adventure0"); }, [this] { ArrowOn("Adventure0", 0, 110, 180); }};
     on[36] = {tap, clear};
-    on[37] = {tap, [this] { ArrowOn("Adventure12", 22, 112, 180); }};
+    // The box makes way for the arrow over the play area.
+    on[37] = {tap, [this] { ArrowOn("Adventure12", 22, 112, 180); }, box(1)};
     on[38] = {tap};
     on[39] = {[this, guarded] {
                   if (PersistentCardManager* pcm = PersistentCardManager::instance)

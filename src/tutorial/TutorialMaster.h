@@ -89,6 +89,8 @@ private:
     void ArrowOnOffer(size_t slot, float dx, float dy, float a);
     void HandWildsOff();
     void Allow(const std::string& id);
+    // Narrows the dictionary to that one word of the tutorial's list.
+    void AcceptOnly(const std::string& word);
     BaseCard* FindOwnCard(const std::string& id) const;
     bool zoomSubscribed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -134,14 +134,17 @@ bool DictMaster::CheckWord(std::string s) {
     bool fits = ToListForm(s, lower, latin1);
     if (hardcoreEnabled && std::find(hardcoreWords.begin(), hardcoreWords.end(), lower) != hardcoreWords.end()) {
         if (hardCoreTextFlash) hardCoreTextFlash->Show();
+        lastRefusal = Refusal::AlreadyPlayed;
         return false;
     }
     if (fits && list_->lookup.contains(latin1)) {
         Log::Info("Word: " + lower + " Approved");
         if (hardcoreEnabled) hardcoreWords.push_back(lower);
+        lastRefusal = Refusal::None;
         return true;
     }
     Log::Info("Word: " + lower + " Denied");
+    lastRefusal = Refusal::NotInDictionary;
     return false;
 }
 

@@ -30,6 +30,9 @@ public:
     void LoadDict(std::span<const uint8_t> asset);
     // Logs the check, lower-cases, applies the hardcore rule, then looks the word up.
     bool CheckWord(std::string s);
+    // Why the last check refused its word, so the table can tell the player.
+    enum class Refusal { None, NotInDictionary, AlreadyPlayed };
+    Refusal lastRefusal = Refusal::None;
     // Whether the list holds the word as written, without logging or the hardcore rule.
     bool Contains(std::string_view word) const { return list_ && list_->lookup.count(word) > 0; }
 

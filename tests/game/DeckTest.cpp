@@ -125,7 +125,8 @@ TEST_P(PileViews, RefuseInEndAndScoreAndWhenEmpty) {
              c.emptyDiscard ? std::vector<std::string>{} : std::vector<std::string>{"B3"});
     EXPECT_EQ(p->playerDeck->discardButton->interactable, !c.emptyDiscard);
     std::vector<std::string> shown;
-    p->playerDeck->showCardBrowser = [&](const std::vector<BaseCard*>& cards, const std::string& title) {
+    p->playerDeck->showCardBrowser = [&](const std::vector<BaseCard*>& cards, const std::string& title,
+                                         std::function<void()>) {
         shown.push_back(title + ":" + std::to_string(cards.size()));
     };
     p->currentPhase = c.phase;

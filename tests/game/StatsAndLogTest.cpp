@@ -140,14 +140,24 @@ TEST_F(TableTest, GameLogBlocksStackInTheirScrollViewWithTheNewestInView) {
     StartTable(31);
     LogMaster& log = *logMaster;
     ASSERT_NE(log.scrollView, nullptr);
-    for (int i = 1; i <= 23; ++i) log.AddLog("line " + std::to_string(i));
+    for (int i = 1; i <= 40; ++i) log.AddLog("line " + std::to_string(i));
     ASSERT_EQ(log.blocks.size(), 2u);
-    const float h = log.blocks[0]->size.y;
-    EXPECT_FLOAT_EQ(log.scrollView->contentHeight, 2 * h);
-    // One block height apart instead of drawn over each other; the newest fills the view.
-    EXPECT_NEAR(log.blocks[0]->position().y - log.blocks[1]->position().y, h, 0.01f);
-    EXPECT_NEAR(log.blocks[1]->position().y, log.scrollView->position().y, 0.01f);
-    // Scrolled back to the top, the first block is the one in view.
+    const vm::Label& first = *log.blocks[0];
+    const vm::Label& newest = *log.blocks[1];
+    ASSERT_GT(first.size.y + newest.size.y, log.scrollView->size.y) << "more lines than the view holds";
+    // Each block as tall as its lines (22 and 18), stacked without a gap or an overlap.
+    EXPECT_NEAR(first.size.y / newest.size.y, 22.0f / 18.0f, 0.02f);
+    EXPECT_FLOAT_EQ(log.scrollView->contentHeight, first.size.y + newest.size.y);
+    EXPECT_NEAR(first.position().y - first.size.y / 2, newest.position().y + newest.size.y / 2, 0.01f);
+    // The newest line sits at the bottom of the view, the lines before it, of the first block,
+    // right above: starting a block does not empty the panel.
+    const vm::ScrollView& view = *log.scrollView;
+    const float viewBottom = view.position().y - view.size.y / 2, viewTop = view.position().y + view.size.y / 2;
+    EXPECT_NEAR(newest.position().y - newest.size.y / 2, viewBottom, 0.01f);
+    const float firstBottom = first.position().y - first.size.y / 2;
+    EXPECT_GT(firstBottom, viewBottom);
+    EXPECT_LT(firstBottom, viewTop);
+    // Scrolled back to the top, the first block's first line is in view.
     log.scrollView->SetScroll(0);
-    EXPECT_NEAR(log.blocks[0]->position().y, log.scrollView->position().y, 0.01f);
+    EXPECT_NEAR(first.position().y + first.size.y / 2, viewTop, 0.01f);
 }

@@ -78,7 +78,7 @@ TEST(ReplayScreens, TurnScreenReplayScoresAndEndOfGame) {
     EXPECT_TRUE(MassCardDisplayer::instance->Showing());
     EXPECT_EQ(MassCardDisplayer::instance->titleText->text, GameMaster::instance->allPlayers[0]->GetPlayerString() + " Deck");
     Shot(renderer, "score_overlay_cards.png");
-    MassCardDisplayer::instance->Close();
+    MassCardDisplayer::instance->Clear();
     ScoreOverlay::instance->ClearOverlay();
 
     game.beforeTurn = nullptr;

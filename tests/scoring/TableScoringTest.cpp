@@ -184,3 +184,65 @@ TEST_F(TableScoring, InkGainsAndTheHorrorSpecialReachTheSeatsInk) {
     EXPECT_EQ(seat->inkManager->inkRemoverCount, 2);
     EXPECT_EQ(other->inkManager->inkCount, 1);
 }
+
+TEST_F(TableScoring, UndoAfterADoubleShowsTheWordsOwnPreviewAndKeepsWildBadges) {
+    BaseCard* d = Play("D", {{CardEffectEnum::Double, 0}});
+    BaseCard* o = Play("O", {{CardEffectEnum::Coin, 2}});
+    BaseCard* w = Play("X", {{CardEffectEnum::Coin, 1}});
+    w->DisableWildChange(false);
+    w->SetWild(true);
+    w->SetWildLetter("g");
+    ASSERT_EQ(PlayerAreaMaster::instance->GetWord(), "DOG");
+    PlayerAreaMaster::instance->RecalulateMoney();
+    const std::string before = seat->playerStats->moneyText->text;
+    ASSERT_EQ(before, "2");  // the wild card gives up its cent
+    PlayerAreaMaster::instance->SubmitWord();
+    ASSERT_EQ(seat->currentPhase, PlayerPhases::Choices);
+    Tap(d);
+    AdjcentCardOverlay::instance->Clicked(o);
+    AdjcentCardOverlay::instance->Confirm();
+    vm::Engine::Get().Step(5);
+    EXPECT_EQ(seat->playerStats->moneyText->text, "4");  // the doubled preview
+
+    PlayerAreaMaster::instance->undoButton->Click();
+    ASSERT_EQ(seat->currentPhase, PlayerPhases::Main);
+    EXPECT_EQ(seat->playerStats->moneyText->text, before);
+    EXPECT_FALSE(o->HasMarker(CardChoiceMaster::DoubleMarker));
+    EXPECT_TRUE(w->wild);
+    EXPECT_TRUE(w->HasMarker("letter:X"));
+    // The wild card sent back to the hand: non-wild there, and the word's preview follows.
+    w->cardMas->Clicked(w);
+    EXPECT_TRUE(seat->handMaster->Contains(w));
+    EXPECT_FALSE(w->HasMarker(CardChoiceMaster::DoubleMarker));
+    // Played again, it can be made wild again and shows its badge.
+    seat->handMaster->Clicked(w);
+    w->SetWild();
+    EXPECT_TRUE(w->wild);
+    EXPECT_TRUE(w->HasMarker("letter:X"));
+}
+
+TEST_F(TableScoring, UndoAfterAnUncoverMakesTheCardWildAgain) {
+    BaseCard* u = Play("C", {{CardEffectEnum::Uncover, 0}});
+    BaseCard* w = Play("X", {{CardEffectEnum::Coin, 2}});
+    Play("T", {{CardEffectEnum::Coin, 1}});
+    w->DisableWildChange(false);
+    w->SetWild(true);
+    w->SetWildLetter("a");
+    ASSERT_EQ(PlayerAreaMaster::instance->GetWord(), "CAT");
+    PlayerAreaMaster::instance->SubmitWord();
+    ASSERT_EQ(seat->currentPhase, PlayerPhases::Choices);
+    Tap(u);
+    ASSERT_TRUE(AdjcentCardOverlay::instance->Showing());
+    AdjcentCardOverlay::instance->Clicked(w);
+    AdjcentCardOverlay::instance->Confirm();
+    vm::Engine::Get().Step(5);
+    ASSERT_FALSE(w->wild);
+    EXPECT_EQ(seat->playerStats->moneyText->text, "3");
+
+    PlayerAreaMaster::instance->undoButton->Click();
+    EXPECT_TRUE(w->wild);
+    EXPECT_TRUE(w->HasMarker("letter:X"));
+    EXPECT_FALSE(w->HasMarker(CardChoiceMaster::UncoverMarker));
+    EXPECT_EQ(PlayerAreaMaster::instance->GetWord(), "CAT");
+    EXPECT_EQ(seat->playerStats->moneyText->text, "1");
+}

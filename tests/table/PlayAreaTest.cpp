@@ -4,6 +4,8 @@
 #include "platform/Label.h"
 #include "words/DictMaster.h"
 #include "words/HardCoreTextFlash.h"
+#include "game/InkManager.h"
+#include "table_ui/PromptTextMaster.h"
 
 namespace {
 using T = CardThemes;
@@ -73,6 +75,10 @@ TEST_F(PlayArea, AnUnknownWordIsRefusedAndNothingMoves) {
     EXPECT_EQ(Seat()->currentPhase, PlayerPhases::Main);
     EXPECT_FALSE(Area().handHolder->disableDrag);
     EXPECT_FALSE(GameLogHas("played word"));
+    // The prompt line says why, until the word changes.
+    EXPECT_EQ(PromptTextMaster::instance->Text(), "\"QXZ\" is not in the dictionary");
+    Area().Clicked(Area().heldList.back());
+    EXPECT_EQ(PromptTextMaster::instance->Text(), "");
 }
 
 TEST_F(PlayArea, HardcoreRefusesAWordPlayedBefore) {
@@ -83,6 +89,36 @@ TEST_F(PlayArea, HardcoreRefusesAWordPlayedBefore) {
     Area().SubmitWord();
     EXPECT_EQ(Seat()->currentPhase, PlayerPhases::Main);
     EXPECT_TRUE(Find<vm::Label>("HardCoreText")->activeSelf());
+    EXPECT_EQ(PromptTextMaster::instance->Text(), "\"CAT\" was already played in this game (hardcore rule)");
+}
+
+TEST_F(PlayArea, SpendingTheLastCoinOnInkEndsTheTurnAndSaysSo) {
+    PlayerBase* me = Seat();
+    EnterBuy(1);
+    me->inkManager->BuyInk();
+    EXPECT_EQ(me->currentPhase, PlayerPhases::End);
+    const std::string note = me->playerName + "'s turn ended: no coins left to spend.";
+    EXPECT_EQ(PromptTextMaster::instance->Text(), note);
+    // The purchase is logged before the turn's end.
+    const auto log = GameLog();
+    auto ink = std::find(log.begin(), log.end(), me->GetPlayerString() + " bought Ink");
+    auto end = std::find(log.begin(), log.end(), me->GetPlayerString() + "End Turn");
+    ASSERT_NE(ink, log.end());
+    ASSERT_NE(end, log.end());
+    EXPECT_LT(ink, end);
+    // The next seat's turn-start screen says why the turn ended; its turn clears the note.
+    Settle(120);
+    auto* noteText = Find<vm::Label>("TurnEndNote");
+    ASSERT_TRUE(noteText->activeInHierarchy());
+    EXPECT_EQ(noteText->text, note);
+    Find<vm::Button>("TurnStartButton")->Click();
+    Settle();
+    if (auto* skip = Find<vm::Button>("ReplaySkipButton"); skip && skip->activeInHierarchy()) skip->Click();
+    Settle();
+    EXPECT_NE(Seat(), me);
+    EXPECT_EQ(Seat()->currentPhase, PlayerPhases::Main);
+    EXPECT_TRUE(TurnMaster::instance->turnEndNote.empty());
+    EXPECT_EQ(PromptTextMaster::instance->Text(), "");
 }
 
 struct TapCase {

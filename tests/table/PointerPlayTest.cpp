@@ -189,6 +189,62 @@ TEST_P(PointerTable, TapToBuyAsksFirstAndTheSweepButtonSweeps) {
     EXPECT_EQ(Seat()->playerStats->currentMoney, 2);
 }
 
+TEST_P(PointerTable, AHandCardDroppedOnTheLeftHalfOfAWordCardGoesBeforeIt) {
+    // Onto the left half of each card of the word "CAT" in turn.
+    const char* expected[] = {"SCAT", "CSAT", "CAST"};
+    for (int k = 0; k < 3; ++k) {
+        auto hand = Hand("CATS");
+        Area().ClearCards();
+        for (BaseCard* c : {hand[0], hand[1], hand[2]}) {
+            Seat()->handMaster->Clicked(c);
+            Settle(30);
+        }
+        ASSERT_EQ(Area().GetWord(), "CAT");
+        BaseCard* on = hand[static_cast<size_t>(k)];
+        BaseCard* s = hand[3];
+        // Pulled up into the word, which makes room, then let go over the card's left half.
+        pointer.Press(At(s));
+        pointer.Glide(At(s) + vm::Vec2{0, 200}, 6);
+        pointer.Hold(20);
+        pointer.Glide(At(on) - vm::Vec2{on->size.x * 0.3f, 0}, 10);
+        pointer.Hold(3);
+        Lift();
+        EXPECT_EQ(Area().GetWord(), expected[k]) << k;
+    }
+}
+
+TEST_P(PointerTable, ACardPulledStraightUpJoinsTheWordWhereItIsLetGoNotAtTheEnd) {
+    auto hand = Hand("CATSO");
+    for (BaseCard* c : {hand[0], hand[1], hand[2]}) {
+        Seat()->handMaster->Clicked(c);
+        Settle(30);
+    }
+    BaseCard* s = hand[3];
+    // Among the word's cards as they lie before it arrives.
+    size_t before = 0;
+    for (BaseCard* c : Area().handHolder->GetAllCards())
+        if (At(c).x < At(s).x) ++before;
+    ASSERT_LT(before, 3u) << "the hand card should lie under the word, not right of it";
+    pointer.Press(At(s));
+    pointer.Glide(At(s) + vm::Vec2{0, 330}, 10);
+    Lift();
+    std::string word = "CAT";
+    word.insert(before, "S");
+    EXPECT_EQ(Area().GetWord(), word);
+}
+
+TEST_P(PointerTable, AHandCardDroppedOnTheOfferRowGoesBackToTheHand) {
+    auto hand = Hand("CAT");
+    BaseCard* c = hand[0];
+    pointer.Press(At(c));
+    pointer.Glide(At(Deck().GetAllDisplayedCards()[3]), 24);
+    pointer.Hold(3);
+    Lift();
+    EXPECT_TRUE(Area().heldList.empty());
+    EXPECT_TRUE(Seat()->handMaster->Contains(c));
+    EXPECT_EQ(c->parent(), Seat()->handMaster->holder);
+}
+
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, PointerTable, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Touch" : "Mouse"; });
 

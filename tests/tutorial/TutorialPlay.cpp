@@ -277,6 +277,11 @@ void TutorialPlay::Run() {
     EXPECT_FALSE(ZoomOverlay::instance->Showing());
     EXPECT_FALSE(drive.MakeWild(You()->playerDeck->FindCard("B0"), 'E'));
     EXPECT_EQ(Script().stepShown, 8);
+    // Only the word the text asks for: "bran" is a word, but leaves too little for the purchase.
+    Lay("B18 B5 B0 B4");
+    drive.TapNode(Area().submitButton, 60);
+    EXPECT_EQ(Script().stepShown, 8);
+    EXPECT_EQ(You()->currentPhase, PlayerPhases::Main);
     Lay("B18 B5 B0 B2 B4");
     drive.TapNode(Area().submitButton, 60);
     Expect(9);
@@ -338,7 +343,6 @@ void TutorialPlay::Run() {
     Expect(20);
     EXPECT_FALSE(drive.MakeWild(Hand("B6"), 'A'));
     EXPECT_FALSE(WildOverlayMaster::instance->Showing());
-    Lay("B7 B10 B3 B1 B6");
     // The letter chooser opens above the text box, which steps aside until a letter is picked.
     BaseCard* d = You()->playerDeck->FindCard("B10");
     ASSERT_TRUE(drive.TapNode(d->wildButton, 30));
@@ -349,6 +353,10 @@ void TutorialPlay::Run() {
     EXPECT_FALSE(WildOverlayMaster::instance->Showing());
     EXPECT_TRUE(TutorialUI::instance->box->activeInHierarchy());
     EXPECT_EQ(d->WordLetter(), "A");
+    Lay("B7 B10 B3 B1");  // "tale" would leave no coin for the ink
+    drive.TapNode(Area().submitButton, 60);
+    EXPECT_EQ(Script().stepShown, 20);
+    Lay("B7 B10 B3 B1 B6");
     drive.TapNode(Area().submitButton, 60);
     Expect(21);
     drive.Settle(120);
@@ -420,6 +428,9 @@ void TutorialPlay::Run() {
     TapThrough(33);
     Expect(34);
     EXPECT_FALSE(drive.MakeWild(classic, 'S'));  // a card drawn with ink stays as it is
+    Lay("B7 B5 B0 Adventure12 Adventure19");  // "train" is not the word asked for
+    drive.TapNode(Area().submitButton, 60);
+    EXPECT_EQ(Script().stepShown, 34);
     Lay("B6 B7 B5 B0 Adventure12 Adventure19");
     drive.TapNode(Area().submitButton, 60);
     Expect(35);
@@ -433,6 +444,7 @@ void TutorialPlay::Run() {
     TapThrough(36);
     Expect(37);
     EXPECT_EQ(Arrowed(), std::vector<std::string>{"Adventure12"});
+    EXPECT_EQ(TutorialUI::instance->box->localPosition, TutorialUI::instance->boxPos.at(1));
     vm::Button* classicsButton = TableDriver::FindButton("ClassicsButton");
     ASSERT_TRUE(TableDriver::OnScreen(classicsButton));
     drive.TapNode(classicsButton, 30);  // not yet: the view stays shut, the tap moves on
