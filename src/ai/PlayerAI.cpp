@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "ai/AIBuying.h"
 #include "ai/AIDeck.h"
@@ -176,6 +177,11 @@ void PlayerAI::SpellWord() {
     auto clearWild = [&candidates] {
         for (BaseCard* c : candidates) c->wild = false;
     };
+    // Words that differ only in what their wild cards stand for lay out the same cards in the same
+    // order and score alike (an estimate changes nothing but wild flags, cleared for every word),
+    // so each such layout is made and scored once: the letters of the real positions, wilds as 0.
+    std::unordered_map<std::string, std::optional<AIScoring::AIScoreStats>> scored;
+    std::string pattern;
     for (const vm::AIWordLookup::WordInfo& info : infos) {
         clearWild();
         if (hardcore) {
@@ -184,9 +190,21 @@ void PlayerAI::SpellWord() {
             if (std::find(dict->hardcoreWords.begin(), dict->hardcoreWords.end(), w) != dict->hardcoreWords.end())
                 continue;
         }
-        std::optional<std::vector<BaseCard*>> layout = WordToCardLayout(candidates, &info, false);
-        if (!layout) continue;
-        const AIScoring::AIScoreStats stats = score->ScoreHand(*layout, focusPoints, false);
+        pattern.clear();
+        for (size_t k = 0; k < info.letters.size(); ++k) {
+            if (k < info.wild.size() && info.wild[k])
+                pattern += '\0';
+            else
+                pattern += info.letters[k];
+            pattern += '\x1f';
+        }
+        auto [known, fresh] = scored.try_emplace(pattern);
+        if (fresh) {
+            std::optional<std::vector<BaseCard*>> layout = WordToCardLayout(candidates, &info, false);
+            if (layout) known->second = score->ScoreHand(*layout, focusPoints, false);
+        }
+        if (!known->second) continue;
+        const AIScoring::AIScoreStats stats = *known->second;
         const float value = stats.GetScore(p, prestiegeNumber);
         if (topScore && !(value > best)) continue;
         topScore = stats;

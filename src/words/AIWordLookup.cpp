@@ -76,7 +76,11 @@ struct Collected {
         info.letters.reserve(w.length);
         info.wild.reserve(w.length);
         for (std::size_t k = w.start; k < w.start + w.length; ++k) {
-            info.letters.push_back(ToUtf8(std::u16string_view(&letters[k], 1)));
+            const char16_t l = letters[k];
+            if (l < 0x80)
+                info.letters.emplace_back(1, static_cast<char>(l));
+            else
+                info.letters.push_back(ToUtf8(std::u16string_view(&letters[k], 1)));
             info.wild.push_back(wild[k] != 0);
         }
         return info;

@@ -78,6 +78,7 @@ struct Search {
             first.push_back(l.empty() ? u'\0' : l[0]);
             multi.push_back(l.size() > 1);
             if (!wide && first[i] != u'\0') Bucket(first[i]) |= uint64_t{1} << i;
+            if (!wide && Plain(first[i])) freeSet |= 1u << (first[i] - u'a');
             if (!distinct) continue;
             for (std::size_t j = i; j-- > 0;)
                 if (cards[j]->Letters() == l) {
@@ -110,13 +111,21 @@ struct Search {
     uint64_t& Bucket(char16_t l) { return byLetter[l >= u'a' && l <= u'z' ? l - u'a' : 26]; }
     uint64_t Bucket(char16_t l) const { return byLetter[l >= u'a' && l <= u'z' ? l - u'a' : 26]; }
 
+    // The letters a-z that some free card starts with, kept up as cards are taken and given back.
+    uint32_t freeSet = 0;
+    static bool Plain(char16_t l) { return l >= u'a' && l <= u'z'; }
+
     void Take(std::size_t i) {
         masked[i] = 1;
-        if (!wide) used |= uint64_t{1} << i;
+        if (wide) return;
+        used |= uint64_t{1} << i;
+        if (Plain(first[i]) && (Bucket(first[i]) & ~used) == 0) freeSet &= ~(1u << (first[i] - u'a'));
     }
     void Give(std::size_t i) {
         masked[i] = 0;
-        if (!wide) used &= ~(uint64_t{1} << i);
+        if (wide) return;
+        used &= ~(uint64_t{1} << i);
+        if (Plain(first[i])) freeSet |= 1u << (first[i] - u'a');
     }
 
     // Calls f(i) for each free card that may start with `letter`, lower index first.
@@ -174,6 +183,11 @@ struct Search {
     };
     Free FreeLetters() const {
         Free f;
+        if (!wide && (byLetter[26] & ~used) == 0) {
+            f.set = freeSet;
+            f.last = freeSet ? static_cast<char16_t>(u'a' + 31 - std::countl_zero(freeSet)) : u'\0';
+            return f;
+        }
         for (std::size_t i = 0; i < first.size(); ++i) {
             if (masked[i]) continue;
             f.last = std::max(f.last, first[i]);
@@ -230,6 +244,23 @@ struct Search {
         return std::min(Reach(real, wildsUsed, p), real + walk.Height(node));
     }
 
+    // Plays each free card that fits at child `c` in turn and calls then(node after its letters)
+    // with the card on the path; `last` is the free cards' highest first letter.
+    template <class Then>
+    void PlayEach(const Ref& c, char16_t letter, char16_t last, Then&& then) {
+        if (letter > last || !AnyFree(letter)) return;
+        EachFree(letter, [&](std::size_t i) {
+            if (Skip(i)) return;
+            Ref next = Play(i, c, letter);
+            if (!next) return;
+            Take(i);
+            path.emplace_back(cards[i]);
+            then(next);
+            path.pop_back();
+            Give(i);
+        });
+    }
+
     void Run(const Ref& node, int wildsUsed, int real) {
         const int n = static_cast<int>(cards.size());
         const int p = static_cast<int>(path.size());
@@ -242,18 +273,7 @@ struct Search {
             // Once wilds are not worth it they never become so again (the best only grows).
             auto wildWorth = [&] { return Worth(real, wildsUsed + 1, p + 1); };
             EachChild(node, free, wildWorth, [&](const Ref& c, char16_t letter) {
-                if (letter <= last && AnyFree(letter)) {
-                    EachFree(letter, [&](std::size_t i) {
-                        if (Skip(i)) return;
-                        Ref next = Play(i, c, letter);
-                        if (!next) return;
-                        Take(i);
-                        path.emplace_back(cards[i]);
-                        Run(next, wildsUsed, real + 1);
-                        path.pop_back();
-                        Give(i);
-                    });
-                }
+                PlayEach(c, letter, last, [&](const Ref& next) { Run(next, wildsUsed, real + 1); });
                 if (!wildWorth()) return;
                 path.emplace_back(letter);
                 Run(c, wildsUsed + 1, real);
@@ -284,18 +304,7 @@ struct Search {
         const Free free = FreeLetters();
         const char16_t last = free.last;
         EachChild(node, free, [wild] { return wild; }, [&](const Ref& c, char16_t letter) {
-            if (letter <= last && AnyFree(letter)) {
-                EachFree(letter, [&](std::size_t i) {
-                    if (Skip(i)) return;
-                    Ref next = Play(i, c, letter);
-                    if (!next) return;
-                    Take(i);
-                    path.emplace_back(cards[i]);
-                    most = std::max(most, BestWith(next, wildsUsed, real + 1, maxWilds));
-                    path.pop_back();
-                    Give(i);
-                });
-            }
+            PlayEach(c, letter, last, [&](const Ref& next) { most = std::max(most, BestWith(next, wildsUsed, real + 1, maxWilds)); });
             if (wild) {
                 path.emplace_back(letter);
                 most = std::max(most, BestWith(c, wildsUsed + 1, real, maxWilds));
