@@ -140,6 +140,7 @@ void InternetGameMAster::Logout() {
 
 void InternetGameMAster::Update() {
     if (!running_ || !LoginMaster::login) return;
+    if (hooks.refreshPaused && hooks.refreshPaused()) return;
     if (currentRefreshTime <= 0) GetOpenGames();
     currentRefreshTime -= static_cast<float>(vm::Time::deltaTime);
 }

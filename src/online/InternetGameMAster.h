@@ -78,6 +78,9 @@ public:
         std::function<void()> showLoading, hideLoading;
         std::function<void(const std::string&)> loadScene;
         std::function<void(const std::string&)> message;  // a line for the player (the info line)
+        // True while a panel over the lists is open (creating a game, friends): the automatic
+        // refresh waits, so its loading panel never covers what the player is doing.
+        std::function<bool()> refreshPaused;
     } hooks;
 
     InternetGameMAster();

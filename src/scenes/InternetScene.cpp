@@ -197,6 +197,8 @@ void InternetScene::Build(Scene& scene) {
     blockOk->onClick.Add([fm] { fm->BlockUser(); });
     blockCancel->onClick.Add([fm] { fm->HideBlock(); });
 
+    igm->hooks.refreshPaused = [creator, fshade] { return creator->parent->activeSelf() || fshade->activeSelf(); };
+
     auto* changeAvatar = scene.Make<InternetChangeAvatar>();
     changeAvatar->picture = lm->accountAvatar;
     changeAvatar->hooks.chooseAvatar = lm->hooks.chooseAvatar;

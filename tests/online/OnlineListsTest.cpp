@@ -274,3 +274,26 @@ TEST_F(OnlineLists, SixSeatsSendFive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OnlineLists, TheAutomaticRefreshWaitsWhileAPanelIsOpen) {
+    igm.refreshTime = 30;
+    igm.SetupAllGames();
+    EXPECT_TRUE(rec.shown);
+    EXPECT_EQ(vm::HttpClient::PendingCount(), 3u) << "the three lists at once";
+    EXPECT_FLOAT_EQ(igm.currentRefreshTime, 30);
+    bool panelOpen = true;
+    igm.hooks.refreshPaused = [&] { return panelOpen; };
+    igm.currentRefreshTime = 0;
+    igm.Update();
+    EXPECT_EQ(vm::HttpClient::PendingCount(), 3u);
+    panelOpen = false;
+    igm.Update();
+    EXPECT_EQ(vm::HttpClient::PendingCount(), 6u);
+    igm.Logout();
+    EXPECT_FALSE(rec.shown);
+    EXPECT_EQ(vm::HttpClient::PendingCount(), 0u) << "signing out stops the lists' requests";
+}
+
+}  // namespace
