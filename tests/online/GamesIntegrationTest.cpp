@@ -504,15 +504,20 @@ TEST_F(GamesIntegration, TwoClientsPlayAWholeGameWithAComputerSeat) {
         ASSERT_TRUE(WaitFor([&] { return end->tracks[1]->addFriendButton->activeSelf(); }, 20));
         EXPECT_FALSE(end->tracks[0]->addFriendButton->activeSelf());
     }
+    // Ann leaves the game from the table (the leave call of the game's end) ...
+    ASSERT_TRUE(InScene("Main"));
+    InternetSendMaster::instance->GameOver();
+    ASSERT_TRUE(WaitFor([] { return vm::HttpClient::PendingCount() == 0; }));
+    EXPECT_TRUE(GameObject(a, id).is_null());
     EXPECT_EQ(GameObject(b, id)["state"], 3);
     EXPECT_EQ(endShown[b.name], 1);
     Use(b);
     auto friends = Call("listFriends", {{"limit", 100}, {"skip", 0}});
     ASSERT_EQ((*Backend::First(friends.json))["contacts"].size(), 1u);
     EXPECT_EQ((*Backend::First(friends.json))["contacts"][0]["displayName"], a.name);
-    // The ended game leaves each list at its next refresh.
-    OpenInternet(a);
-    ASSERT_TRUE(WaitFor([&] { return GameObject(a, id).is_null(); }, 20));
+    // ... and Bob's list leaves the ended game at its next refresh.
+    OpenInternet(b);
+    ASSERT_TRUE(WaitFor([&] { return GameObject(b, id).is_null(); }, 20));
 }
 
 // Three people: one quits in the middle of a turn and comes back; nothing is lost.
