@@ -44,6 +44,7 @@ const definitions = [
       turnMaxSec: { type: 'Number' },
       over: { type: 'Boolean' },
       order: { type: 'Array' },
+      seenEnd: { type: 'Array' },
     },
     classLevelPermissions: closed,
   },

@@ -362,6 +362,8 @@ const fameSpec = {
   'Dead Planet': int(0, 1),
   'Vicious Triangle': int(1, 200),
   'Lady of the West': int(0, 1),
+  // The round count of a round-limit game (bit 1 of "The Chinatown Connection"); 0 or absent: none.
+  'Round Limit': [int(0, 200), 0],
 };
 
 define(
@@ -369,6 +371,7 @@ define(
   { typeId: int(GAME_TYPE, GAME_TYPE), slots: kinds.array, fameCards: kinds.object, turnMaxSec: [int(1, 2147483647), 2147483647] },
   async (user, p) => {
     const fame = params({ params: p.fameCards }, fameSpec);
+    if ((fame['The Chinatown Connection'] & 2) === 0 || fame['Round Limit'] === 0) delete fame['Round Limit'];
     const chosen = p.slots.slice(0, MAX_SEATS).map((s, i) => {
       kinds.object(s, `slots[${i}]`);
       return params({ params: s }, { type: kinds.text, displayName: [kinds.text, ''] });
@@ -499,14 +502,15 @@ define('leaveGame', { gameId: kinds.id }, async (user, p) =>
 );
 
 // The slot whose turn comes at or after position `from` of the turn order, skipping computer seats
-// (played on the uploading device) and players who left; -1 when no human is left.
-function nextPlayer(slots, order, fromSlot, fromPos) {
+// (played on the uploading device), players who left and the accounts in `skip`; -1 when no human
+// is left.
+function nextPlayer(slots, order, fromSlot, fromPos, skip = new Set()) {
   if (order.length === 0) return -1;
   let start = fromPos;
   if (start === undefined) start = (order.indexOf(fromSlot) + 1) % order.length;
   for (let i = 0; i < order.length; i++) {
     const s = slots[order[(start + i) % order.length]];
-    if (s && isHuman(s) && !s.left) return order[(start + i) % order.length];
+    if (s && isHuman(s) && !s.left && !skip.has(s.user)) return order[(start + i) % order.length];
   }
   return -1;
 }
@@ -554,8 +558,15 @@ define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, fal
     }
     game.set('turnNumber', number);
     game.set('order', order);
-    if (turn.gameOver) game.set('over', true);
-    const next = p.final ? -1 : nextPlayer(slots, order, undefined, turn.playerTurn % n);
+    // Once the game is over every player is passed the result once: who has sent it has seen it,
+    // and the game ends when nobody is left to see it.
+    let seen = new Set();
+    if (turn.gameOver) {
+      game.set('over', true);
+      seen = new Set([...(game.get('seenEnd') || []), user.id]);
+      game.set('seenEnd', [...seen]);
+    }
+    const next = p.final ? -1 : nextPlayer(slots, order, undefined, turn.playerTurn % n, seen);
     if (next < 0) {
       game.set('state', State.Ended);
     } else {

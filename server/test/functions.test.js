@@ -168,6 +168,32 @@ test('a whole game: invitation, open seat, computer seat, turns, the end', async
   assert.ok(await gameOf(b, id));
 });
 
+test('a round-limit game keeps its rounds; a finished game is passed to each player once', async () => {
+  const [a, b, c] = [await account(server), await account(server), await account(server)];
+  const slots = [{ type: 'creator' }, { type: 'invite', displayName: b.displayName }, { type: 'invite', displayName: c.displayName }];
+  const fameCards = { 'The Chinatown Connection': 2, 'Dead Planet': 0, 'Vicious Triangle': 200, 'Lady of the West': 0, 'Round Limit': 6 };
+  const id = ok(await call(server, 'createGame', { typeId: 1, slots, fameCards, turnMaxSec: 2147483647 }, a.token)).objectId;
+  ok(await call(server, 'joinGame', { gameId: id }, b.token));
+  ok(await call(server, 'joinGame', { gameId: id }, c.token));
+  let g = await gameOf(a, id);
+  assert.deepEqual(g.config.fameCards, fameCards);
+  // A prestige game stores no rounds.
+  const plain = { ...fameCards, 'The Chinatown Connection': 1 };
+  const other = ok(await call(server, 'createGame', { typeId: 1, slots: [{ type: 'creator' }, { type: 'open' }], fameCards: plain, turnMaxSec: 1 }, a.token)).objectId;
+  assert.equal((await gameOf(a, other)).config.fameCards['Round Limit'], undefined);
+
+  // C's turn ends the game (pointer back at A); A then B see it, and then nobody is left: it ends.
+  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 1 }), final: false }, a.token));
+  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2 }), final: false }, b.token));
+  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 0, over: true }), final: false }, c.token));
+  assert.equal((await gameOf(a, id)).currentPlayer.user.objectId, a.id);
+  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 1, over: true }), final: false }, a.token));
+  assert.equal((await gameOf(b, id)).currentPlayer.user.objectId, b.id);
+  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2, over: true }), final: false }, b.token));
+  g = await gameOf(c, id);
+  assert.equal(g.state, 3, 'C has seen it already: the game is over for all');
+});
+
 test('declining, leaving a waiting game, leaving a running game', async () => {
   const [a, b, c] = [await account(server), await account(server), await account(server)];
   const fameCards = { 'The Chinatown Connection': 3, 'Dead Planet': 0, 'Vicious Triangle': 12, 'Lady of the West': 1 };

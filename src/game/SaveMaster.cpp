@@ -7,6 +7,7 @@
 #include "game/LiteraryMaster.h"
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
+#include "game/TurnMaster.h"
 #include "platform/Log.h"
 
 SaveMaster::SaveMaster() { instnace = this; }
@@ -34,7 +35,14 @@ void SaveMaster::Save(bool endedSeatWasComputer) {
     if (Game_Single::useTutorial) return;
     GameMaster* gm = GameMaster::instance;
     if (gm && gm->IsOnline()) {
-        if (endedSeatWasComputer) return;
+        // Computer seats that follow a human seat play here first and go up with that seat's
+        // upload, so the server only ever hears from the account whose turn it was; a computer
+        // turn on its own (one loaded from the server) is never uploaded.
+        if (!endedSeatWasComputer) onlinePending = true;
+        if (!onlinePending) return;
+        PlayerBase* next = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
+        if (next && next->ai) return;
+        onlinePending = false;
         if (hooks.sendSave)
             hooks.sendSave(GetSave());
         else

@@ -20,7 +20,8 @@ public:
     // online record, log and literary award.
     SaveGame GetSave() const;
     // After a turn has ended and the turn pointer has moved on. Nothing in the tutorial; an online
-    // game uploads unless the seat that just played was a computer seat; a local game writes the file.
+    // game uploads after a human seat's turn, once the computer seats that follow it have played;
+    // a local game writes the file.
     void Save(bool endedSeatWasComputer);
     // A local game has ended: the file goes, so a finished game cannot be resumed. The tutorial
     // leaves the player's own saved game alone.
@@ -33,6 +34,7 @@ public:
 
     // Replays as loaded, handed on unchanged while no replay recorder takes them over.
     std::optional<ReplaySave> carriedReplays;
+    bool onlinePending = false;  // a human seat's turn waits for the computer seats after it
     int localSaves = 0;  // files written by this table
     bool lastSaveFailed = false;
 };

@@ -195,7 +195,9 @@ void TurnMaster::EndTurnDelayFinished() {
         if (Game_Rules::High_Score) {
             SetRoundText();
             if (gm->turnCount >= Game_Rules::Round_Limit) {
-                gm->gameOver = true;
+                // An online game ends here for the first time: it takes the full ending (result
+                // shown, passed on to the others), not the resend of a game already over.
+                if (!gm->IsOnline()) gm->gameOver = true;
                 GameOver();
                 return;
             }

@@ -1,5 +1,7 @@
 #include "online/Backend.h"
 
+#include <algorithm>
+
 #include "online/InstallationIDGenerator.h"
 #include "online/LoginMaster.h"
 #include "platform/Settings.h"
@@ -58,4 +60,18 @@ uint64_t Backend::Post(const std::string& path, const vm::Json& body, unsigned h
 
 uint64_t Backend::Function(const std::string& name, const vm::Json& body, Done done) {
     return Post("/parse/functions/" + name, body, Session, std::move(done));
+}
+
+void BackendRequests::Track(uint64_t id) {
+    std::erase_if(ids_, [](uint64_t r) { return !vm::HttpClient::IsPending(r); });
+    ids_.push_back(id);
+}
+
+bool BackendRequests::Busy() const {
+    return std::any_of(ids_.begin(), ids_.end(), [](uint64_t id) { return vm::HttpClient::IsPending(id); });
+}
+
+void BackendRequests::CancelAll() {
+    for (uint64_t id : ids_) vm::HttpClient::Cancel(id);
+    ids_.clear();
 }

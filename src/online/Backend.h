@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/HttpClient.h"
 #include "platform/Json.h"
@@ -35,4 +36,19 @@ public:
 
     static constexpr const char* unreachable =
         "Cannot reach Vellumark server. Please check your internet connection and try again.";
+};
+
+// The calls one screen object has in flight: cancelled with it, so no answer reaches a dead object.
+class BackendRequests {
+public:
+    BackendRequests() = default;
+    BackendRequests(const BackendRequests&) = delete;
+    BackendRequests& operator=(const BackendRequests&) = delete;
+    ~BackendRequests() { CancelAll(); }
+    void Track(uint64_t id);
+    bool Busy() const;  // any still waiting (tests wait on it)
+    void CancelAll();
+
+private:
+    std::vector<uint64_t> ids_;
 };

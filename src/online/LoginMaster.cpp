@@ -26,18 +26,10 @@ std::string member(const vm::Json& j, const char* name) {
 LoginMaster::LoginMaster() { instnace = this; }
 
 LoginMaster::~LoginMaster() {
-    for (uint64_t id : requests_) vm::HttpClient::Cancel(id);
     if (instnace == this) instnace = nullptr;
 }
 
-bool LoginMaster::Busy() const {
-    return std::any_of(requests_.begin(), requests_.end(), [](uint64_t id) { return vm::HttpClient::IsPending(id); });
-}
-
-void LoginMaster::Track(uint64_t id) {
-    std::erase_if(requests_, [](uint64_t r) { return !vm::HttpClient::IsPending(r); });
-    requests_.push_back(id);
-}
+bool LoginMaster::Busy() const { return requests_.Busy(); }
 
 void LoginMaster::Info(const std::string& t) {
     if (infoText) infoText->text = t;
@@ -90,7 +82,7 @@ void LoginMaster::SubmitLogin() {
 void LoginMaster::SignIn(const std::string& email, const std::string& password) {
     if (hooks.showLoading) hooks.showLoading();
     vm::Json body = {{"username", email}, {"password", password}};
-    Track(Backend::Post("/parse/login", body, Backend::Installation, [this](const Backend::Result& r) {
+    requests_.Track(Backend::Post("/parse/login", body, Backend::Installation, [this](const Backend::Result& r) {
         if (hooks.hideLoading) hooks.hideLoading();
         if (!r.ok) {
             Info(r.message);
@@ -120,7 +112,7 @@ void LoginMaster::SignIn(const std::string& email, const std::string& password) 
 void LoginMaster::Register(const std::string& email, const std::string& password, const std::string& name) {
     if (hooks.showLoading) hooks.showLoading();
     vm::Json body = {{"username", email}, {"password", password}, {"displayName", name}, {"avatar", playerAvatar}};
-    Track(Backend::Post("/parse/users", body, Backend::Installation, [this](const Backend::Result& r) {
+    requests_.Track(Backend::Post("/parse/users", body, Backend::Installation, [this](const Backend::Result& r) {
         if (hooks.hideLoading) hooks.hideLoading();
         if (!r.ok) {
             Info(r.message);
@@ -169,7 +161,7 @@ void LoginMaster::HideReset() {
 
 void LoginMaster::ResetPassword() {
     vm::Json body = {{"email", text(resetEmailInput)}};
-    Track(Backend::Post("/parse//requestPasswordReset", body, Backend::None, [this](const Backend::Result& r) {
+    requests_.Track(Backend::Post("/parse//requestPasswordReset", body, Backend::None, [this](const Backend::Result& r) {
         Info(r.ok ? std::string(resetSent) : r.response->error);
         HideReset();
     }));
@@ -188,7 +180,7 @@ void LoginMaster::CheckDisplayName(const std::string&) {}
 void LoginMaster::SendPushToken() {
     vm::Json body = {{"deviceToken", RelayTokenGrabber::relayToken}, {"pushType", "gcm"}};
     // Failures change nothing: the token is sent again at the next sign-in.
-    Track(Backend::Function("storePushToken", body, [](const Backend::Result& r) {
+    requests_.Track(Backend::Function("storePushToken", body, [](const Backend::Result& r) {
         if (!r.ok) vm::Log::Info("push token not stored: " + r.message);
     }));
 }

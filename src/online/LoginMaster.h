@@ -1,4 +1,5 @@
 #pragma once
+#include "online/Backend.h"
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -94,6 +95,5 @@ private:
     void SignIn(const std::string& email, const std::string& password);
     void Register(const std::string& email, const std::string& password, const std::string& name);
     void Info(const std::string& text);
-    void Track(uint64_t id);
-    std::vector<uint64_t> requests_;
+    BackendRequests requests_;
 };

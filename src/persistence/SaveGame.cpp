@@ -67,7 +67,9 @@ std::optional<SaveGame> SaveGame::JsonToSave(const vm::Json& obj, std::string* e
         int l = Integer(fame, "Lady of the West", "fameCards");
         SaveRules rules;
         rules.victoryCount = v <= 199 ? v : INT_MAX;
-        rules.advertsDisabled = c == 1;
+        // Bit 0 is the no-adverts flag, bit 1 the round-limit flag: a round-limit game without
+        // adverts (3) keeps its adverts off.
+        rules.advertsDisabled = c % 2 != 0;
         rules.literaryDisabled = d == 0;
         rules.hardCore = l == 1;
         rules.highScore = c % 4 >= 2;  // C++ and C# both keep the sign of the dividend

@@ -5,10 +5,16 @@
 #include <vector>
 
 #include "menus/AndroidBackButtonMaster.h"
+#include "menus/FriendList.h"
+#include "menus/GamePanelMaster.h"
+#include "menus/InternetCreateGAme.h"
 #include "menus/LoadingOverlay.h"
 #include "menus/LobbySlotOverlay.h"
 #include "menus/MenuStyle.h"
+#include "online/FriendMaster.h"
 #include "online/InstallationIDGenerator.h"
+#include "online/InternetChangeAvatar.h"
+#include "online/InternetGameMAster.h"
 #include "online/LoginMaster.h"
 #include "online/RelayTokenGrabber.h"
 #include "platform/Button.h"
@@ -16,6 +22,7 @@
 #include "platform/Input.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "platform/TextField.h"
 #include "platform/Toggle.h"
 #include "scenes/SceneCommon.h"
@@ -55,7 +62,10 @@ void InternetScene::Build(Scene& scene) {
 
     // The account bar along the top, the info line and the way back along the bottom.
     MakeLabel(root, "Title", "Vellumark Online", {400, h - 90, 0}, {640, 100}, 64, MenuStyle::parchment)->wrap = false;
-    lm->accountAvatar = root->AddChild<Image>("AccountAvatar");
+    // The account's avatar is also the button that changes it.
+    auto* avatarButton = root->AddChild<Button>("AccountAvatar");
+    avatarButton->raycastTarget = true;
+    lm->accountAvatar = avatarButton;
     lm->accountAvatar->size = {110, 110};
     lm->accountAvatar->localPosition = {w / 2 - 200, h - 90, 0};
     lm->signedInText = MakeLabel(root, "SignedIn", LoginMaster::notLoggedIn, {w / 2 + 200, h - 90, 0}, {620, 80}, 44,
@@ -89,6 +99,51 @@ void InternetScene::Build(Scene& scene) {
     Button* cancelReset = MakeButton(reset, "CancelResetButton", "Cancel", {0, -175, 0}, {260, 70}, 32);
     reset->SetActive(false);
 
+    // The game lists with their tabs, and the buttons beside the tabs.
+    const float tabsY = h - 215;
+    auto* igm = scene.Make<InternetGameMAster>();
+    auto* panels = scene.Own(std::make_unique<GamePanelMaster>(root, Vec3{w / 2, 525, 0}, Vec2{1700, 580}, tabsY));
+    igm->lists = panels;
+    igm->refreshButton = MakeButton(panels->root, "RefreshButton", "Refresh", {1180, tabsY, 0}, {220, 84}, 38);
+    Button* create = MakeButton(panels->root, "CreateButton", "Create Game", {1450, tabsY, 0}, {280, 84}, 38);
+    Button* friends = MakeButton(panels->root, "FriendsButton", "Friends", {1710, tabsY, 0}, {200, 84}, 38);
+
+    auto* creator = scene.Make<InternetCreateGAme>(root);
+
+    // The friends panel, with its add and block panels; it is also the friend chooser.
+    auto* fm = scene.Make<FriendMaster>();
+    Image* fshade = MenuStyle::MakeBlocker(root, "FriendsBlocker");
+    fm->parent = fshade;
+    Image* fpanel = MenuStyle::MakePanel(fshade, "FriendsPanel", {0, 0, 0}, {1000, 880});
+    MakeLabel(fpanel, "Heading", "Friends", {0, 385, 0}, {800, 80}, 56);
+    auto* fview = fpanel->AddChild<ScrollView>("FriendScroll");
+    fview->size = {900, 560};
+    fview->localPosition = {0, 40, 0};
+    fview->color = MenuStyle::parchmentDark;
+    fview->raycastTarget = true;
+    auto* flist = scene.Own(std::make_unique<FriendList>(fview));
+    flist->avatarPicture = avatarPicture;
+    flist->onDelete = [fm](const std::string& name) { fm->DeleteFriendRow(name); };
+    fm->friendList = flist;
+    Button* showAdd = MakeButton(fpanel, "AddFriendButton", "Add Friend", {-290, -330, 0}, {280, 90}, 38);
+    Button* showBlock = MakeButton(fpanel, "BlockButton", "Block", {0, -330, 0}, {220, 90}, 38);
+    Button* closeFriends = MakeButton(fpanel, "CloseFriendsButton", "Close", {270, -330, 0}, {220, 90}, 38);
+    auto inputPanel = [&](const char* name, const char* heading, const char* action, TextField*& input, Button*& ok,
+                          Button*& cancel) {
+        Image* p = MenuStyle::MakePanel(fpanel, name, {0, 40, 0}, {820, 360});
+        MakeLabel(p, "Heading", heading, {0, 120, 0}, {760, 70}, 44);
+        input = field(p, "NameInput", "Display name", {0, 20, 0}, {640, 76});
+        input->characterLimit = 24;
+        ok = MakeButton(p, "OkButton", action, {-150, -110, 0}, {240, 84}, 38);
+        cancel = MakeButton(p, "CancelButton", "Cancel", {150, -110, 0}, {240, 84}, 38);
+        p->SetActive(false);
+        return p;
+    };
+    Button *addOk = nullptr, *addCancel = nullptr, *blockOk = nullptr, *blockCancel = nullptr;
+    fm->addFriend = inputPanel("AddFriendPanel", "Add a friend", "Add", fm->addFriendInput, addOk, addCancel);
+    fm->blockUser = inputPanel("BlockPanel", "Block a player", "Block", fm->blockInput, blockOk, blockCancel);
+    fshade->SetActive(false);
+
     // The avatar chooser, a question and the loading panel draw above everything else.
     auto* chooser = scene.Make<LobbyIconOverlay>(root, icons);
     auto* confirm = scene.Make<ConfirmOverlay>(root);
@@ -106,6 +161,49 @@ void InternetScene::Build(Scene& scene) {
     lm->hooks.chooseAvatar = [chooser](std::function<void(int)> chosen) { chooser->Setup(std::move(chosen)); };
     lm->hooks.avatarPicture = avatarPicture;
     lm->hooks.loadScene = [](const std::string& name) { SceneManager::LoadSceneAsync(name); };
+    lm->hooks.startLists = [igm] { igm->SetupAllGames(); };
+    lm->hooks.stopLists = [igm] { igm->Logout(); };
+
+    igm->hooks.showLoading = lm->hooks.showLoading;
+    igm->hooks.hideLoading = lm->hooks.hideLoading;
+    igm->hooks.loadScene = lm->hooks.loadScene;
+    igm->hooks.message = [lm](const std::string& m) {
+        if (lm->infoText) lm->infoText->text = m;
+    };
+    panels->SetConfirm(lm->hooks.confirm);
+    panels->Start();
+    igm->refreshButton->onClick.Add([igm] { igm->GetOpenGames(); });
+
+    auto backTo = lm->hooks.setBackAction;
+    auto mainMenu = [lm] { lm->MainMenu(); };
+    creator->hooks.setBackAction = backTo;
+    creator->hooks.mainMenu = mainMenu;
+    creator->hooks.create = [igm](const InternetCreateGAme::CreateGameInfo& info) { igm->CreateGAme(info); };
+    for (auto& seat : creator->slots) {
+        seat->hooks.selectFriend = [fm](FriendCall call) { fm->SelectFriend(std::move(call)); };
+        seat->hooks.closeChooser = [fm] { fm->Hide(); };
+        seat->hooks.avatarPicture = avatarPicture;
+    }
+    create->onClick.Add([creator] { creator->Show(); });
+
+    fm->hooks.setBackAction = backTo;
+    fm->hooks.mainMenu = mainMenu;
+    friends->onClick.Add([fm] { fm->Show(); });
+    closeFriends->onClick.Add([fm] { fm->Hide(); });
+    showAdd->onClick.Add([fm] { fm->ShowAddFriend(); });
+    showBlock->onClick.Add([fm] { fm->ShowBlock(); });
+    addOk->onClick.Add([fm] { fm->AddFriend(); });
+    addCancel->onClick.Add([fm] { fm->HideAddFriend(); });
+    blockOk->onClick.Add([fm] { fm->BlockUser(); });
+    blockCancel->onClick.Add([fm] { fm->HideBlock(); });
+
+    igm->hooks.refreshPaused = [creator, fshade] { return creator->parent->activeSelf() || fshade->activeSelf(); };
+
+    auto* changeAvatar = scene.Make<InternetChangeAvatar>();
+    changeAvatar->picture = lm->accountAvatar;
+    changeAvatar->hooks.chooseAvatar = lm->hooks.chooseAvatar;
+    changeAvatar->hooks.avatarPicture = avatarPicture;
+    avatarButton->onClick.Add([changeAvatar] { changeAvatar->ChangeAvatar(); });
 
     submit->onClick.Add([lm] { lm->SubmitLogin(); });
     forgot->onClick.Add([lm] { lm->ShowReset(); });

@@ -16,6 +16,11 @@
 #include "scenes/LayoutData.h"
 #include "scenes/SceneCommon.h"
 #include "menus/AndroidBackButtonMaster.h"
+#include "menus/LoadingOverlay.h"
+#include "online/FriendMaster.h"
+#include "online/InternetSendMaster.h"
+#include "table_ui/EndGameOverlay.h"
+#include "table_ui/ScoreTrack.h"
 #include "menus/GameSound.h"
 #include "menus/MenuInGame.h"
 #include "menus/MenuStyle.h"
@@ -70,6 +75,19 @@ MainTable BuildMainTable(vm::Scene& scene) {
     t.saveMaster = t.rules->saveMaster;
     t.loadMaster = t.rules->loadMaster;
 
+    // Online games hand every turn to the server instead of the file.
+    SaveMaster* saver = t.saveMaster;
+    auto* send = scene.Make<InternetSendMaster>();
+    send->hooks.showLoading = [] { LoadingOverlay::ShowIfPresent(); };
+    send->hooks.hideLoading = [] {
+        if (LoadingOverlay::instnace) LoadingOverlay::instnace->Hide();
+    };
+    send->hooks.loadScene = [](const std::string& name) {
+        if (vm::SceneManager::Has(name)) vm::SceneManager::LoadSceneAsync(name);
+    };
+    saver->hooks.sendSave = [send](const SaveGame& g) { send->SendSave(g); };
+    t.turnMaster->hooks.uploadOnline = [saver, send](bool final) { send->SendSaveDontChange(saver->GetSave(), final); };
+
     const vm::Vec3 blockSize = Vec(log, "blockSize", {400, 600});
     t.rules->logTextPre->size = {blockSize.x, blockSize.y};
     t.rules->logView->localPosition = Vec(log, "pos", {1700, 600});
@@ -97,6 +115,13 @@ void BuildMainScene(vm::Scene& scene) {
     MainTable t = BuildMainTable(scene);
     TablePlay* play = BuildTablePlay(scene, t);
     BuildReplayDisplays(scene, t);
+    // The end of an online game offers to befriend the other people at the table.
+    EndGameOverlay::onlineFriends = [](EndGameOverlay* overlay) {
+        FriendMaster::FriendNames([overlay](const std::vector<std::string>& friends) {
+            if (EndGameOverlay::instnace == overlay) overlay->DoFriendButtons(friends);
+        });
+    };
+    ScoreTrack::addFriendRequest = [](const std::string& name) { FriendMaster::AddFriendNamed(name); };
     // The table's overlays were given fresh hooks; join them to the sound and the back key again.
     SceneCommon::Start(scene, false);
 
@@ -114,8 +139,9 @@ void BuildMainScene(vm::Scene& scene) {
             if (auto* back = AndroidBackButtonMaster::instance)
                 back->SetDefaultAction([menu] { menu->ShowMenu(); }, menu, "ShowMenu");
         };
-    // Questions draw above the menu.
+    // Questions draw above the menu; the loading panel (an online upload) above everything.
     if (t.confirmOverlay) t.confirmOverlay->panel->SetAsLastSibling();
+    scene.Make<LoadingOverlay>(scene.root());
     if (Game_Single::useTutorial) BuildTutorial(scene, t, play);
     WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, AILogger::TestModeFromEnvironment());
     StartRulesTable(*t.rules);

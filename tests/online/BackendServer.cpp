@@ -20,6 +20,15 @@
 extern char** environ;
 
 namespace {
+// A test that crashes still stops its server: otherwise the database and Parse Server would run on
+// and hold the test runner's output open.
+volatile pid_t running = 0;
+void StopOnCrash(int sig) {
+    if (running > 0) ::kill(running, SIGTERM);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
 int freePort() {
     int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -61,9 +70,14 @@ BackendServer::BackendServer() {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
     posix_spawn_file_actions_addclose(&fa, out[0]);
+    // The server's own messages go to a file of its data folder, not to the test runner's pipe.
+    const std::string log = data + "/server-messages.log";
+    posix_spawn_file_actions_addopen(&fa, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (posix_spawn(&pid_, script.c_str(), &fa, nullptr, argv.data(), environ) != 0)
         throw std::runtime_error("cannot start scripts/server");
     posix_spawn_file_actions_destroy(&fa);
+    running = pid_;
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::signal(sig, StopOnCrash);
     ::close(out[1]);
     std::string seen;
     char buf[512];
@@ -73,7 +87,10 @@ BackendServer::BackendServer() {
         ssize_t n = ::read(out[0], buf, sizeof buf);
         if (n <= 0) {
             ::close(out[0]);
-            throw std::runtime_error("scripts/server stopped before it answered:\n" + seen);
+            std::ifstream messages(log);
+            std::stringstream text;
+            text << messages.rdbuf();
+            throw std::runtime_error("scripts/server stopped before it answered:\n" + seen + text.str());
         }
         seen.append(buf, static_cast<size_t>(n));
     }
@@ -107,6 +124,7 @@ void BackendServer::Stop() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = 0;
+    running = 0;
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
 }

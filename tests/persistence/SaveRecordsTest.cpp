@@ -274,7 +274,7 @@ TEST(JsonToSave, DecodesTheBackendsRules) {
     };
     for (const Case& k : std::vector<Case>{{199, 0, 1, 0, 199, false, false, false, false},
                                            {200, 1, 0, 1, INT_MAX, true, true, true, false},
-                                           {60, 3, 2, 2, 60, false, false, false, true},
+                                           {60, 3, 2, 2, 60, true, false, false, true},
                                            {60, 2, 1, 0, 60, false, false, false, true},
                                            {60, 6, 1, 0, 60, false, false, false, true},
                                            {60, -2, 1, 0, 60, false, false, false, false}}) {

@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "menus/FriendUI.h"
+#include "online/FriendMaster.h"
+
+namespace vm {
+class ScrollView;
+}
+
+// The friends panel's rows, in the server's order.
+class FriendList : public IFriendRows {
+public:
+    explicit FriendList(vm::ScrollView* parent);
+    std::vector<std::unique_ptr<FriendUI>> list;
+    vm::ScrollView* parent = nullptr;
+    std::function<std::string(int)> avatarPicture;
+    std::function<void(const std::string&)> onDelete;  // a row's remove button
+
+    void Clear() override;
+    void Add(const std::string& name, int icon, FriendCall callBack) override;
+    void Remove(const std::string& name) override;
+
+private:
+    void Place();
+};

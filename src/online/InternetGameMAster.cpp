@@ -1,0 +1,465 @@
+#include "online/InternetGameMAster.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "game/Game_Rules.h"
+#include "game/Game_Single.h"
+#include "online/Backend.h"
+#include "online/LoginMaster.h"
+#include "persistence/SaveGame.h"
+#include "platform/Button.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace {
+
+const vm::Json* At(const vm::Json& j, std::initializer_list<const char*> path) {
+    const vm::Json* at = &j;
+    for (const char* key : path) {
+        if (!at->is_object()) return nullptr;
+        auto it = at->find(key);
+        if (it == at->end()) return nullptr;
+        at = &*it;
+    }
+    return at;
+}
+std::optional<std::string> Text(const vm::Json& j, std::initializer_list<const char*> path) {
+    const vm::Json* v = At(j, path);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+}
+std::optional<int> Int(const vm::Json& j, std::initializer_list<const char*> path) {
+    const vm::Json* v = At(j, path);
+    if (!v || !v->is_number_integer()) return std::nullopt;
+    int64_t n = v->get<int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+    return static_cast<int>(n);
+}
+std::string Me() { return LoginMaster::login && LoginMaster::login->objectID ? *LoginMaster::login->objectID : ""; }
+std::string MyName() { return LoginMaster::login && LoginMaster::login->username ? *LoginMaster::login->username : ""; }
+
+// The game object's seventh member, "year-month-dayThh:mm:ss.fraction", as comparable numbers.
+std::array<long, 6> Stamp(const vm::Json& g) {
+    std::array<long, 6> out{};
+    if (!g.is_object() || g.size() < 7) return out;
+    auto it = g.begin();
+    std::advance(it, 6);
+    if (!it->is_string()) return out;
+    std::string s = it->get<std::string>();
+    size_t field = 0;
+    std::string part;
+    auto flush = [&] {
+        if (field < out.size() && !part.empty()) out[field] = std::strtol(part.c_str(), nullptr, 10);
+        ++field;
+        part.clear();
+    };
+    for (char c : s) {
+        if (c == 'T' || c == '-' || c == ':' || c == '.') {
+            flush();
+            if (field >= out.size()) break;  // the fraction is ignored
+        } else if (c >= '0' && c <= '9') {
+            part += c;
+        }
+    }
+    if (field < out.size()) flush();
+    return out;
+}
+
+std::string SlotNames(const std::vector<InternetGameMAster::InternetPlayerSlot>& slots, bool markAI) {
+    std::string s;
+    for (const auto& p : slots) s += (markAI && p.ai ? "(AI)" : "") + p.displayName + ":";
+    return s;
+}
+
+}  // namespace
+
+// The parts of a row every list fills alike.
+GameRow InternetGameMAster::Row(const InternetGameInfo& info, bool markAI) {
+    GameRow r;
+    r.mainText = SlotNames(info.allPlayers, markAI);
+    r.gameID = info.id;
+    r.call = [this](const std::string& id) { GamePressed(id); };
+    r.ad = info.adverts;
+    r.lit = info.litrary;
+    r.hard = info.hardcore;
+    r.pres = info.victory;
+    r.rounds = RoundLimit(info.json).value_or(0);
+    return r;
+}
+
+namespace {
+
+}  // namespace
+
+InternetGameMAster::InternetGameMAster() { instance = this; }
+
+InternetGameMAster::~InternetGameMAster() {
+    if (instance == this) instance = nullptr;
+}
+
+bool InternetGameMAster::Busy() const { return requests_.Busy(); }
+
+void InternetGameMAster::Say(const std::string& s) {
+    vm::Log::Info("InternetGameMAster: " + s);
+    if (hooks.message) hooks.message(s);
+}
+
+void InternetGameMAster::SetupAllGames() {
+    running_ = true;
+    if (lists) lists->ShowPanels(true);
+    GetOpenGames();
+}
+
+void InternetGameMAster::Hide() {
+    if (lists) lists->ShowPanels(false);
+}
+
+void InternetGameMAster::ClearAll() {
+    openGames.clear();
+    myGames.clear();
+    invitedGames.clear();
+    if (lists)
+        for (int i = 0; i < 3; ++i) {
+            lists->SetRows(i, {});
+            lists->AddCount(0, i);
+        }
+}
+
+void InternetGameMAster::Logout() {
+    running_ = false;
+    Hide();
+    ClearAll();
+    requests_.CancelAll();
+    loading = false;
+    fetching_ = false;
+    if (refreshButton) refreshButton->interactable = true;
+}
+
+void InternetGameMAster::Update() {
+    if (!running_ || !LoginMaster::login) return;
+    if (hooks.refreshPaused && hooks.refreshPaused()) return;
+    if (currentRefreshTime <= 0) GetOpenGames();
+    currentRefreshTime -= static_cast<float>(vm::Time::deltaTime);
+}
+
+void InternetGameMAster::GetOpenGames() {
+    if (loading) return;
+    if (hooks.showLoading) hooks.showLoading();
+    if (refreshButton) refreshButton->interactable = false;
+    ClearAll();
+    currentRefreshTime = refreshTime;
+    const vm::Json body = {{"typeId", LoginMaster::Game_ID}, {"limit", 20}, {"skip", 0}};
+    auto list = [](const Backend::Result& r) -> const vm::Json* {
+        if (!r.ok) {
+            vm::Log::Info("InternetGameMAster: a game list failed: " + r.message);
+            return nullptr;
+        }
+        const vm::Json* first = Backend::First(r.json);
+        return first ? Backend::First(*first) : nullptr;
+    };
+    requests_.Track(Backend::Function("findGames", body, [this, list](const Backend::Result& r) { OpenGamesDone(list(r)); }));
+    requests_.Track(Backend::Function("listGames", body, [this, list](const Backend::Result& r) { MyGamesDone(list(r)); }));
+    requests_.Track(Backend::Function("listInvites", body, [this, list](const Backend::Result& r) { InvitesDone(list(r)); }));
+}
+
+std::optional<InternetGameMAster::InternetGameInfo> InternetGameMAster::ReadGame(const vm::Json& g, std::string* why) {
+    auto fail = [&](const std::string& w) -> std::optional<InternetGameInfo> {
+        if (why) *why = w;
+        return std::nullopt;
+    };
+    if (!g.is_object()) return fail("the game is not an object");
+    InternetGameInfo info;
+    auto id = Text(g, {"objectId"});
+    if (!id || id->empty()) return fail("the game has no objectId");
+    info.id = *id;
+    auto free = Int(g, {"freeSlots"});
+    auto state = Int(g, {"state"});
+    if (!free || !state) return fail("the game has no freeSlots or state");
+    info.freeSlots = *free;
+    info.joinable = *free > 0;
+    const vm::Json* startable = At(g, {"startable"});
+    info.startable = startable && startable->is_boolean() && startable->get<bool>();
+    auto v = Int(g, {"config", "fameCards", "Vicious Triangle"});
+    auto c = Int(g, {"config", "fameCards", "The Chinatown Connection"});
+    auto d = Int(g, {"config", "fameCards", "Dead Planet"});
+    auto l = Int(g, {"config", "fameCards", "Lady of the West"});
+    if (!v || !c || !d || !l) return fail("the game's rules are incomplete");
+    info.adverts = *c % 2 != 0;
+    info.litrary = *d != 0;
+    info.hardcore = *l != 0;
+    info.high = *c % 4 == 2 || *c % 4 == 3;
+    info.victory = *v;
+    const vm::Json* slots = At(g, {"config", "slots"});
+    if (!slots || !slots->is_array()) return fail("the game has no slots");
+    for (const vm::Json& s : *slots) {
+        const vm::Json* filled = At(s, {"filled"});
+        if (!filled || !filled->is_boolean()) return fail("a slot has no \"filled\"");
+        if (!filled->get<bool>()) continue;
+        auto name = Text(s, {"player", "user", "displayName"});
+        if (!name) return fail("a filled slot has no player name");
+        InternetPlayerSlot p;
+        p.displayName = *name;
+        p.ai = Text(s, {"type"}).value_or("") == "ai";
+        info.allPlayers.push_back(std::move(p));
+    }
+    info.json = g;
+    return info;
+}
+
+std::optional<int> InternetGameMAster::RoundLimit(const vm::Json& g) {
+    auto c = Int(g, {"config", "fameCards", "The Chinatown Connection"});
+    auto r = Int(g, {"config", "fameCards", "Round Limit"});
+    if (!c || !r || !(*c % 4 == 2 || *c % 4 == 3) || *r < 1) return std::nullopt;
+    return r;
+}
+
+void InternetGameMAster::OpenGamesDone(const vm::Json* games) {
+    std::vector<InternetGameInfo> found;
+    if (games && games->is_array()) {
+        for (const vm::Json& g : *games) {
+            std::string why;
+            auto info = ReadGame(g, &why);
+            if (!info) {
+                vm::Log::Info("InternetGameMAster: an open game is skipped: " + why);
+                continue;
+            }
+            // Every slot counts here, computer seats too: a seat with my name means I am in it.
+            if (std::any_of(info->allPlayers.begin(), info->allPlayers.end(),
+                            [](const InternetPlayerSlot& p) { return p.displayName == MyName(); }))
+                continue;
+            for (auto& p : info->allPlayers) p.ai = false;
+            info->myTurn = Int(g, {"state"}) == 2 && Text(g, {"currentPlayer", "user", "objectId"}) == Me();
+            found.push_back(std::move(*info));
+        }
+    }
+    openGames = std::move(found);
+    std::vector<GameRow> rows;
+    for (const auto& info : openGames) {
+        GameRow r = Row(info, false);
+        r.otherButton = "Join Game";
+        r.otherText = std::to_string(info.freeSlots) + " Slots Open";
+        rows.push_back(std::move(r));
+    }
+    if (lists) {
+        lists->SetRows(1, rows);
+        lists->AddCount(static_cast<int>(openGames.size()), 1);
+    }
+}
+
+void InternetGameMAster::MyGamesDone(const vm::Json* games) {
+    std::vector<InternetGameInfo> found;
+    std::vector<GameRow> broken;
+    if (games && games->is_array()) {
+        for (const vm::Json& g : *games) {
+            std::string why;
+            auto info = ReadGame(g, &why);
+            if (!info) {
+                // Shown, so the player sees it and can leave it; never opened.
+                vm::Log::Info("InternetGameMAster: one of my games cannot be read: " + why);
+                auto id = Text(g, {"objectId"});
+                if (!id || id->empty()) continue;
+                GameRow r;
+                r.mainText = "This game cannot be read";
+                r.otherText = why;
+                r.gameID = *id;
+                r.butCall = [this](const std::string& gid) { LeaveGame(gid); };
+                broken.push_back(std::move(r));
+                continue;
+            }
+            int state = Int(g, {"state"}).value_or(0);
+            if (state == static_cast<int>(GameState::Ended)) {
+                LeaveGame(info->id);
+                continue;
+            }
+            if (state == static_cast<int>(GameState::Running)) {
+                auto current = Text(g, {"currentPlayer", "user", "objectId"});
+                info->myTurn = current && !current->empty() && *current == Me();
+                info->otherPlayersTurn = Text(g, {"currentPlayer", "user", "displayName"}).value_or("");
+            }
+            found.push_back(std::move(*info));
+        }
+    }
+    // My turns first, oldest first; the rest as the server listed them.
+    std::stable_partition(found.begin(), found.end(), [](const InternetGameInfo& i) { return i.myTurn; });
+    auto mine = std::count_if(found.begin(), found.end(), [](const InternetGameInfo& i) { return i.myTurn; });
+    std::stable_sort(found.begin(), found.begin() + mine,
+                     [](const InternetGameInfo& a, const InternetGameInfo& b) { return Stamp(a.json) < Stamp(b.json); });
+    myGames = std::move(found);
+
+    std::vector<GameRow> rows;
+    for (const auto& info : myGames) {
+        GameRow r = Row(info, true);
+        r.otherButton = info.myTurn ? "Play Turn" : "";
+        if (!info.myTurn && !info.otherPlayersTurn.empty()) r.otherText = info.otherPlayersTurn + "'s Turn";
+        if (Int(info.json, {"state"}) == static_cast<int>(GameState::Lobby))
+            r.otherText += "Waiting for " + std::to_string(info.freeSlots) + " Players";
+        r.butCall = [this](const std::string& id) { ButtonPressed(id); };
+        rows.push_back(std::move(r));
+    }
+    rows.insert(rows.end(), broken.begin(), broken.end());
+    if (lists) {
+        lists->SetRows(0, rows);
+        lists->AddCount(static_cast<int>(mine), 0);
+    }
+}
+
+void InternetGameMAster::InvitesDone(const vm::Json* games) {
+    std::vector<InternetGameInfo> found;
+    if (games && games->is_array()) {
+        for (const vm::Json& g : *games) {
+            std::string why;
+            auto info = ReadGame(g, &why);
+            if (!info) {
+                vm::Log::Info("InternetGameMAster: an invitation is skipped: " + why);
+                continue;
+            }
+            for (auto& p : info->allPlayers) p.ai = false;
+            if (Int(g, {"state"}) == 2) {
+                const vm::Json* slots = At(g, {"config", "slots"});
+                auto turn = Int(g, {"turn"});
+                if (turn && *turn >= 0 && static_cast<size_t>(*turn) < slots->size())
+                    info->myTurn = Text((*slots)[static_cast<size_t>(*turn)], {"player", "user", "ObjectId"}) == Me();
+                else
+                    vm::Log::Info("InternetGameMAster: invitation " + info->id + " names a turn outside its slots");
+            }
+            found.push_back(std::move(*info));
+        }
+    }
+    invitedGames = std::move(found);
+    std::vector<GameRow> rows;
+    for (const auto& info : invitedGames) {
+        if (std::any_of(info.allPlayers.begin(), info.allPlayers.end(),
+                        [](const InternetPlayerSlot& p) { return p.displayName == MyName(); }))
+            continue;
+        GameRow r = Row(info, false);
+        r.otherButton = "Join Game";
+        r.otherText = "You are Invited!";
+        r.butCall = [this](const std::string& id) { ButtonPressed(id); };
+        rows.push_back(std::move(r));
+    }
+    if (lists) {
+        lists->SetRows(2, rows);
+        lists->AddCount(static_cast<int>(rows.size()), 2);
+    }
+    if (refreshButton) refreshButton->interactable = true;
+    if (hooks.hideLoading) hooks.hideLoading();
+}
+
+const InternetGameMAster::InternetGameInfo* InternetGameMAster::Find(const std::vector<InternetGameInfo>& list,
+                                                                     const std::string& id) const {
+    for (const auto& g : list)
+        if (g.id == id) return &g;
+    return nullptr;
+}
+
+void InternetGameMAster::GamePressed(const std::string& id) {
+    if (Find(openGames, id) || Find(invitedGames, id)) {
+        JoinGame(id);
+    } else if (const InternetGameInfo* g = Find(myGames, id); g && g->myTurn) {
+        FetchTurn(*g);
+    }
+}
+
+void InternetGameMAster::ButtonPressed(const std::string& id) {
+    if (Find(myGames, id))
+        LeaveGame(id);
+    else if (Find(invitedGames, id))
+        DeclineInvite(id);
+}
+
+void InternetGameMAster::Request(const std::string& fn, const std::string& id) {
+    if (loading) return;
+    loading = true;
+    requests_.Track(Backend::Function(fn, {{"gameId", id}}, [this, fn](const Backend::Result& r) {
+        if (!r.ok) vm::Log::Info("InternetGameMAster: " + fn + " failed: " + r.message);
+        loading = false;
+        GetOpenGames();
+    }));
+}
+
+void InternetGameMAster::JoinGame(const std::string& id) { Request("joinGame", id); }
+void InternetGameMAster::LeaveGame(const std::string& id) { Request("leaveGame", id); }
+void InternetGameMAster::DeclineInvite(const std::string& id) { Request("declineInvite", id); }
+
+void InternetGameMAster::FetchTurn(const InternetGameInfo& game) {
+    if (fetching_) return;
+    fetching_ = true;
+    if (hooks.showLoading) hooks.showLoading();
+    std::string id = game.id;
+    requests_.Track(Backend::Function("listTurns", {{"gameId", id}, {"limit", 1}}, [this, id](const Backend::Result& r) {
+        fetching_ = false;
+        auto fail = [&](const std::string& why) {
+            if (hooks.hideLoading) hooks.hideLoading();
+            Say(why);
+        };
+        if (!r.ok) return fail("The game could not be fetched: " + r.message);
+        const InternetGameInfo* game = Find(myGames, id);
+        if (!game) return fail("The game is no longer in the list.");
+        const vm::Json* first = Backend::First(r.json);
+        const vm::Json* turns = first ? At(*first, {"turns"}) : nullptr;
+        if (!turns || !turns->is_array()) return fail("The server's answer holds no turns.");
+        std::shared_ptr<SaveGame> save;
+        if (!turns->empty()) {
+            auto text = Text((*turns)[0], {"save"});
+            std::string error = "it has no save";
+            std::optional<SaveGame> g = text ? SaveGame::StringToSave(*text, &error) : std::nullopt;
+            if (!g) return fail("The latest turn of this game cannot be read: " + error);
+            auto from = Text((*turns)[0], {"game", "objectId"});
+            if (from && *from != id) return fail("The server sent a turn of another game.");
+            if (!g->internet || !g->internet->useInternet || g->internet->gameID != id)
+                return fail("The latest turn of this game belongs to another game.");
+            save = std::make_shared<SaveGame>(std::move(*g));
+        } else {
+            std::string error;
+            auto g = SaveGame::JsonToSave(game->json, &error);
+            if (!g) return fail("This game cannot be started: " + error);
+            save = std::make_shared<SaveGame>(std::move(*g));
+        }
+        // Computer slots are played on this device: their seats become computer seats.
+        for (SavePlayer& seat : save->players)
+            for (const InternetPlayerSlot& slot : game->allPlayers)
+                if (seat.playerName && *seat.playerName == slot.displayName) seat.ai = slot.ai;
+        StartInternetGame(save, &game->json);
+    }));
+}
+
+void InternetGameMAster::StartInternetGame(std::shared_ptr<SaveGame> save, const vm::Json* game) {
+    if (hooks.showLoading) hooks.showLoading();
+    // A high-score game's round count travels with the game object, not in the saved game.
+    if (game)
+        if (auto rounds = RoundLimit(*game)) Game_Rules::Round_Limit = *rounds;
+    Game_Single::currentLoad = std::move(save);
+    if (hooks.loadScene) hooks.loadScene("Main");
+}
+
+vm::Json InternetGameMAster::CreateBody(const CreateGameInfo& info) {
+    vm::Json slots = vm::Json::array();
+    for (size_t i = 0; i < info.slots.size() && i < 5; ++i) {
+        vm::Json s = {{"type", info.slots[i].type}};
+        if (!info.slots[i].invited.empty()) s["displayName"] = info.slots[i].invited;
+        slots.push_back(std::move(s));
+    }
+    // A round-limit game: bit 1 of "The Chinatown Connection" says so, "Vicious Triangle" stays the
+    // prestige target (none), and the round count rides in a member of its own, so every reader
+    // of the rules sees the game it is.
+    int c = (info.adverts ? 1 : 0) + (info.highscore ? 2 : 0);
+    vm::Json fame = {{"The Chinatown Connection", c},
+                     {"Dead Planet", info.literary ? 1 : 0},
+                     {"Vicious Triangle", info.highscore ? 200 : info.preteige},
+                     {"Lady of the West", info.hardcore ? 1 : 0}};
+    if (info.highscore) fame["Round Limit"] = info.preteige;
+    return {{"typeId", LoginMaster::Game_ID}, {"slots", slots}, {"fameCards", fame}, {"turnMaxSec", 2147483647}};
+}
+
+void InternetGameMAster::CreateGAme(const CreateGameInfo& info) {
+    if (loading) return;
+    loading = true;
+    requests_.Track(Backend::Function("createGame", CreateBody(info), [this](const Backend::Result& r) {
+        if (!r.ok) Say("The game could not be created: " + r.message);
+        loading = false;
+        GetOpenGames();
+    }));
+}

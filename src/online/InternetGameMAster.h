@@ -1,0 +1,139 @@
+#pragma once
+#include "online/Backend.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Json.h"
+
+namespace vm {
+class Button;
+}
+class SaveGame;
+
+// One row of a game list, as the lists hand it to their panels.
+struct GameRow {
+    std::string mainText;     // the seats
+    std::string otherButton;  // "Play Turn", "Join Game", or empty for no button
+    std::string otherText;    // the info line
+    std::string gameID;
+    std::function<void(const std::string&)> call;     // the row or its button
+    std::function<void(const std::string&)> butCall;  // the leave / decline button (after "Leave Game?")
+    bool ad = false, lit = false, hard = false;
+    int pres = 0;
+    int rounds = 0;  // a round-limit game's rounds; 0 for a prestige game
+};
+
+// Where the lists show themselves: three panels (0 my games, 1 open games, 2 invitations) and
+// their badges. The online screen's panels implement it; tests read it.
+class IGameLists {
+public:
+    virtual ~IGameLists() = default;
+    virtual void ShowPanels(bool on) = 0;
+    virtual void SetRows(int panel, const std::vector<GameRow>& rows) = 0;
+    virtual void AddCount(int amount, int pos) = 0;
+};
+
+// The signed-in account's online games: its own, the open ones it may join and its invitations.
+// Refreshes them now and then, joins, leaves and declines, and opens the table of a game whose
+// turn it is.
+class InternetGameMAster : public vm::Behaviour {
+public:
+    static inline InternetGameMAster* instance = nullptr;
+
+    struct InternetPlayerSlot {
+        std::string displayName;
+        bool ai = false;
+    };
+    struct InternetGameInfo {
+        std::vector<InternetPlayerSlot> allPlayers;
+        std::string id;
+        bool joinable = false;
+        bool adverts = false;
+        bool litrary = false;
+        bool hardcore = false;
+        bool high = false;
+        int victory = 0;
+        int freeSlots = 0;
+        bool startable = false;
+        std::string otherPlayersTurn;
+        bool myTurn = false;
+        vm::Json json;
+    };
+    enum class GameState { Init = 0, Lobby = 1, Running = 2, Ended = 3 };
+
+    std::vector<InternetGameInfo> openGames, myGames, invitedGames;
+    float refreshTime = 30;
+    float currentRefreshTime = 0;
+    bool loading = false;
+    vm::Button* refreshButton = nullptr;
+    IGameLists* lists = nullptr;
+
+    // What the lists ask of the rest of the screen; each may be empty.
+    struct Hooks {
+        std::function<void()> showLoading, hideLoading;
+        std::function<void(const std::string&)> loadScene;
+        std::function<void(const std::string&)> message;  // a line for the player (the info line)
+        // True while a panel over the lists is open (creating a game, friends): the automatic
+        // refresh waits, so its loading panel never covers what the player is doing.
+        std::function<bool()> refreshPaused;
+    } hooks;
+
+    InternetGameMAster();
+    ~InternetGameMAster() override;
+
+    void SetupAllGames();
+    void Hide();
+    void ClearAll();
+    void Logout();
+    void GetOpenGames();
+    void GamePressed(const std::string& id);
+    void ButtonPressed(const std::string& id);
+    void JoinGame(const std::string& id);
+    void LeaveGame(const std::string& id);
+    void DeclineInvite(const std::string& id);
+    void StartInternetGame(std::shared_ptr<SaveGame> save, const vm::Json* game = nullptr);
+
+    // The creation body of a new game (members in their fixed order).
+    struct CreateSlot {
+        std::string type;
+        std::string invited;
+    };
+    struct CreateGameInfo {
+        std::vector<CreateSlot> slots;
+        bool literary = false, adverts = false, hardcore = false, highscore = false;
+        int preteige = 60;
+    };
+    void CreateGAme(const CreateGameInfo& info);
+    static vm::Json CreateBody(const CreateGameInfo& info);
+
+    void Update() override;
+    bool Busy() const;  // requests in flight (tests wait on them)
+    bool Running() const { return running_; }
+
+    // Reading one game object of the backend; none when it lacks what a row needs.
+    static std::optional<InternetGameInfo> ReadGame(const vm::Json& g, std::string* why);
+    // The round limit a game object carries for a high-score game, if any.
+    static std::optional<int> RoundLimit(const vm::Json& g);
+
+    // The answers of the three list calls (the result's array of game objects; null when the call
+    // failed): each rebuilds only its own list, panel and badge.
+    void OpenGamesDone(const vm::Json* games);
+    void MyGamesDone(const vm::Json* games);
+    void InvitesDone(const vm::Json* games);
+
+private:
+    GameRow Row(const InternetGameInfo& info, bool markAI);
+    void Request(const std::string& fn, const std::string& id);
+    void FetchTurn(const InternetGameInfo& game);
+    const InternetGameInfo* Find(const std::vector<InternetGameInfo>& list, const std::string& id) const;
+    void Say(const std::string& s);
+
+    BackendRequests requests_;
+    bool running_ = false;
+    bool fetching_ = false;
+};

@@ -1,0 +1,606 @@
+// Online games against a real backend (scripts/server): the lists, creating and joining, uploads
+// and their retries, friends and avatars, and whole games played by separate clients through the
+// real scenes "Internet" and "Main". Each client has its own data folder and its own sign-in; the
+// process plays them one after another, as the server sees separate devices.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "BackendServer.h"
+#include "game/GameMaster.h"
+#include "game/Game_Rules.h"
+#include "game/Game_Single.h"
+#include "game/LogMaster.h"
+#include "game/PlayerBase.h"
+#include "game/PlayerPhases.h"
+#include "game/SaveMaster.h"
+#include "game/TableContext.h"
+#include "game/TurnMaster.h"
+#include "online/Backend.h"
+#include "online/FriendMaster.h"
+#include "online/InstallationIDGenerator.h"
+#include "online/InternetChangeAvatar.h"
+#include "online/InternetGameMAster.h"
+#include "online/InternetSendMaster.h"
+#include "online/LoginMaster.h"
+#include "persistence/SaveGame.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/HttpClient.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Node.h"
+#include "platform/Renderer.h"
+#include "platform/Window.h"
+#include "platform/Scene.h"
+#include "platform/Settings.h"
+#include "platform/TextField.h"
+#include "cards/BaseCard.h"
+#include "cards/HandMaster.h"
+#include "scenes/Scenes.h"
+#include "table_ui/ConfirmOverlay.h"
+#include "table_ui/EndGameOverlay.h"
+#include "table_ui/ScoreTrack.h"
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& pred, double seconds = 60) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        vm::Engine::Get().Step(1);
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return pred();
+}
+
+int counter = 0;
+std::string UniqueName(const std::string& who) {
+    return who + std::to_string(::getpid() % 100000) + "g" + std::to_string(++counter);
+}
+
+// One device: a data folder with its token file.
+struct Client {
+    std::string name;
+    std::filesystem::path dir;
+    LoginJson login;
+};
+
+// Rows of a list as the recorder saw them.
+struct Recorder : IGameLists {
+    std::map<int, std::vector<GameRow>> rows;
+    std::map<int, int> counts;
+    void ShowPanels(bool) override {}
+    void SetRows(int panel, const std::vector<GameRow>& r) override { rows[panel] = r; }
+    void AddCount(int amount, int pos) override { counts[pos] = amount; }
+};
+
+// Friend rows as the friend list would show them.
+struct FriendRows : IFriendRows {
+    std::vector<std::pair<std::string, FriendCall>> rows;
+    void Clear() override { rows.clear(); }
+    void Add(const std::string& n, int, FriendCall c) override { rows.emplace_back(n, std::move(c)); }
+    void Remove(const std::string& n) override {
+        std::erase_if(rows, [&](const auto& r) { return r.first == n; });
+    }
+    bool Has(const std::string& n) const {
+        return std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.first == n; });
+    }
+};
+
+Backend::Result Call(const std::string& fn, const vm::Json& body) {
+    bool done = false;
+    Backend::Result got;
+    Backend::Function(fn, body, [&](const Backend::Result& r) {
+        got = r;
+        got.response = nullptr;
+        done = true;
+    });
+    EXPECT_TRUE(WaitFor([&] { return done; }));
+    return got;
+}
+
+class GamesIntegration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BackendServer& server = BackendServer::Get();
+        world.emplace(TableContext::Options{PresentationSpeed::Instant, std::nullopt, false});
+        vm::Settings::Reload();
+        vm::Settings::Set("backend_address", server.url);
+        vm::Settings::Set("application_id", server.appId);
+        InstallationIDGenerator().Start();
+        vm::RegisterScenes();
+        Game_Single::Reset();
+    }
+    void TearDown() override {
+        vm::SceneManager::Unload();
+        LoginMaster::login.reset();
+        Game_Single::Reset();
+        world.reset();
+    }
+
+    // A new account, signed in on a device of its own.
+    Client NewClient(const std::string& who, int avatar = 1) {
+        Client c;
+        c.name = UniqueName(who);
+        c.dir = std::filesystem::path(BackendServer::Get().data) / ("device-" + c.name);
+        std::filesystem::create_directories(c.dir);
+        std::string email = c.name + "@example.com";
+        bool done = false;
+        Backend::Result r;
+        auto keep = [&](const Backend::Result& x) {
+            r = x;
+            r.response = nullptr;
+            done = true;
+        };
+        Backend::Post("/parse/users", {{"username", email}, {"password", "pw-" + c.name}, {"displayName", c.name}, {"avatar", avatar}},
+                      Backend::Installation, keep);
+        EXPECT_TRUE(WaitFor([&] { return done; }));
+        EXPECT_TRUE(r.ok) << r.message;
+        done = false;
+        Backend::Post("/parse/login", {{"username", email}, {"password", "pw-" + c.name}}, Backend::Installation, keep);
+        EXPECT_TRUE(WaitFor([&] { return done; }));
+        EXPECT_TRUE(r.ok) << r.message;
+        c.login.username = c.name;
+        c.login.email = email;
+        c.login.token = r.json.value("sessionToken", "");
+        c.login.objectID = r.json.value("objectId", "");
+        c.login.icon = avatar;
+        vm::Files::SetDataFolder(c.dir);
+        EXPECT_TRUE(LoginJson::Save(c.login));
+        return c;
+    }
+
+    // Switches the process to the client's device, off any scene.
+    void Use(const Client& c) {
+        vm::SceneManager::Unload();
+        vm::Files::SetDataFolder(c.dir);
+        LoginMaster::login = LoginJson::Load();
+    }
+
+    // The real online screen of the client, lists loaded.
+    InternetGameMAster& OpenInternet(const Client& c) {
+        Use(c);
+        EXPECT_TRUE(vm::SceneManager::LoadScene("Internet"));
+        InternetGameMAster* igm = InternetGameMAster::instance;
+        EXPECT_NE(igm, nullptr);
+        EXPECT_TRUE(WaitFor([&] { return !igm->Busy() && !igm->loading; }));
+        return *igm;
+    }
+
+    static bool InScene(const std::string& name) {
+        return vm::SceneManager::Active() && vm::SceneManager::Active()->name == name;
+    }
+
+    // Opens the client's game whose turn it is and waits at its table.
+    void OpenMyTurn(const Client& c, const std::string& gameID) {
+        InternetGameMAster& igm = OpenInternet(c);
+        auto it = std::find_if(igm.myGames.begin(), igm.myGames.end(), [&](const auto& g) { return g.id == gameID; });
+        ASSERT_NE(it, igm.myGames.end()) << c.name << " does not list the game";
+        ASSERT_TRUE(it->myTurn) << "not " << c.name << "'s turn";
+        igm.GamePressed(gameID);
+        ASSERT_TRUE(WaitFor([] { return InScene("Main") && GameMaster::instance; })) << "the table did not open";
+        auto prev = TurnMaster::instance->hooks.showEndOfGame;
+        TurnMaster::instance->hooks.showEndOfGame = [this, c, prev] {
+            ++endShown[c.name];
+            if (prev) prev();
+        };
+    }
+
+    static vm::Button* Visible(const char* name) {
+        vm::Scene* scene = vm::SceneManager::Active();
+        auto* b = scene ? dynamic_cast<vm::Button*>(scene->root()->Find(name)) : nullptr;
+        return b && b->activeInHierarchy() ? b : nullptr;
+    }
+
+    // At the table: the turn-start screen, the other seats' last turns skipped, and the turn runs
+    // (or, in a finished game, the result shows).
+    void StartMyTurn() {
+        ASSERT_TRUE(WaitFor([] { return TurnMaster::instance && TurnMaster::instance->turnStartPanel->activeInHierarchy(); }));
+        TurnMaster::instance->turnStartButton->Click();
+        ASSERT_TRUE(WaitFor([] {
+            if (vm::Button* skip = Visible("ReplaySkipButton")) skip->Click();
+            if (GameMaster::instance && GameMaster::instance->gameOver) return true;
+            PlayerBase* p = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
+            return p && p->turn && p->currentPhase == PlayerPhases::Main;
+        }));
+    }
+
+    // The turn ended at once (after its question).
+    void EndMyTurn() {
+        ASSERT_NO_FATAL_FAILURE(StartMyTurn());
+        if (GameMaster::instance->gameOver) return;  // a finished game shows its result instead
+        PlayerBase* me = TurnMaster::instance->GetPlayerTurn();
+        ASSERT_EQ(me->playerName, *LoginMaster::login->username);
+        TurnMaster::instance->PlayerTurnEnd();
+        ASSERT_NE(ConfirmOverlay::instance, nullptr);
+        ConfirmOverlay::instance->Confirm();
+    }
+
+    // Plays the client's turn and waits until the upload took the client back to the lists.
+    void PlayTurn(const Client& c, const std::string& gameID) {
+        ASSERT_NO_FATAL_FAILURE(OpenMyTurn(c, gameID));
+        ASSERT_NO_FATAL_FAILURE(EndMyTurn());
+        ASSERT_TRUE(WaitFor([] { return InScene("Internet"); })) << c.name << " did not go back to the lists";
+    }
+
+    std::string CreateGame(const Client& c, const std::vector<InternetGameMAster::CreateSlot>& slots, int rounds) {
+        InternetGameMAster& igm = OpenInternet(c);
+        size_t before = igm.myGames.size();
+        InternetGameMAster::CreateGameInfo info;
+        info.slots = slots;
+        info.highscore = rounds > 0;
+        info.preteige = rounds > 0 ? rounds : 60;
+        igm.CreateGAme(info);
+        EXPECT_TRUE(WaitFor([&] { return !igm.loading && !igm.Busy() && igm.myGames.size() == before + 1; }));
+        return igm.myGames.empty() ? "" : igm.myGames.back().id;
+    }
+
+    void Join(const Client& c, const std::string& id) {
+        InternetGameMAster& igm = OpenInternet(c);
+        igm.GamePressed(id);
+        EXPECT_TRUE(igm.loading) << c.name << " has no row for the game";
+        EXPECT_TRUE(WaitFor([&] { return !igm.loading && !igm.Busy(); }));
+    }
+
+    vm::Json GameObject(const Client& c, const std::string& id) {
+        Use(c);
+        auto r = Call("listGames", {{"typeId", 1}, {"limit", 100}, {"skip", 0}});
+        for (const vm::Json& g : (*Backend::First(r.json))["games"])
+            if (g["objectId"] == id) return g;
+        return nullptr;
+    }
+    int Turns(const Client& c, const std::string& id) {
+        Use(c);
+        auto r = Call("listTurns", {{"gameId", id}, {"limit", 10}});
+        return r.ok ? static_cast<int>((*Backend::First(r.json))["turns"].size()) : -1;
+    }
+
+    std::optional<TableContext> world;
+    std::map<std::string, int> endShown;
+};
+
+TEST_F(GamesIntegration, ListsJoiningAndANewGameFromItsSlots) {
+    Client a = NewClient("Ann"), b = NewClient("Bob");
+    std::string id = CreateGame(a, {{"creator", ""}, {"open", ""}, {"open", ""}, {"ai", ""}}, 0);
+    ASSERT_FALSE(id.empty());
+    {
+        InternetGameMAster& igm = OpenInternet(a);
+        EXPECT_TRUE(std::none_of(igm.openGames.begin(), igm.openGames.end(), [&](const auto& g) { return g.id == id; }))
+            << "my own game is not open to me";
+        ASSERT_EQ(igm.myGames.size(), 1u);
+        EXPECT_FALSE(igm.myGames[0].myTurn);
+        // Pressing a game that is not my turn does nothing.
+        igm.GamePressed(id);
+        EXPECT_FALSE(igm.Busy());
+        auto* row = vm::SceneManager::Active()->root()->Find("GamePanel0");
+        ASSERT_NE(row, nullptr);
+    }
+    Recorder rec;
+    {
+        InternetGameMAster& igm = OpenInternet(b);
+        igm.lists = &rec;
+        igm.GetOpenGames();
+        ASSERT_TRUE(WaitFor([&] { return !igm.Busy(); }));
+        ASSERT_TRUE(std::any_of(igm.openGames.begin(), igm.openGames.end(), [&](const auto& g) { return g.id == id; }));
+        auto row = std::find_if(rec.rows[1].begin(), rec.rows[1].end(), [&](const GameRow& r) { return r.gameID == id; });
+        ASSERT_NE(row, rec.rows[1].end());
+        EXPECT_EQ(row->mainText, a.name + ":Computer 1:");
+        EXPECT_EQ(row->otherText, "2 Slots Open");
+    }
+    // Before anyone joins, the creator's row waits for two players.
+    {
+        InternetGameMAster& igm = OpenInternet(a);
+        igm.lists = &rec;
+        igm.GetOpenGames();
+        ASSERT_TRUE(WaitFor([&] { return !igm.Busy(); }));
+        ASSERT_EQ(rec.rows[0].size(), 1u);
+        EXPECT_EQ(rec.rows[0][0].otherText, "Waiting for 2 Players");
+        EXPECT_EQ(rec.rows[0][0].mainText, a.name + ":(AI)Computer 1:");
+    }
+    Join(b, id);
+    Client c = NewClient("Cat");
+    Join(c, id);
+    // Now the game runs and it is the creator's turn; it has no turn yet, so it starts new.
+    InternetGameMAster& igm = OpenInternet(a);
+    ASSERT_EQ(igm.myGames.size(), 1u);
+    ASSERT_TRUE(igm.myGames[0].myTurn);
+    std::shared_ptr<SaveGame> started;
+    igm.hooks.loadScene = [&](const std::string& scene) {
+        EXPECT_EQ(scene, "Main");
+        started = Game_Single::currentLoad;
+    };
+    igm.GamePressed(id);
+    ASSERT_TRUE(WaitFor([&] { return started != nullptr; }));
+    EXPECT_FALSE(started->deck) << "a new game";
+    ASSERT_EQ(started->players.size(), 4u);
+    EXPECT_EQ(started->players[0].playerName, a.name);
+    EXPECT_FALSE(started->players[0].ai);
+    EXPECT_EQ(started->players[3].playerName, "Computer 1");
+    EXPECT_TRUE(started->players[3].ai) << "the computer slot's seat plays as a computer";
+    EXPECT_EQ(started->internet->gameID, id);
+}
+
+TEST_F(GamesIntegration, UploadRetriesAreSharedFiveTriesThenTheLog) {
+    Client a = NewClient("Ann");
+    Use(a);
+    vm::Node root("root");
+    LogMaster log(&root, nullptr);
+    InternetSendMaster send;
+    int shown = 0, hidden = 0, scenes = 0;
+    send.hooks.showLoading = [&] { ++shown; };
+    send.hooks.hideLoading = [&] { ++hidden; };
+    send.hooks.loadScene = [&](const std::string&) { ++scenes; };
+    // A game this account does not sit in: the server refuses every upload.
+    SaveGame g;
+    g.internet = SaveInternet{true, std::string("NoSuchGame1")};
+    g.players.resize(2);
+    g.players[0].playerName = "x";
+    g.players[1].playerName = "y";
+    send.SendSave(g);
+    ASSERT_TRUE(WaitFor([&] { return !send.Busy(); }));
+    EXPECT_EQ(send.tries, 5);
+    EXPECT_EQ(shown, 5) << "each normal resend shows the loading panel again";
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(scenes, 0) << "the player stays at the table";
+    // The server's message, once, in the game log.
+    ASSERT_EQ(log.logList.size(), 1u);
+    EXPECT_FALSE(log.logList[0].empty());
+    // The resends are used up: the next upload at this table is tried once.
+    send.SendSaveDontChange(g, true);
+    ASSERT_TRUE(WaitFor([&] { return !send.Busy(); }));
+    EXPECT_EQ(send.tries, 6);
+    EXPECT_EQ(shown, 5);
+
+    // At a new table a failed final upload is resent as final, without the loading panel.
+    InternetSendMaster fresh;
+    int freshShown = 0;
+    fresh.hooks.showLoading = [&] { ++freshShown; };
+    fresh.SendSaveDontChange(g, true);
+    ASSERT_TRUE(WaitFor([&] { return !fresh.Busy(); }));
+    EXPECT_EQ(fresh.tries, 5);
+    EXPECT_EQ(freshShown, 0);
+}
+
+TEST_F(GamesIntegration, FriendsAndAvatars) {
+    Client a = NewClient("Ann", 2), b = NewClient("Bob", 5), c = NewClient("Cat");
+    Use(a);
+    vm::Node root("root");
+    FriendMaster fm;
+    FriendRows rows;
+    fm.friendList = &rows;
+    fm.parent = root.AddChild<vm::Node>("panel");
+    fm.addFriend = root.AddChild<vm::Node>("add");
+    fm.blockUser = root.AddChild<vm::Node>("block");
+    fm.addFriendInput = root.AddChild<vm::TextField>("addInput");
+    fm.blockInput = root.AddChild<vm::TextField>("blockInput");
+    auto settle = [&] { ASSERT_TRUE(WaitFor([&] { return !fm.Busy(); })); };
+
+    fm.Show();
+    settle();
+    EXPECT_TRUE(rows.rows.empty());
+    fm.ShowAddFriend();
+    fm.addFriendInput->SetText(b.name);
+    fm.AddFriend();
+    EXPECT_EQ(fm.addFriendInput->text(), "");
+    EXPECT_FALSE(fm.addFriend->activeSelf());
+    settle();
+    ASSERT_TRUE(rows.Has(b.name));
+    fm.addFriendInput->SetText("Nobody Here 42");
+    fm.AddFriend();  // an unknown name: the list is fetched again all the same
+    int before = fm.listed;
+    settle();
+    EXPECT_EQ(fm.listed, before + 1);
+
+    // Blocking does not refresh the list.
+    before = fm.listed;
+    fm.blockInput->SetText(c.name);
+    fm.BlockUser();
+    settle();
+    EXPECT_EQ(fm.listed, before);
+
+    // Removing: the row goes before the server answers, then the list comes again.
+    fm.DeleteFriendRow(b.name);
+    EXPECT_FALSE(rows.Has(b.name));
+    before = fm.listed;
+    settle();
+    EXPECT_EQ(fm.listed, before + 1);
+    EXPECT_FALSE(rows.Has(b.name));
+
+    // The chooser's callback is attached to its rows, and forgotten when the panel closes.
+    fm.addFriendInput->SetText(b.name);
+    fm.AddFriend();
+    settle();
+    std::string chosen;
+    int chosenIcon = -1;
+    fm.SelectFriend([&](const std::string& n, int icon) {
+        chosen = n;
+        chosenIcon = icon;
+    });
+    settle();
+    ASSERT_EQ(rows.rows.size(), 1u);
+    rows.rows[0].second(rows.rows[0].first, 5);
+    EXPECT_EQ(chosen, b.name);
+    fm.Hide();
+    EXPECT_FALSE(fm.tempAction);
+    fm.Show();
+    settle();
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_FALSE(rows.rows[0].second) << "a plain list's rows do nothing when pressed";
+
+    // The avatar: stored on success, the token file untouched when the server refuses it.
+    InternetChangeAvatar change;
+    auto* picture = root.AddChild<vm::Image>("avatar");
+    change.picture = picture;
+    change.hooks.avatarPicture = [](int i) { return "avatar" + std::to_string(i); };
+    change.Chosen(7);
+    ASSERT_TRUE(WaitFor([&] { return !change.Busy(); }));
+    EXPECT_EQ(LoginJson::Load()->icon, 7);
+    EXPECT_EQ(LoginMaster::login->icon, 7);
+    change.Chosen(640);
+    EXPECT_EQ(picture->picture, "avatar640") << "the new picture shows at once";
+    ASSERT_TRUE(WaitFor([&] { return !change.Busy(); }));
+    EXPECT_EQ(LoginJson::Load()->icon, 7) << "the next launch shows the stored one";
+}
+
+// Two people and a computer seat play a round-limit game through the server to its end.
+TEST_F(GamesIntegration, TwoClientsPlayAWholeGameWithAComputerSeat) {
+    vm::Window window("Vellumark online game", 1280, 720);
+    vm::Renderer renderer(window);
+    Client a = NewClient("Ann"), b = NewClient("Bob");
+    std::string id = CreateGame(a, {{"creator", ""}, {"invite", b.name}, {"ai", ""}}, 2);
+    ASSERT_FALSE(id.empty());
+    {
+        InternetGameMAster& igm = OpenInternet(b);
+        ASSERT_EQ(igm.invitedGames.size(), 1u);
+        ASSERT_EQ(igm.invitedGames[0].id, id);
+    }
+    Join(b, id);
+    EXPECT_EQ(GameObject(a, id)["state"], 2);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        ASSERT_NO_FATAL_FAILURE(PlayTurn(a, id));
+        EXPECT_EQ(GameObject(b, id)["currentPlayer"]["user"]["objectId"], *b.login.objectID);
+        if (round == 1) {
+            // The last turn: the computer seat plays on Bob's device, the game ends there and Bob
+            // stays at the table with the result.
+            ASSERT_NO_FATAL_FAILURE(OpenMyTurn(b, id));
+            ASSERT_NO_FATAL_FAILURE(EndMyTurn());
+            ASSERT_TRUE(WaitFor([&] { return endShown[b.name] == 1 && !InternetSendMaster::instance->Busy(); }));
+            EXPECT_TRUE(InScene("Main"));
+            EXPECT_TRUE(GameMaster::instance->gameOver);
+            // The end-of-game overlay offers Ann as a friend: not Bob himself, not the computer.
+            EndGameOverlay* end = EndGameOverlay::instnace;
+            ASSERT_NE(end, nullptr);
+            ASSERT_TRUE(end->Showing());
+            ASSERT_TRUE(WaitFor([&] { return end->tracks[0]->addFriendButton->activeSelf(); }, 20));
+            EXPECT_FALSE(end->tracks[1]->addFriendButton->activeSelf());
+            EXPECT_FALSE(end->tracks[2]->addFriendButton->activeSelf());
+            vm::Engine::Get().Step(3);
+            std::string error;
+            EXPECT_TRUE(renderer.Screenshot(std::filesystem::absolute("screenshots") / "online_end_of_game.png", &error))
+                << error;
+            end->tracks[0]->addFriendButton->Click();
+            EXPECT_FALSE(end->tracks[0]->addFriendButton->activeSelf()) << "hidden at once";
+            ASSERT_TRUE(WaitFor([] { return vm::HttpClient::PendingCount() == 0; }));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(PlayTurn(b, id));
+        }
+    }
+    // Each upload was one turn: two of Ann's, two of Bob's (the computer's went with them).
+    EXPECT_EQ(Turns(a, id), 4);
+    // Ann opens the finished game, sees the result once, and that closes the game.
+    ASSERT_NO_FATAL_FAILURE(OpenMyTurn(a, id));
+    ASSERT_NO_FATAL_FAILURE(EndMyTurn());
+    ASSERT_TRUE(WaitFor([&] { return endShown[a.name] == 1 && !InternetSendMaster::instance->Busy(); }));
+    {
+        // Ann has not befriended Bob: she is offered him. He made her his friend from his overlay.
+        EndGameOverlay* end = EndGameOverlay::instnace;
+        ASSERT_TRUE(WaitFor([&] { return end->tracks[1]->addFriendButton->activeSelf(); }, 20));
+        EXPECT_FALSE(end->tracks[0]->addFriendButton->activeSelf());
+    }
+    // Ann leaves the game from the table (the leave call of the game's end) ...
+    ASSERT_TRUE(InScene("Main"));
+    InternetSendMaster::instance->GameOver();
+    ASSERT_TRUE(WaitFor([] { return vm::HttpClient::PendingCount() == 0; }));
+    EXPECT_TRUE(GameObject(a, id).is_null());
+    EXPECT_EQ(GameObject(b, id)["state"], 3);
+    EXPECT_EQ(endShown[b.name], 1);
+    Use(b);
+    auto friends = Call("listFriends", {{"limit", 100}, {"skip", 0}});
+    ASSERT_EQ((*Backend::First(friends.json))["contacts"].size(), 1u);
+    EXPECT_EQ((*Backend::First(friends.json))["contacts"][0]["displayName"], a.name);
+    // ... and Bob's list leaves the ended game at its next refresh.
+    OpenInternet(b);
+    ASSERT_TRUE(WaitFor([&] { return GameObject(b, id).is_null(); }, 20));
+}
+
+// Three people: one quits in the middle of a turn and comes back; nothing is lost.
+TEST_F(GamesIntegration, ThreeClientsAndOneQuitsMidTurn) {
+    Client a = NewClient("Ann"), b = NewClient("Bob"), c = NewClient("Cat");
+    std::string id = CreateGame(a, {{"creator", ""}, {"open", ""}, {"ai", ""}, {"invite", c.name}}, 1);
+    ASSERT_FALSE(id.empty());
+    Join(b, id);
+    Join(c, id);
+    ASSERT_NO_FATAL_FAILURE(PlayTurn(a, id));
+
+    // Bob starts his turn, lays a card and quits: nothing reaches the server.
+    ASSERT_NO_FATAL_FAILURE(OpenMyTurn(b, id));
+    ASSERT_NO_FATAL_FAILURE(StartMyTurn());
+    PlayerBase* bob = TurnMaster::instance->GetPlayerTurn();
+    ASSERT_EQ(bob->playerName, b.name);
+    std::vector<std::string> hand;
+    for (BaseCard* card : bob->handMaster->hand) hand.push_back(card->ID);
+    ASSERT_EQ(hand.size(), 5u);
+    vm::SceneManager::Unload();
+    EXPECT_EQ(Turns(a, id), 1);
+    EXPECT_EQ(GameObject(b, id)["currentPlayer"]["user"]["objectId"], *b.login.objectID);
+    // Back again: the same turn, the same cards.
+    ASSERT_NO_FATAL_FAILURE(OpenMyTurn(b, id));
+    ASSERT_NO_FATAL_FAILURE(StartMyTurn());
+    bob = TurnMaster::instance->GetPlayerTurn();
+    std::vector<std::string> again;
+    for (BaseCard* card : bob->handMaster->hand) again.push_back(card->ID);
+    EXPECT_EQ(again, hand);
+    TurnMaster::instance->PlayerTurnEnd();
+    ConfirmOverlay::instance->Confirm();
+    ASSERT_TRUE(WaitFor([] { return InScene("Internet"); }));
+
+    // Cat's turn ends the single round: her device shows the result; then Ann and Bob see it once.
+    ASSERT_NO_FATAL_FAILURE(OpenMyTurn(c, id));
+    ASSERT_NO_FATAL_FAILURE(EndMyTurn());
+    ASSERT_TRUE(WaitFor([&] { return endShown[c.name] == 1 && !InternetSendMaster::instance->Busy(); }));
+    for (const Client* who : {&a, &b}) {
+        ASSERT_NO_FATAL_FAILURE(OpenMyTurn(*who, id));
+        ASSERT_NO_FATAL_FAILURE(EndMyTurn());
+        ASSERT_TRUE(WaitFor([&] { return endShown[who->name] == 1 && !InternetSendMaster::instance->Busy(); }));
+    }
+    EXPECT_EQ(GameObject(c, id)["state"], 3);
+    for (const Client* who : {&a, &b, &c}) EXPECT_EQ(endShown[who->name], 1) << who->name;
+}
+
+}  // namespace
+
+namespace {
+
+// The online screen as a player sees it, saved for a person to look at.
+TEST_F(GamesIntegration, ScreenshotsOfTheListsTheCreatePanelAndTheFriends) {
+    Client a = NewClient("Ann", 3), b = NewClient("Bob", 6), c = NewClient("Cat", 9);
+    std::string running = CreateGame(a, {{"creator", ""}, {"ai", ""}}, 0);  // full at once: my turn
+    std::string waiting = CreateGame(a, {{"creator", ""}, {"open", ""}, {"invite", b.name}}, 8);
+    std::string open = CreateGame(b, {{"creator", ""}, {"open", ""}, {"ai", ""}}, 0);
+    std::string invite = CreateGame(c, {{"creator", ""}, {"invite", a.name}}, 0);
+    Use(a);
+    Call("addFriend", {{"displayName", b.name}});
+    Call("addFriend", {{"displayName", c.name}});
+
+    vm::Window window("Vellumark online", 1280, 720);
+    vm::Renderer renderer(window);
+    const std::filesystem::path dir = std::filesystem::absolute("screenshots");
+    auto shot = [&](const std::string& name) {
+        vm::Engine::Get().Step(3);
+        std::string error;
+        EXPECT_TRUE(renderer.Screenshot(dir / name, &error)) << error;
+    };
+    OpenInternet(a);
+    vm::Node* root = vm::SceneManager::Active()->root();
+    shot("online_my_games.png");
+    dynamic_cast<vm::Button*>(root->Find("Tab1"))->Click();
+    shot("online_open_games.png");
+    dynamic_cast<vm::Button*>(root->Find("Tab2"))->Click();
+    shot("online_invites.png");
+    dynamic_cast<vm::Button*>(root->Find("CreateButton"))->Click();
+    shot("online_create.png");
+    dynamic_cast<vm::Button*>(root->Find("CancelCreateButton"))->Click();
+    dynamic_cast<vm::Button*>(root->Find("FriendsButton"))->Click();
+    ASSERT_TRUE(WaitFor([&] { return FriendMaster::instnace->listed > 0 && !FriendMaster::instnace->Busy(); }));
+    shot("online_friends.png");
+    EXPECT_FALSE(running.empty() || waiting.empty() || open.empty() || invite.empty());
+}
+
+}  // namespace
