@@ -15,7 +15,9 @@ MiniScoreTrack::MiniScoreTrack(vm::Node* parent, vm::Vec3 pos, float width) {
     root = parent->AddChild<vm::Node>("MiniScoreTrack");
     root->localPosition = pos;
     openButton = root->AddChild<vm::Button>("MiniScoreButton", "");
-    openButton->size = {width + 80, 70};
+    // Above the offer row's cards, so a touch on a card never opens the scores.
+    openButton->size = {width + 80, 44};
+    openButton->localPosition = {0, 6, 0};
     openButton->color = vm::Color{0, 0, 0, 0};
     openButton->raycastTarget = true;
     openButton->outline = 0;

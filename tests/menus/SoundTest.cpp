@@ -89,7 +89,10 @@ TEST_F(SoundTest, EffectsSliderActsOnReleaseMusicSliderAtOnce) {
     auto* musicSlider = Find<vm::Slider>("MusicSlider");
     ASSERT_TRUE(panel && musicSlider);
     Btn("SoundButton")->Click();
-    for (auto& p : sm->source) p->Stop();
+    for (auto& p : sm->source) {
+        p->Stop();
+        p->clip.clear();
+    }
 
     panel->SetValue(0.2f);  // dragging
     EXPECT_FLOAT_EQ(SoundMaster::Sound_Volume, 0.2f);
@@ -97,7 +100,9 @@ TEST_F(SoundTest, EffectsSliderActsOnReleaseMusicSliderAtOnce) {
     EXPECT_FALSE(vm::Files::Exists(SoundSave::kPath));
     panel->onRelease.Invoke(0.2f);  // let go
     for (auto& p : sm->source) EXPECT_FLOAT_EQ(p->volume(), 0.2f);
-    EXPECT_EQ(Clips()[0], SoundHolder::instnace->inkSound);  // the sample
+    // The sample, read from the player rather than the mixer: the short clip may already have
+    // finished when the machine is busy.
+    EXPECT_EQ(sm->source[0]->clip, SoundHolder::instnace->inkSound);
     ASSERT_TRUE(SoundSave::Load());
     EXPECT_FLOAT_EQ(SoundSave::Load()->effect, 0.2f);
 

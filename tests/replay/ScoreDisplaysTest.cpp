@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/PlayerAI.h"
+#include "cards/HandHolder.h"
 #include "game/InkManager.h"
 #include "online/LoginMaster.h"
 #include "platform/Button.h"
@@ -150,4 +151,34 @@ TEST_F(ScoreDisplays, AddFriendButtonsOnlyForPeopleNotYetFriends) {
     for (const auto& t : EndGameOverlay::instnace->tracks) EXPECT_FALSE(t->addFriendButton->activeSelf());
     ScoreTrack::addFriendRequest = nullptr;
     LoginMaster::login.reset();
+}
+
+// A computer-only game played to its end on the real table ends on the end-of-game overlay: the
+// winner's star and the best turn of the game, which is the best of the seats' best turns.
+TEST(EndOfGame, AComputerOnlyGameEndsOnTheOverlayWithTheWinnersStarAndTheBestTurn) {
+    EndGameOverlay::takeScreenshot = [] { return std::string(); };
+    ScriptedGame::Options o;
+    o.seed = 13;
+    o.victoryTarget = 60;
+    o.seats = {SaveLobbyPlayer{"AI 1", 3, true, vm::AIDiff::Hard}, SaveLobbyPlayer{"AI 2", 4, true, vm::AIDiff::Easy}};
+    ScriptedGame game(o);
+    ASSERT_TRUE(game.Loaded());
+    EXPECT_TRUE(game.PlayToEnd());
+    EndGameOverlay* end = EndGameOverlay::instnace;
+    ASSERT_TRUE(end->Showing());
+    ASSERT_FALSE(end->stars.empty());
+    const auto& seats = GameMaster::instance->allPlayers;
+    const std::vector<PlayerBase*> winners = EndGameRules::Winners(seats);
+    EXPECT_EQ(end->stars.size(), winners.size());
+    for (PlayerBase* w : winners) EXPECT_GE(w->playerStats->victoryPoints, 60);
+    PlayerBase* best = end->bestTurnSeat;
+    ASSERT_NE(best, nullptr);
+    ASSERT_TRUE(best->mvpTurn.has_value());
+    for (PlayerBase* p : seats)
+        if (p->mvpTurn) {
+            EXPECT_LE(p->mvpTurn->victory, best->mvpTurn->victory);
+        }
+    EXPECT_EQ(end->mvpShower->playerText->text, best->playerName);
+    EXPECT_EQ(end->mvpShower->hand->GetAllCards().size(), best->mvpTurn->cardList.size());
+    EndGameOverlay::takeScreenshot = nullptr;
 }
