@@ -177,8 +177,12 @@ std::vector<std::string> RulesTable::Missing() const {
         need(applier->hooks.addInk && applier->hooks.addInkRemover && applier->hooks.removeInk &&
                  applier->hooks.computerInkCount,
              "ink of human and computer seats");
-    if (playerArea)
+    if (playerArea) {
         need(playerArea->hooks.scoreCards && playerArea->hooks.worldSpelt, "scoring and the literary award of words");
+        need(playerArea->hooks.checkAllChoicesMade && playerArea->hooks.finishChoices &&
+                 playerArea->hooks.calculateMoney,
+             "choices of a scored word");
+    }
     return missing;
 }
 

@@ -28,27 +28,22 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
-#include "support/TableWorld.h"
+#include "support/MainTableFixture.h"
 
 // The real table of scene "Main" with a computer seat and a human seat. Nothing is stepped unless a
 // test steps it, so the computer seat's decisions can be called one at a time on cards the test lays.
-class AITable : public ::testing::Test {
+class AITable : public MainTableFixture {
 protected:
     void SetUp() override {
         // Its own folder: the table saves after every turn, and other checkouts run the same tests.
         vm::Files::SetDataFolder(std::filesystem::path(::testing::TempDir()) / ("vellumark-ai-" + std::to_string(getpid())));
-        world = std::make_unique<TableWorld>();
+        NewWorld();
     }
-    void TearDown() override { world.reset(); }
-    std::unique_ptr<TableWorld> world;
 
     void StartTable(vm::AIDiff d = vm::AIDiff::Hard, int seed = 77) {
-        Game_Single::seed = seed;
-        vm::Random::InitState(seed);
         Game_Single::lobbyPlayer = std::vector<std::optional<SaveLobbyPlayer>>{
             SaveLobbyPlayer{"AI 1", 9, true, d}, SaveLobbyPlayer{"Player 2", 1, false, vm::AIDiff::Easy}};
-        vm::RegisterScenes();
-        ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
+        ASSERT_NO_FATAL_FAILURE(OpenMain(seed));
         gm = GameMaster::instance;
         for (PlayerBase* p : gm->allPlayers) {
             if (auto* a = dynamic_cast<PlayerAI*>(p))
