@@ -162,6 +162,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     vm::Files::SetDataFolder(data);
     SimPrepare();
+    // The turn figures use the game's own table scene; the simulator's tables need no scenes.
+    vm::RegisterScenes();
     std::printf("computer turns (word indexes read whole into memory at first use)\n");
     TurnBench(hands, 0, seed);
     TurnBench(hands, 4, seed);

@@ -44,7 +44,8 @@ EndGameOverlay::EndGameOverlay(vm::Node* under) {
     bestTurnTitle = MenuStyle::MakeLabel(parent, "BestTurnTitle", "Best turn of the game", {0, -70, 0}, {800, 50}, 38);
     mvpShower = std::make_unique<MvpShower>(parent, vm::Vec3{0, -200, 0});
 
-    shareText = MenuStyle::MakeLabel(parent, "ShareText", "", {-250, -440, 0}, {1000, 40}, 24);
+    // A line of its own above the buttons: the saved path is long and the share button joins that row.
+    shareText = MenuStyle::MakeLabel(parent, "ShareText", "", {0, -370, 0}, {1640, 40}, 24);
     shareText->wrap = false;
     shareText->align = vm::TextAlign::Left;
     menuButton = MenuStyle::MakeButton(parent, "EndGameMenuButton", "Main Menu", {700, -440, 0}, {280, 84}, 32);
