@@ -9,17 +9,18 @@
 
 class SaveGame;
 
-// The process-wide hand-over record from menus, lobby and online screen to the table.
+// The hand-over record from menus, lobby and online screen to the table. Per thread, like the
+// table it feeds: two tables on two threads must not hand each other their seats.
 class Game_Single {
 public:
     // Seed of the current game; 0 = not chosen yet.
-    static inline int seed = 0;
-    static inline vm::Vec3 Card_Scale{1, 1, 1};
+    static inline thread_local int seed = 0;
+    static inline thread_local vm::Vec3 Card_Scale{1, 1, 1};
     // The saved game the next table starts from.
-    static inline std::shared_ptr<SaveGame> currentLoad;
+    static inline thread_local std::shared_ptr<SaveGame> currentLoad;
     // The lobby's slots; an empty optional is an empty slot. None: no lobby start yet.
-    static inline std::optional<std::vector<std::optional<SaveLobbyPlayer>>> lobbyPlayer;
-    static inline bool useTutorial = false;
+    static inline thread_local std::optional<std::vector<std::optional<SaveLobbyPlayer>>> lobbyPlayer;
+    static inline thread_local bool useTutorial = false;
 
     static void LoadGame(std::shared_ptr<SaveGame> g) { currentLoad = std::move(g); }
     // Returns the pending saved game and clears it.

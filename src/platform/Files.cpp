@@ -14,13 +14,30 @@
 
 #include "platform/Log.h"
 
+#include <mutex>
+
 namespace fs = std::filesystem;
 
 namespace vm {
 namespace {
+// The process-wide folder is read by every thread (the many-writer case), so it is guarded; a
+// thread's own folder lets two table threads save apart.
+std::mutex& configuredMutex() {
+    static std::mutex m;
+    return m;
+}
 fs::path& configuredData() {
     static fs::path p;
     return p;
+}
+fs::path& threadData() {
+    thread_local fs::path p;
+    return p;
+}
+fs::path Configured() {
+    if (!threadData().empty()) return threadData();
+    std::lock_guard lock(configuredMutex());
+    return configuredData();
 }
 
 std::optional<std::vector<uint8_t>> readWhole(const fs::path& path) {
@@ -43,7 +60,7 @@ bool fail(std::string* error, const std::string& what) {
 
 fs::path Files::DataFolder() {
     if (const char* env = std::getenv("VELLUMARK_DATA_DIR"); env && *env) return fs::path(env);
-    if (!configuredData().empty()) return configuredData();
+    if (fs::path chosen = Configured(); !chosen.empty()) return chosen;
     // The user's data folder, where the desktop keeps an application's files (the XDG data
     // folder), made on first use; without a home, a folder under the working directory.
     static fs::path pref = [] {
@@ -61,11 +78,17 @@ fs::path Files::DataFolder() {
     return pref;
 }
 
-void Files::SetDataFolder(const fs::path& folder) { configuredData() = folder; }
+void Files::SetDataFolder(const fs::path& folder) {
+    threadData().clear();  // the latest choice on this thread wins, as it always did
+    std::lock_guard lock(configuredMutex());
+    configuredData() = folder;
+}
+
+void Files::SetThreadDataFolder(const fs::path& folder) { threadData() = folder; }
 
 bool Files::DataFolderChosen() {
     const char* env = std::getenv("VELLUMARK_DATA_DIR");
-    return (env && *env) || !configuredData().empty();
+    return (env && *env) || !Configured().empty();
 }
 
 std::optional<fs::path> Files::Resolve(std::string_view rel) {

@@ -14,10 +14,14 @@ namespace vm {
 // leave it ("..", absolute roots) are refused.
 class Files {
 public:
-    // VELLUMARK_DATA_DIR, else the setting given by SetDataFolder, else SDL's preference path.
+    // VELLUMARK_DATA_DIR, else this thread's folder (SetThreadDataFolder), else the process's
+    // (SetDataFolder), else the user's data folder.
     static std::filesystem::path DataFolder();
+    // Also drops this thread's own folder.
     static void SetDataFolder(const std::filesystem::path& folder);
-    // Whether the environment or SetDataFolder named a folder (else the preference path is used).
+    // For this thread only, e.g. a table running on a thread of its own; empty clears it.
+    static void SetThreadDataFolder(const std::filesystem::path& folder);
+    // Whether the environment or a SetDataFolder call named a folder (else the user's is used).
     static bool DataFolderChosen();
 
     static std::optional<std::filesystem::path> Resolve(std::string_view rel);

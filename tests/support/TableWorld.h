@@ -24,7 +24,7 @@ public:
                        ("vellumark-table-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
             std::error_code ec;
             std::filesystem::remove_all(ownData_, ec);
-            vm::Files::SetDataFolder(ownData_);
+            vm::Files::SetThreadDataFolder(ownData_);
         }
     }
     ~TableWorld() {
