@@ -221,20 +221,6 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     BuildRulesPlay(scene, r);
     tp->rules = &r;
     tp->root = r.playRoot;
-    tp->offerRow = r.offerRow;
-    tp->playRow = r.playRow;
-    tp->deckMaster = r.deckMaster;
-    tp->playerArea = r.playerArea;
-    tp->classics = r.classics;
-    tp->trash = r.trash;
-    tp->dict = r.dict;
-    tp->hardcoreFlash = r.hardcoreFlash;
-    tp->sweepButton = r.sweepButton;
-    tp->submitButton = r.submitButton;
-    tp->endTurnButton = r.endTurnButton;
-    tp->undoButton = r.undoButton;
-    tp->classicsButton = r.classicsButton;
-    tp->classicsCloseButton = r.classicsCloseButton;
     r.SeatSetUp.Add([self](PlayerBase* p) { self->DressSeat(p); }, self, "DressSeat");
 
     // A backing panel drawn just below a row.
@@ -255,31 +241,31 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     background->raycastTarget = false;
 
     // Offer row and supply.
-    tp->offerRow->localPosition = Vec(offer, "pos", {860, 920});
-    tp->offerRow->size = Size(offer, "size", {940, 180});
-    tp->offerRow->cardWidth = Num(offer, "cardWidth", 130);
-    backing(tp->offerRow, "OfferRowBack", Col(play, "backColor", {36, 58, 46, 255}));
-    tp->deckMaster->discardPos = Vec(offer, "discardPos", {1560, 930});
-    Dress(tp->sweepButton, Str(sweep, "text", "Sweep"), Vec(sweep, "pos", {1420, 1030}), Size(sweep, "size", {200, 60}));
+    tp->rules->offerRow->localPosition = Vec(offer, "pos", {860, 920});
+    tp->rules->offerRow->size = Size(offer, "size", {940, 180});
+    tp->rules->offerRow->cardWidth = Num(offer, "cardWidth", 130);
+    backing(tp->rules->offerRow, "OfferRowBack", Col(play, "backColor", {36, 58, 46, 255}));
+    tp->rules->deckMaster->discardPos = Vec(offer, "discardPos", {1560, 930});
+    Dress(tp->rules->sweepButton, Str(sweep, "text", "Sweep"), Vec(sweep, "pos", {1420, 1030}), Size(sweep, "size", {200, 60}));
 
     // Play area.
-    tp->playRow->localPosition = Vec(play, "pos", {860, 520});
-    tp->playRow->size = Size(play, "size", {1100, 200});
-    tp->playRow->cardWidth = Num(play, "cardWidth", 130);
-    backing(tp->playRow, "PlayAreaBack", Col(play, "backColor", {36, 58, 46, 255}));
-    PlayerAreaMaster* pam = tp->playerArea;
+    tp->rules->playRow->localPosition = Vec(play, "pos", {860, 520});
+    tp->rules->playRow->size = Size(play, "size", {1100, 200});
+    tp->rules->playRow->cardWidth = Num(play, "cardWidth", 130);
+    backing(tp->rules->playRow, "PlayAreaBack", Col(play, "backColor", {36, 58, 46, 255}));
+    PlayerAreaMaster* pam = tp->rules->playerArea;
     // A card pulled up out of the hand and let go over the offer row is not played.
     vm::Node* offerBack = tp->root->Find("OfferRowBack");
     tp->drag->dropped = [pam, offerBack](BaseCard* c, vm::Vec3 at) {
         if (c->cardMas == pam && pam->handHolder->Contains(c) && offerBack && offerBack->ContainsPoint(at.xy()))
             pam->Clicked(c);
     };
-    Dress(tp->submitButton, tp->submitButton->label->text, Vec(submit, "pos", {1530, 560}),
+    Dress(tp->rules->submitButton, tp->rules->submitButton->label->text, Vec(submit, "pos", {1530, 560}),
           Size(submit, "size", {260, 90}));
-    tp->submitButton->color = vm::Color::White();
-    Dress(tp->endTurnButton, Str(endTurn, "text", "End Turn"), Vec(endTurn, "pos", {1530, 450}),
+    tp->rules->submitButton->color = vm::Color::White();
+    Dress(tp->rules->endTurnButton, Str(endTurn, "text", "End Turn"), Vec(endTurn, "pos", {1530, 450}),
           Size(endTurn, "size", {260, 70}));
-    Dress(tp->undoButton, Str(undo, "text", "Undo"), Vec(undo, "pos", {1530, 660}), Size(undo, "size", {260, 70}));
+    Dress(tp->rules->undoButton, Str(undo, "text", "Undo"), Vec(undo, "pos", {1530, 660}), Size(undo, "size", {260, 70}));
     tp->handCardWidth = Num(hand, "cardWidth", 130);
     tp->handWidth = Size(hand, "size", {900, 180}).x;
     tp->jailX = r.layout.jailPos.x;
@@ -294,14 +280,14 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     r.classicsCounter->size = {200, 40};
     r.classicsCounter->localPosition = Vec(classics, "counterPos", {200, 330});
     r.classicsCounter->color = parchment;
-    Dress(tp->classicsButton, Str(classics, "buttonText", "Classics"), Vec(classics, "buttonPos", {200, 260}), {220, 60});
+    Dress(tp->rules->classicsButton, Str(classics, "buttonText", "Classics"), Vec(classics, "buttonPos", {200, 260}), {220, 60});
     auto* view = static_cast<vm::Image*>(r.classicsView);
     view->localPosition = Vec(classics, "viewPos", {960, 540});
     view->size = Size(classics, "viewSize", {1300, 420});
     view->color = vm::Color{30, 30, 36, 235};
     r.classicsRow->size = {view->size.x - 60, 200};
     r.classicsRow->cardWidth = Num(classics, "viewCardWidth", 130);
-    Dress(tp->classicsCloseButton, "Close", {0, -view->size.y / 2 + 50, 0}, {200, 60});
+    Dress(tp->rules->classicsCloseButton, "Close", {0, -view->size.y / 2 + 50, 0}, {200, 60});
     // An empty view says so instead of opening as a blank panel.
     auto* none = view->AddChild<vm::Label>("ClassicsEmpty", Str(classics, "emptyText", "No timeless classics in play yet"), 36);
     none->size = {view->size.x - 80, 60};
@@ -309,11 +295,11 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     none->color = parchment;
     none->wrap = false;
     none->SetActive(false);
-    PersistentCardManager* pcm = tp->classics;
-    tp->classics->PersisantViewOpened.Add([pcm, none] { none->SetActive(pcm->persistentList.empty()); });
-    tp->classics->markerPos = Vec(classics, "markerPos", {220, 400});
+    PersistentCardManager* pcm = tp->rules->classics;
+    tp->rules->classics->PersisantViewOpened.Add([pcm, none] { none->SetActive(pcm->persistentList.empty()); });
+    tp->rules->classics->markerPos = Vec(classics, "markerPos", {220, 400});
     if (auto it = classics.find("playerColors"); it != classics.end() && it->is_array())
-        for (const auto& c : *it) tp->classics->playerColors.push_back(ColorOf(c, vm::Color::Grey()));
+        for (const auto& c : *it) tp->rules->classics->playerColors.push_back(ColorOf(c, vm::Color::Grey()));
 
     // The dictionary's hardcore notice.
     r.hardcoreText->text = Str(hardcore, "text", "Word already played!");
@@ -353,7 +339,7 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
         if (promptLine->Text().find("no coins left") != std::string::npos) promptLine->ClearText();
     });
 
-    scene.Make<KeyboardPlay>(pam, tp->submitButton, tp->endTurnButton);
+    scene.Make<KeyboardPlay>(pam, tp->rules->submitButton, tp->rules->endTurnButton);
     // The either-or overlay shows its options as the faces' icons.
     r.choices->hooks.effectToIcon = [](CardEffectEnum kind, int amount) {
         return IconMaster::Current().EffectToIcon(kind, amount);

@@ -33,26 +33,12 @@ class MassCardDisplayer;
 // placed, and the presentation's own: the pointer interpreter, card faces, hint keys, prompt,
 // overlays. Layout values come from assets/layout/table.json.
 struct TablePlay {
-    RulesTable* rules = nullptr;
+    RulesTable* rules = nullptr;  // the rules' rows, piles and buttons, dressed here
     vm::Node* root = nullptr;  // this part's screen elements
-    DeckCardHolder* offerRow = nullptr;
-    HandHolder* playRow = nullptr;
-    DeckMaster* deckMaster = nullptr;
-    PlayerAreaMaster* playerArea = nullptr;
-    PersistentCardManager* classics = nullptr;
-    TrashMaster* trash = nullptr;
-    vm::DictMaster* dict = nullptr;
-    vm::HardCoreTextFlash* hardcoreFlash = nullptr;
     TouchMaster* touch = nullptr;
     DragMaster* drag = nullptr;
     HintMaster* hint = nullptr;
 
-    vm::Button* sweepButton = nullptr;
-    vm::Button* submitButton = nullptr;
-    vm::Button* endTurnButton = nullptr;
-    vm::Button* undoButton = nullptr;
-    vm::Button* classicsButton = nullptr;
-    vm::Button* classicsCloseButton = nullptr;
     vm::Button* glossaryButton = nullptr;
     PromptTextMaster* prompt = nullptr;
     MassCardDisplayer* cardBrowser = nullptr;  // deck and discard views

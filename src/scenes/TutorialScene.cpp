@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/GameMaster.h"
+#include "game/TableBuilder.h"
 #include "menus/MenuInGame.h"
 #include "platform/Button.h"
 #include "platform/Files.h"
@@ -92,7 +93,7 @@ void BuildTutorial(vm::Scene& scene, const MainTable& t, TablePlay* tp) {
     h.paused = [ui] { return ui->Paused(); };
 
     // The script ends the turns itself: the button that would do nothing looks it.
-    if (tp && tp->endTurnButton) tp->endTurnButton->interactable = false;
+    if (tp && tp->rules->endTurnButton) tp->rules->endTurnButton->interactable = false;
 
     GameMaster* gm = t.gameMaster;
     gm->hooks.tutorialGame = [] { return TutorialMaster::GetTutorialSave(); };

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/Engine.h"
+#include "support/LoopbackPort.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -215,19 +216,6 @@ private:
     }
 };
 
-// A loopback port that nothing listens on.
-int closedPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
-
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override { Engine::Get().Reset(); }
@@ -315,7 +303,7 @@ TEST_F(HttpClientTest, ErrorStatusIsAnErrorWithTheBodyKept) {
 
 TEST_F(HttpClientTest, UnreachableHostReportsTheTransportError) {
     Outcome o;
-    HttpClient::Post("http://127.0.0.1:" + std::to_string(closedPort()) + "/ok", "{}", "application/json", {},
+    HttpClient::Post("http://127.0.0.1:" + std::to_string(LoopbackFreePort()) + "/ok", "{}", "application/json", {},
                      record(o));
     ASSERT_TRUE(StepUntil([&] { return o.calls > 0; }));
     EXPECT_TRUE(o.response.isError());
@@ -412,7 +400,7 @@ TEST_F(HttpClientTest, UntrustedTlsCertificateIsRefused) {
                        "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
 
-    int port = closedPort();
+    int port = LoopbackFreePort();
     std::string accept = "127.0.0.1:" + std::to_string(port);
     const char* argv[] = {"openssl", "s_server", "-quiet", "-accept", accept.c_str(), "-cert", cert.c_str(),
                           "-key", key.c_str(), nullptr};

@@ -1,5 +1,7 @@
 #include "BackendServer.h"
 
+#include "support/LoopbackPort.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -29,18 +31,6 @@ void StopOnCrash(int sig) {
     ::raise(sig);
 }
 
-int freePort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    int port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
-}
 }  // namespace
 
 BackendServer& BackendServer::Get() {
@@ -54,7 +44,7 @@ BackendServer::BackendServer() {
     data = tmpl;
     ::chmod(tmpl, 0755);
     std::string script = std::string(VELLUMARK_SOURCE_DIR) + "/scripts/server";
-    std::string port = std::to_string(freePort());
+    std::string port = std::to_string(LoopbackFreePort());
     std::vector<std::string> args = {script, "--port", port, "--data", data};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
