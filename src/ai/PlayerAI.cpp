@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <unordered_map>
+#include <cstdint>
+#include <string_view>
 
 #include "ai/AIBuying.h"
 #include "ai/AIDeck.h"
@@ -36,6 +37,173 @@ std::string Upper(std::string s) {
     return s;
 }
 }  // namespace
+
+namespace {
+// ASCII case folding, as std::tolower does in the "C" locale the game runs in.
+char Fold(char x) { return x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x; }
+
+// A letter string as one number, equal exactly when the strings are: up to 7 bytes packed with
+// the length on top, longer ones by their place in `longer` (kept for the turn).
+uint64_t LetterCode(std::string_view s, std::vector<std::string>& longer) {
+    if (s.size() <= 7) {
+        uint64_t code = static_cast<uint64_t>(s.size()) << 56;
+        for (size_t i = 0; i < s.size(); ++i) code |= static_cast<uint64_t>(static_cast<unsigned char>(s[i])) << (8 * i);
+        return code;
+    }
+    auto it = std::find(longer.begin(), longer.end(), s);
+    if (it == longer.end()) it = longer.insert(longer.end(), std::string(s));
+    return (0xFFull << 56) | static_cast<uint64_t>(it - longer.begin());
+}
+
+uint64_t FoldedCode(std::string_view s, std::vector<std::string>& longer, std::string& scratch) {
+    if (std::none_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return LetterCode(s, longer);
+    scratch.assign(s);
+    for (char& c : scratch) c = Fold(c);
+    return LetterCode(scratch, longer);
+}
+}  // namespace
+
+// What laying out a word looks at, read once for the turn: a word's estimate changes only wild
+// flags, so the letters, costs and ink of the cards hold for every word of the turn. Letters are
+// compared as codes of their case-folded strings.
+class PlayerAI::CardLayouter {
+public:
+    void Reset(const std::vector<BaseCard*>& cards) {
+        longer_.clear();
+        cards_ = cards;
+        const size_t n = cards.size();
+        letters_.resize(n);
+        cost_.resize(n);
+        inked_.resize(n);
+        for (size_t j = 0; j < n; ++j) {
+            letters_[j] = FoldedCode(cards[j]->letter, longer_, scratch_);
+            cost_[j] = cards[j]->cost;
+            inked_[j] = cards[j]->inked;
+        }
+    }
+
+    // The word's letters as codes (as written, not folded), one per position.
+    const std::vector<uint64_t>& Codes(const vm::AIWordLookup::WordInfo& info) {
+        codes_.resize(info.letters.size());
+        for (size_t i = 0; i < codes_.size(); ++i) codes_[i] = LetterCode(info.letters[i], longer_);
+        return codes_;
+    }
+
+    // Each letter takes the dearest free card showing it, the earliest on ties; then each wild
+    // position the dearest free card without ink. False when one cannot be found. `codes` are
+    // Codes(info).
+    bool LayOut(const vm::AIWordLookup::WordInfo& info, const std::vector<uint64_t>& codes, std::vector<BaseCard*>& out) {
+        const size_t n = cards_.size();
+        used_.assign(n, 0);
+        out.assign(info.letters.size(), nullptr);
+        auto takeBest = [&](auto fits) -> BaseCard* {
+            size_t best = n;
+            for (size_t j = 0; j < n; ++j)
+                if (!used_[j] && fits(j) && (best == n || cost_[j] > cost_[best])) best = j;
+            if (best == n) return nullptr;
+            used_[best] = 1;
+            return cards_[best];
+        };
+        const size_t wilds = info.wild.size();
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (i < wilds && info.wild[i]) continue;
+            const std::string& l = info.letters[i];
+            const uint64_t want = std::any_of(l.begin(), l.end(), [](char c) { return c >= 'A' && c <= 'Z'; })
+                                      ? FoldedCode(l, longer_, scratch_)
+                                      : codes[i];
+            BaseCard* c = takeBest([this, want](size_t j) { return letters_[j] == want; });
+            if (!c) {
+                vm::Log::Info("Cannot Find Letter For Word");
+                return false;
+            }
+            out[i] = c;
+        }
+        for (size_t i = 0; i < out.size() && i < wilds; ++i) {
+            if (!info.wild[i]) continue;
+            BaseCard* c = takeBest([this](size_t j) { return !inked_[j]; });
+            if (!c) return false;
+            c->wildLetter = Upper(info.letters[i]);
+            c->wild = true;
+            out[i] = c;
+        }
+        return true;
+    }
+
+private:
+    std::vector<BaseCard*> cards_;
+    std::vector<uint64_t> letters_;  // folded
+    std::vector<int> cost_;
+    std::vector<char> inked_;
+    std::vector<char> used_;
+    std::vector<uint64_t> codes_;
+    std::vector<std::string> longer_;
+    std::string scratch_;
+};
+
+// Words that differ only in what their wild cards stand for lay out the same cards in the same
+// order and score alike (an estimate changes nothing but wild flags, cleared for every word), so
+// each such layout is made and scored once. The key of a word: the letters of its real positions
+// and a mark for each wild one. Kept by the seat so that a turn's estimates allocate nothing.
+class PlayerAI::ScoredLayouts {
+public:
+    void Clear() {
+        keys_.clear();
+        entries_.clear();
+        std::fill(slots_.begin(), slots_.end(), -1);
+    }
+
+    // The entry of the word's key and whether it is new (then its value is to be filled in).
+    std::pair<std::optional<AIScoring::AIScoreStats>*, bool> Find(const vm::AIWordLookup::WordInfo& info,
+                                                                 const std::vector<uint64_t>& codes) {
+        const size_t at = keys_.size(), size = codes.size();
+        const size_t wilds = info.wild.size();
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+        for (size_t k = 0; k < size; ++k) {
+            const uint64_t c = k < wilds && info.wild[k] ? kWild : codes[k];
+            keys_.push_back(c);
+            h = (h ^ c) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        if (slots_.empty() || 2 * (entries_.size() + 1) > slots_.size()) Grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t s = h & mask;; s = (s + 1) & mask) {
+            const int e = slots_[s];
+            if (e < 0) {
+                slots_[s] = static_cast<int>(entries_.size());
+                entries_.push_back({h, at, size, std::nullopt});
+                return {&entries_.back().value, true};
+            }
+            Entry& x = entries_[static_cast<size_t>(e)];
+            if (x.hash == h && x.size == size &&
+                std::equal(keys_.begin() + static_cast<std::ptrdiff_t>(x.at),
+                           keys_.begin() + static_cast<std::ptrdiff_t>(x.at + size),
+                           keys_.begin() + static_cast<std::ptrdiff_t>(at))) {
+                keys_.resize(at);  // known: the key need not stay
+                return {&x.value, false};
+            }
+        }
+    }
+
+private:
+    static constexpr uint64_t kWild = ~0ull;  // no letter's code
+    struct Entry {
+        uint64_t hash;
+        size_t at, size;  // the key in keys_
+        std::optional<AIScoring::AIScoreStats> value;
+    };
+    void Grow() {
+        slots_.assign(slots_.empty() ? 256 : 2 * slots_.size(), -1);
+        const size_t mask = slots_.size() - 1;
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            size_t s = entries_[e].hash & mask;
+            while (slots_[s] >= 0) s = (s + 1) & mask;
+            slots_[s] = static_cast<int>(e);
+        }
+    }
+    std::vector<uint64_t> keys_;
+    std::vector<Entry> entries_;
+    std::vector<int> slots_;
+};
 
 PlayerAI::PlayerAI(vm::Node* tableRoot, const SeatLayout& l, std::vector<const CardTemplate*> basicCards)
     : PlayerBase(tableRoot, l, {}) {
@@ -177,46 +345,39 @@ void PlayerAI::SpellWord() {
     auto clearWild = [&candidates] {
         for (BaseCard* c : candidates) c->wild = false;
     };
-    // Words that differ only in what their wild cards stand for lay out the same cards in the same
-    // order and score alike (an estimate changes nothing but wild flags, cleared for every word),
-    // so each such layout is made and scored once: the letters of the real positions, wilds as 0.
-    std::unordered_map<std::string, std::optional<AIScoring::AIScoreStats>> scored;
-    std::string pattern;
+    if (!layouter_) layouter_ = std::make_unique<CardLayouter>();
+    if (!scored_) scored_ = std::make_unique<ScoredLayouts>();
+    layouter_->Reset(candidates);
+    scored_->Clear();
+    std::vector<BaseCard*>& layout = layout_;
+    const vm::AIWordLookup::WordInfo* chosen = nullptr;
+    std::string w;
     for (const vm::AIWordLookup::WordInfo& info : infos) {
         clearWild();
         if (hardcore) {
-            std::string w;
+            w.clear();
             for (const std::string& l : info.letters) w += Lower(l);
             if (std::find(dict->hardcoreWords.begin(), dict->hardcoreWords.end(), w) != dict->hardcoreWords.end())
                 continue;
         }
-        pattern.clear();
-        for (size_t k = 0; k < info.letters.size(); ++k) {
-            if (k < info.wild.size() && info.wild[k])
-                pattern += '\0';
-            else
-                pattern += info.letters[k];
-            pattern += '\x1f';
-        }
-        auto [known, fresh] = scored.try_emplace(pattern);
-        if (fresh) {
-            std::optional<std::vector<BaseCard*>> layout = WordToCardLayout(candidates, &info, false);
-            if (layout) known->second = score->ScoreHand(*layout, focusPoints, false);
-        }
-        if (!known->second) continue;
-        const AIScoring::AIScoreStats stats = *known->second;
+        const std::vector<uint64_t>& codes = layouter_->Codes(info);
+        auto [known, fresh] = scored_->Find(info, codes);
+        if (fresh && !info.letters.empty() && !candidates.empty() && layouter_->LayOut(info, codes, layout))
+            *known = score->ScoreHand(layout, focusPoints, false);
+        if (!*known) continue;
+        const AIScoring::AIScoreStats stats = **known;
         const float value = stats.GetScore(p, prestiegeNumber);
         if (topScore && !(value > best)) continue;
         topScore = stats;
         best = value;
-        wordInfo = info;
+        chosen = &info;
     }
     clearWild();
-    std::optional<std::vector<BaseCard*>> layout;
-    if (wordInfo) layout = WordToCardLayout(candidates, &*wordInfo, true);
-    if (layout) {
+    if (chosen) wordInfo = *chosen;
+    if (chosen && !chosen->letters.empty() && !candidates.empty() &&
+        layouter_->LayOut(*chosen, layouter_->Codes(*chosen), layout)) {
         std::string word;
-        for (BaseCard* c : *layout) {
+        for (BaseCard* c : layout) {
             if (c->wild) {
                 const std::string letter = c->wildLetter;
                 c->SetWildLetter(letter);
@@ -226,8 +387,8 @@ void PlayerAI::SpellWord() {
             word += c->wild ? c->wildLetter : c->letter;
         }
         if (hardcore) dict->hardcoreWords.push_back(Lower(word));
-        if (ReplayMaster::instance) ReplayMaster::instance->WordSpelt(*layout);
-        if (LiteraryMaster::instance) LiteraryMaster::instance->WorldSpelt(static_cast<int>(layout->size()), this);
+        if (ReplayMaster::instance) ReplayMaster::instance->WordSpelt(layout);
+        if (LiteraryMaster::instance) LiteraryMaster::instance->WorldSpelt(static_cast<int>(layout.size()), this);
         GameLog(GetPlayerString() + ": Word Spelt " + Upper(word));
     }
 }
@@ -235,41 +396,10 @@ void PlayerAI::SpellWord() {
 std::optional<std::vector<BaseCard*>> PlayerAI::WordToCardLayout(const std::vector<BaseCard*>& cards,
                                                                  const vm::AIWordLookup::WordInfo* info, bool) const {
     if (!info || info->letters.empty() || cards.empty()) return std::nullopt;
-    std::vector<BaseCard*> pool = cards;
-    std::vector<BaseCard*> result(info->letters.size(), nullptr);
-    auto takeBest = [&pool](auto fits) -> BaseCard* {
-        auto best = pool.end();
-        for (auto it = pool.begin(); it != pool.end(); ++it)
-            if (fits(*it) && (best == pool.end() || (*it)->cost > (*best)->cost)) best = it;
-        if (best == pool.end()) return nullptr;
-        BaseCard* c = *best;
-        pool.erase(best);
-        return c;
-    };
-    for (size_t i = 0; i < result.size(); ++i) {
-        if (i < info->wild.size() && info->wild[i]) continue;
-        const std::string& want = info->letters[i];
-        BaseCard* c = takeBest([&want](const BaseCard* b) {
-            // ASCII case folding, as std::tolower does in the "C" locale the game runs in.
-            auto fold = [](char x) { return x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x; };
-            return b->letter.size() == want.size() &&
-                   std::equal(b->letter.begin(), b->letter.end(), want.begin(),
-                              [&fold](char x, char y) { return fold(x) == fold(y); });
-        });
-        if (!c) {
-            vm::Log::Info("Cannot Find Letter For Word");
-            return std::nullopt;
-        }
-        result[i] = c;
-    }
-    for (size_t i = 0; i < result.size(); ++i) {
-        if (i >= info->wild.size() || !info->wild[i]) continue;
-        BaseCard* c = takeBest([](const BaseCard* b) { return !b->inked; });
-        if (!c) return std::nullopt;
-        c->wildLetter = Upper(info->letters[i]);
-        c->wild = true;
-        result[i] = c;
-    }
+    CardLayouter layouter;
+    layouter.Reset(cards);
+    std::vector<BaseCard*> result;
+    if (!layouter.LayOut(*info, layouter.Codes(*info), result)) return std::nullopt;
     return result;
 }
 
