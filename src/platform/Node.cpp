@@ -132,8 +132,8 @@ Vec2 Node::WorldToLocal(Vec2 world) const {
 
 Vec3 Node::position() const {
     if (!parent_) return localPosition;
-    // The parent's LocalToWorld, with its position worked out once for x, y and z alike (asking
-    // twice doubled the work at every level of the tree).
+    // The parent's place once (asking it twice made each level double the work), then the same
+    // sums as LocalToWorld.
     const Vec3 p = parent_->position();
     const Vec3 s = parent_->lossyScale();
     const Vec2 v = rotate({localPosition.x * s.x, localPosition.y * s.y}, parent_->worldRotation());
