@@ -45,6 +45,7 @@ char Fold(char x) { return x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a
 // A letter string as one number, equal exactly when the strings are: up to 7 bytes packed with
 // the length on top, longer ones by their place in `longer` (kept for the turn).
 uint64_t LetterCode(std::string_view s, std::vector<std::string>& longer) {
+    if (s.size() == 1) return (1ull << 56) | static_cast<unsigned char>(s[0]);
     if (s.size() <= 7) {
         uint64_t code = static_cast<uint64_t>(s.size()) << 56;
         for (size_t i = 0; i < s.size(); ++i) code |= static_cast<uint64_t>(static_cast<unsigned char>(s[i])) << (8 * i);
@@ -55,73 +56,106 @@ uint64_t LetterCode(std::string_view s, std::vector<std::string>& longer) {
     return (0xFFull << 56) | static_cast<uint64_t>(it - longer.begin());
 }
 
+bool HasUpper(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 uint64_t FoldedCode(std::string_view s, std::vector<std::string>& longer, std::string& scratch) {
-    if (std::none_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return LetterCode(s, longer);
+    if (!HasUpper(s)) return LetterCode(s, longer);
     scratch.assign(s);
     for (char& c : scratch) c = Fold(c);
     return LetterCode(scratch, longer);
 }
+
+// No letter's code: marks a wild position.
+constexpr uint64_t kWild = ~0ull;
 }  // namespace
 
 // What laying out a word looks at, read once for the turn: a word's estimate changes only wild
-// flags, so the letters, costs and ink of the cards hold for every word of the turn. Letters are
-// compared as codes of their case-folded strings.
+// flags, so the letters, costs and ink of the cards hold for every word of the turn. The cards
+// are kept in the order the layout picks them: by case-folded letter, each letter's dearest first
+// (the earliest on ties), and apart from that the cards without ink, dearest first.
 class PlayerAI::CardLayouter {
 public:
     void Reset(const std::vector<BaseCard*>& cards) {
         longer_.clear();
         cards_ = cards;
         const size_t n = cards.size();
-        letters_.resize(n);
-        cost_.resize(n);
-        inked_.resize(n);
-        for (size_t j = 0; j < n; ++j) {
-            letters_[j] = FoldedCode(cards[j]->letter, longer_, scratch_);
-            cost_[j] = cards[j]->cost;
-            inked_[j] = cards[j]->inked;
+        std::vector<uint64_t>& letter = letter_;
+        letter.resize(n);
+        for (size_t j = 0; j < n; ++j) letter[j] = FoldedCode(cards[j]->letter, longer_, scratch_);
+        const auto dearer = [&cards](size_t x, size_t y) {
+            return cards[x]->cost != cards[y]->cost ? cards[x]->cost > cards[y]->cost : x < y;
+        };
+        byLetter_.resize(n);
+        for (size_t j = 0; j < n; ++j) byLetter_[j] = j;
+        std::sort(byLetter_.begin(), byLetter_.end(),
+                  [&](size_t x, size_t y) { return letter[x] != letter[y] ? letter[x] < letter[y] : dearer(x, y); });
+        groups_.clear();
+        for (size_t k = 0; k < n; ++k)
+            if (k == 0 || letter[byLetter_[k]] != letter[byLetter_[k - 1]]) groups_.push_back({letter[byLetter_[k]], k});
+        groups_.push_back({kWild, n});
+        noInk_.clear();
+        for (size_t j = 0; j < n; ++j)
+            if (!cards[j]->inked) noInk_.push_back(j);
+        std::sort(noInk_.begin(), noInk_.end(), dearer);
+    }
+
+    // The word's letters as codes, kWild at its wild positions: as written (the key of its
+    // layout) and case-folded (what the cards are matched by).
+    void Codes(const vm::AIWordLookup::WordInfo& info) {
+        const size_t m = info.letters.size(), wilds = info.wild.size();
+        written.resize(m);
+        folded.resize(m);
+        for (size_t i = 0; i < m; ++i) {
+            if (i < wilds && info.wild[i]) {
+                written[i] = folded[i] = kWild;
+                continue;
+            }
+            const std::string& l = info.letters[i];
+            written[i] = LetterCode(l, longer_);
+            folded[i] = HasUpper(l) ? FoldedCode(l, longer_, scratch_) : written[i];
         }
     }
-
-    // The word's letters as codes (as written, not folded), one per position.
-    const std::vector<uint64_t>& Codes(const vm::AIWordLookup::WordInfo& info) {
-        codes_.resize(info.letters.size());
-        for (size_t i = 0; i < codes_.size(); ++i) codes_[i] = LetterCode(info.letters[i], longer_);
-        return codes_;
-    }
+    std::vector<uint64_t> written, folded;
 
     // Each letter takes the dearest free card showing it, the earliest on ties; then each wild
-    // position the dearest free card without ink. False when one cannot be found. `codes` are
-    // Codes(info).
-    bool LayOut(const vm::AIWordLookup::WordInfo& info, const std::vector<uint64_t>& codes, std::vector<BaseCard*>& out) {
-        const size_t n = cards_.size();
-        used_.assign(n, 0);
-        out.assign(info.letters.size(), nullptr);
-        auto takeBest = [&](auto fits) -> BaseCard* {
-            size_t best = n;
-            for (size_t j = 0; j < n; ++j)
-                if (!used_[j] && fits(j) && (best == n || cost_[j] > cost_[best])) best = j;
-            if (best == n) return nullptr;
-            used_[best] = 1;
-            return cards_[best];
-        };
-        const size_t wilds = info.wild.size();
-        for (size_t i = 0; i < out.size(); ++i) {
-            if (i < wilds && info.wild[i]) continue;
-            const std::string& l = info.letters[i];
-            const uint64_t want = std::any_of(l.begin(), l.end(), [](char c) { return c >= 'A' && c <= 'Z'; })
-                                      ? FoldedCode(l, longer_, scratch_)
-                                      : codes[i];
-            BaseCard* c = takeBest([this, want](size_t j) { return letters_[j] == want; });
+    // position the dearest free card without ink. False when one cannot be found. Codes(info)
+    // must have been called.
+    bool LayOut(const vm::AIWordLookup::WordInfo& info, std::vector<BaseCard*>& out) {
+        used_.assign(cards_.size(), 0);
+        out.assign(folded.size(), nullptr);
+        bool anyWild = false;
+        for (size_t i = 0; i < folded.size(); ++i) {
+            const uint64_t want = folded[i];
+            if (want == kWild) {
+                anyWild = true;
+                continue;
+            }
+            size_t g = 0;
+            while (g + 1 < groups_.size() && groups_[g].code != want) ++g;
+            BaseCard* c = nullptr;
+            if (g + 1 < groups_.size())
+                for (size_t k = groups_[g].from; k < groups_[g + 1].from; ++k)
+                    if (!used_[byLetter_[k]]) {
+                        used_[byLetter_[k]] = 1;
+                        c = cards_[byLetter_[k]];
+                        break;
+                    }
             if (!c) {
                 vm::Log::Info("Cannot Find Letter For Word");
                 return false;
             }
             out[i] = c;
         }
-        for (size_t i = 0; i < out.size() && i < wilds; ++i) {
-            if (!info.wild[i]) continue;
-            BaseCard* c = takeBest([this](size_t j) { return !inked_[j]; });
-            if (!c) return false;
+        if (!anyWild) return true;
+        size_t next = 0;
+        for (size_t i = 0; i < folded.size(); ++i) {
+            if (folded[i] != kWild) continue;
+            while (next < noInk_.size() && used_[noInk_[next]]) ++next;
+            if (next == noInk_.size()) return false;
+            used_[noInk_[next]] = 1;
+            BaseCard* c = cards_[noInk_[next]];
             c->wildLetter = Upper(info.letters[i]);
             c->wild = true;
             out[i] = c;
@@ -130,12 +164,16 @@ public:
     }
 
 private:
+    struct Group {
+        uint64_t code;
+        size_t from;  // its first place in byLetter_
+    };
     std::vector<BaseCard*> cards_;
-    std::vector<uint64_t> letters_;  // folded
-    std::vector<int> cost_;
-    std::vector<char> inked_;
+    std::vector<uint64_t> letter_;  // folded
+    std::vector<size_t> byLetter_;
+    std::vector<Group> groups_;  // ends with a closing group
+    std::vector<size_t> noInk_;
     std::vector<char> used_;
-    std::vector<uint64_t> codes_;
     std::vector<std::string> longer_;
     std::string scratch_;
 };
@@ -152,15 +190,12 @@ public:
         std::fill(slots_.begin(), slots_.end(), -1);
     }
 
-    // The entry of the word's key and whether it is new (then its value is to be filled in).
-    std::pair<std::optional<AIScoring::AIScoreStats>*, bool> Find(const vm::AIWordLookup::WordInfo& info,
-                                                                 const std::vector<uint64_t>& codes) {
-        const size_t at = keys_.size(), size = codes.size();
-        const size_t wilds = info.wild.size();
+    // The entry of the word's key (its written codes) and whether it is new (then its value is to
+    // be filled in).
+    std::pair<std::optional<AIScoring::AIScoreStats>*, bool> Find(const std::vector<uint64_t>& key) {
+        const size_t at = keys_.size(), size = key.size();
         uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
-        for (size_t k = 0; k < size; ++k) {
-            const uint64_t c = k < wilds && info.wild[k] ? kWild : codes[k];
-            keys_.push_back(c);
+        for (uint64_t c : key) {
             h = (h ^ c) * 0xFF51AFD7ED558CCDull;
             h ^= h >> 32;
         }
@@ -171,21 +206,17 @@ public:
             if (e < 0) {
                 slots_[s] = static_cast<int>(entries_.size());
                 entries_.push_back({h, at, size, std::nullopt});
+                keys_.insert(keys_.end(), key.begin(), key.end());
                 return {&entries_.back().value, true};
             }
             Entry& x = entries_[static_cast<size_t>(e)];
             if (x.hash == h && x.size == size &&
-                std::equal(keys_.begin() + static_cast<std::ptrdiff_t>(x.at),
-                           keys_.begin() + static_cast<std::ptrdiff_t>(x.at + size),
-                           keys_.begin() + static_cast<std::ptrdiff_t>(at))) {
-                keys_.resize(at);  // known: the key need not stay
+                std::equal(key.begin(), key.end(), keys_.begin() + static_cast<std::ptrdiff_t>(x.at)))
                 return {&x.value, false};
-            }
         }
     }
 
 private:
-    static constexpr uint64_t kWild = ~0ull;  // no letter's code
     struct Entry {
         uint64_t hash;
         size_t at, size;  // the key in keys_
@@ -360,9 +391,9 @@ void PlayerAI::SpellWord() {
             if (std::find(dict->hardcoreWords.begin(), dict->hardcoreWords.end(), w) != dict->hardcoreWords.end())
                 continue;
         }
-        const std::vector<uint64_t>& codes = layouter_->Codes(info);
-        auto [known, fresh] = scored_->Find(info, codes);
-        if (fresh && !info.letters.empty() && !candidates.empty() && layouter_->LayOut(info, codes, layout))
+        layouter_->Codes(info);
+        auto [known, fresh] = scored_->Find(layouter_->written);
+        if (fresh && !info.letters.empty() && !candidates.empty() && layouter_->LayOut(info, layout))
             *known = score->ScoreHand(layout, focusPoints, false);
         if (!*known) continue;
         const AIScoring::AIScoreStats stats = **known;
@@ -375,7 +406,7 @@ void PlayerAI::SpellWord() {
     clearWild();
     if (chosen) wordInfo = *chosen;
     if (chosen && !chosen->letters.empty() && !candidates.empty() &&
-        layouter_->LayOut(*chosen, layouter_->Codes(*chosen), layout)) {
+        (layouter_->Codes(*chosen), layouter_->LayOut(*chosen, layout))) {
         std::string word;
         for (BaseCard* c : layout) {
             if (c->wild) {
@@ -399,7 +430,8 @@ std::optional<std::vector<BaseCard*>> PlayerAI::WordToCardLayout(const std::vect
     CardLayouter layouter;
     layouter.Reset(cards);
     std::vector<BaseCard*> result;
-    if (!layouter.LayOut(*info, layouter.Codes(*info), result)) return std::nullopt;
+    layouter.Codes(*info);
+    if (!layouter.LayOut(*info, result)) return std::nullopt;
     return result;
 }
 
