@@ -125,8 +125,12 @@ Vec2 Node::WorldToLocal(Vec2 world) const {
 
 Vec3 Node::position() const {
     if (!parent_) return localPosition;
-    Vec2 w = parent_->LocalToWorld(localPosition.xy());
-    return {w.x, w.y, parent_->position().z + localPosition.z};
+    // The parent's place once (asking it twice made each level double the work), then the same
+    // sums as LocalToWorld.
+    const Vec3 p = parent_->position();
+    const Vec3 s = parent_->lossyScale();
+    const Vec2 v = rotate({localPosition.x * s.x, localPosition.y * s.y}, parent_->worldRotation());
+    return {p.x + v.x, p.y + v.y, p.z + localPosition.z};
 }
 
 void Node::SetPosition(Vec3 world) {
