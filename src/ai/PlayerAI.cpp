@@ -104,18 +104,23 @@ public:
     // The word's letters as codes, kWild at its wild positions: as written (the key of its
     // layout) and case-folded (what the cards are matched by).
     void Codes(const vm::AIWordLookup::WordInfo& info) {
-        const size_t m = info.letters.size(), wilds = info.wild.size();
+        const size_t m = info.letters.size(), wilds = std::min(m, info.wild.size());
         written.resize(m);
         folded.resize(m);
         for (size_t i = 0; i < m; ++i) {
-            if (i < wilds && info.wild[i]) {
-                written[i] = folded[i] = kWild;
-                continue;
-            }
             const std::string& l = info.letters[i];
-            written[i] = LetterCode(l, longer_);
-            folded[i] = HasUpper(l) ? FoldedCode(l, longer_, scratch_) : written[i];
+            if (l.size() == 1) {  // nearly every letter: no call, no folding to look for
+                const char c = l[0];
+                written[i] = (1ull << 56) | static_cast<unsigned char>(c);
+                folded[i] = (1ull << 56) | static_cast<unsigned char>(Fold(c));
+            } else {
+                written[i] = LetterCode(l, longer_);
+                folded[i] = HasUpper(l) ? FoldedCode(l, longer_, scratch_) : written[i];
+            }
         }
+        auto wild = info.wild.begin();
+        for (size_t i = 0; i < wilds; ++i, ++wild)
+            if (*wild) written[i] = folded[i] = kWild;
     }
     std::vector<uint64_t> written, folded;
 
