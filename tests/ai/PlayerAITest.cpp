@@ -3,6 +3,8 @@
 #include "AIFixture.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 #include "cards/JailCardManager.h"
 #include "platform/Button.h"
@@ -110,6 +112,80 @@ TEST_F(PlayerAITest, LayoutTakesTheDearestCardAndFailsWithoutALetterOrAWildCard)
     a1->inked = true;
     EXPECT_FALSE(ai->WordToCardLayout(cards, Ptr(Info("axx", ".ww")), false));
     EXPECT_FALSE(ai->WordToCardLayout(cards, nullptr, false));
+}
+
+// The plain rule the layout keeps to, written out: each letter the dearest free card showing it
+// (letters compared without case), the earliest on ties; then each wild position the dearest free
+// card without ink.
+std::optional<std::vector<BaseCard*>> ReferenceLayout(std::vector<BaseCard*> pool, const vm::AIWordLookup::WordInfo& w) {
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::vector<BaseCard*> out(w.letters.size(), nullptr);
+    auto take = [&pool](auto fits) -> BaseCard* {
+        auto best = pool.end();
+        for (auto it = pool.begin(); it != pool.end(); ++it)
+            if (fits(*it) && (best == pool.end() || (*it)->cost > (*best)->cost)) best = it;
+        if (best == pool.end()) return nullptr;
+        BaseCard* c = *best;
+        pool.erase(best);
+        return c;
+    };
+    for (size_t i = 0; i < out.size(); ++i)
+        if (!w.wild[i] && !(out[i] = take([&](const BaseCard* b) { return lower(b->letter) == lower(w.letters[i]); })))
+            return std::nullopt;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (w.wild[i] && !(out[i] = take([](const BaseCard* b) { return !b->inked; }))) return std::nullopt;
+    return out;
+}
+
+TEST_F(PlayerAITest, LayoutMatchesThePlainRuleOnManyHands) {
+    StartTable();
+    // Few letters and few prices, so that letters repeat and prices tie; two-letter cards and
+    // upper and lower case on both sides.
+    const std::vector<std::string> cardLetters{"A", "a", "E", "T", "Qu", "QU", "S", "e"};
+    const std::vector<std::string> wordLetters{"a", "A", "e", "t", "qu", "Qu", "s", "x", "E"};
+    vm::Random::InitState(77);
+    int laidOut = 0;
+    for (int hand = 0; hand < 300; ++hand) {
+        std::vector<BaseCard*> cards;
+        const int n = vm::Random::Range(1, 10);
+        for (int i = 0; i < n; ++i) {
+            BaseCard* c = InHand(Card(cardLetters[static_cast<size_t>(vm::Random::Range(0, 8))], vm::Random::Range(0, 4)));
+            c->inked = vm::Random::Range(0, 4) == 0;
+            cards.push_back(c);
+        }
+        for (int word = 0; word < 20; ++word) {
+            vm::AIWordLookup::WordInfo w;
+            const int m = vm::Random::Range(1, 7);
+            for (int i = 0; i < m; ++i) {
+                w.letters.push_back(wordLetters[static_cast<size_t>(vm::Random::Range(0, 9))]);
+                w.wild.push_back(vm::Random::Range(0, 4) == 0);
+            }
+            for (BaseCard* c : cards) c->wild = false;
+            const auto want = ReferenceLayout(cards, w);
+            for (BaseCard* c : cards) c->wild = false;
+            const auto got = ai->WordToCardLayout(cards, &w, false);
+            ASSERT_EQ(got.has_value(), want.has_value()) << "hand " << hand << " word " << word;
+            if (!got) continue;
+            ++laidOut;
+            EXPECT_EQ(*got, *want) << "hand " << hand << " word " << word;
+            for (size_t i = 0; i < w.letters.size(); ++i) {
+                EXPECT_EQ((*got)[i]->wild, w.wild[i]);
+                std::string upper = w.letters[i];
+                for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                if (w.wild[i]) {
+                    EXPECT_EQ((*got)[i]->wildLetter, upper);
+                }
+            }
+        }
+        for (BaseCard* c : cards) {
+            ai->aiDeck->RemoveCard(c);
+            pool->DestroyCard(c);
+        }
+    }
+    EXPECT_GT(laidOut, 500);
 }
 
 TEST_F(PlayerAITest, SpellWordKeepsTheFirstOfEquallyScoredWords) {

@@ -161,3 +161,36 @@ TEST_F(TableTest, GameLogBlocksStackInTheirScrollViewWithTheNewestInView) {
     log.scrollView->SetScroll(0);
     EXPECT_NEAR(first.position().y + first.size.y / 2, viewTop, 0.01f);
 }
+
+TEST_F(TableTest, GameLogBlocksGrowLineByLineAsTallAsTheirWholeText) {
+    StartTable(31);
+    LogMaster& log = *logMaster;
+    // Lines of every kind: short, wrapping over several rows, with line breaks of their own (stack
+    // traces), empty; enough for several blocks.
+    for (int i = 0; i < 100; ++i) {
+        std::string line = "line " + std::to_string(i);
+        if (i % 7 == 3) line += std::string(static_cast<size_t>(40 + 13 * i % 90), 'x');
+        if (i % 11 == 5) line += "\n  at Foo()\n  at Bar()";
+        if (i % 13 == 0) line.clear();
+        log.AddLog(line);
+    }
+    ASSERT_GE(log.blocks.size(), 4u);
+
+    // The same blocks, each given its whole text at once, in a log of its own.
+    vm::Node* holder = log.scrollView->parent()->AddChild<vm::Node>("Holder");
+    auto* view = holder->AddChild<vm::ScrollView>("View");
+    view->size = log.scrollView->size;
+    LogMaster whole(view->content, log.textPre);
+    whole.scrollView = view;
+    whole.maxCount = 1;
+    for (const vm::Label* b : log.blocks) whole.AddLog(b->text);
+    LogMaster::instance = &log;
+    ASSERT_EQ(whole.blocks.size(), log.blocks.size());
+    for (size_t i = 0; i < log.blocks.size(); ++i) {
+        EXPECT_EQ(log.blocks[i]->text, whole.blocks[i]->text);
+        EXPECT_EQ(log.blocks[i]->size.y, whole.blocks[i]->size.y) << "block " << i;
+        EXPECT_EQ(log.blocks[i]->localPosition.y, whole.blocks[i]->localPosition.y) << "block " << i;
+    }
+    EXPECT_EQ(log.scrollView->contentHeight, view->contentHeight);
+    EXPECT_EQ(log.scrollView->scroll(), view->scroll());
+}
