@@ -5,7 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "cards/BaseCard.h"
@@ -31,21 +39,53 @@
 namespace {
 struct Figures {
     double p50, p99, worst;
+    double share = 0;  // mean share of the target drawn again per frame
 };
 
+// Whether the frame drawn in parts is the one a whole redraw gives.
+bool SameAsWholeRedraw(vm::Renderer& r) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path();
+    const fs::path partial = dir / ("vm-bench-partial-" + std::to_string(::getpid()) + ".png");
+    const fs::path whole = dir / ("vm-bench-whole-" + std::to_string(::getpid()) + ".png");
+    bool ok = r.Screenshot(partial);
+    r.Invalidate();
+    r.Draw();
+    ok = ok && r.Screenshot(whole);
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ok = ok && bytes(partial) == bytes(whole);
+    std::error_code ec;
+    fs::remove(partial, ec);
+    fs::remove(whole, ec);
+    return ok;
+}
+
 // With `jiggle`, a card moves by a unit every frame, so no frame is like the one before.
-Figures Measure(vm::Renderer& r, int frames, vm::Node* jiggle = nullptr) {
+// With `before`, something is done before each frame's step (frame number given): the pointer
+// moves, an overlay opens.
+Figures Measure(vm::Renderer& r, int frames, vm::Node* jiggle = nullptr,
+                const std::function<void(int)>& before = nullptr) {
     std::vector<double> ms;
+    double pixels = 0;
+    // The engine's step moves things; only the drawing is timed.
+    auto render = std::exchange(vm::Engine::Get().render, nullptr);
     for (int i = 0; i < frames; ++i) {
+        if (before) before(i);
         vm::Engine::Get().Step(1);
         if (jiggle) jiggle->localPosition.x += i % 2 ? 1.0f : -1.0f;
         auto t0 = std::chrono::steady_clock::now();
         r.Draw();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        pixels += static_cast<double>(r.pixelsLastDrawn());
     }
+    vm::Engine::Get().render = render;
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
-    return {at(0.5), at(0.99), ms.back()};
+    const double target = static_cast<double>(vm::Screen::width) * vm::Screen::height;
+    return {at(0.5), at(0.99), ms.back(), pixels / frames / target};
 }
 }  // namespace
 
@@ -86,20 +126,55 @@ int main(int argc, char** argv) {
     vm::Node* moving = seat->handMaster->hand.empty() ? nullptr : seat->handMaster->hand.front()->cardImage;
     // Above the dimming: the enlarged card itself moves.
     Figures openMoving = Measure(renderer, frames, seat->handMaster->hand.back()->cardImage);
+    const bool openSame = SameAsWholeRedraw(renderer);
     if (ZoomOverlay::instance) ZoomOverlay::instance->Cancel();
     vm::Engine::Get().Step(60);
     Measure(renderer, 20);
     Figures closed = Measure(renderer, frames);
     Figures closedMoving = Measure(renderer, frames, moving);
+    const bool closedSame = SameAsWholeRedraw(renderer);
+    // The pointer picks up a hand card and sweeps it to and fro along the hand: the card follows the
+    // pointer and the others make room as it passes them.
+    Figures dragged{};
+    if (!seat->handMaster->hand.empty()) {
+        const vm::Vec3 from = seat->handMaster->hand.front()->cardImage->position();
+        const vm::Vec3 to = seat->handMaster->hand.back()->cardImage->position();
+        const float span = std::max(1.0f, to.x - from.x);
+        dragged = Measure(renderer, frames, nullptr, [&](int i) {
+            const float step = 9.0f;
+            const float run = std::fmod(step * static_cast<float>(i), 2 * span);
+            const float x = from.x + (run < span ? run : 2 * span - run);
+            vm::Input::SetMouse({x, from.y + 10}, true);
+        });
+        vm::Input::SetMouse({to.x, from.y}, false);
+        vm::Engine::Get().Step(60);
+    }
+    const bool draggedSame = SameAsWholeRedraw(renderer);
+    // The zoom view opening and closing, again and again: the card grows to its enlarged size and
+    // shrinks back.
+    Figures zooming{};
+    if (ZoomOverlay::instance && !seat->handMaster->hand.empty()) {
+        BaseCard* card = seat->handMaster->hand.back();
+        zooming = Measure(renderer, frames, nullptr, [&](int i) {
+            if (i % 60 == 0) ZoomOverlay::instance->ZoomCard(card);
+            if (i % 60 == 30) ZoomOverlay::instance->Cancel();
+        });
+        ZoomOverlay::instance->Cancel();
+        vm::Engine::Get().Step(60);
+    }
     std::printf("table frame, 1920x1080, software renderer, %d frames\n", frames);
     auto line = [](const char* what, const Figures& f) {
-        std::printf("  %-46s p50 %6.2f ms  p99 %6.2f ms  worst %6.2f ms\n", what, f.p50, f.p99, f.worst);
+        std::printf("  %-48s p50 %6.2f ms  p99 %6.2f ms  worst %6.2f ms  drawn %5.1f%%\n", what, f.p50, f.p99,
+                    f.worst, 100 * f.share);
     };
     line("zoom view open, unchanged frame:", open);
     line("zoom view open, the enlarged card moving:", openMoving);
     line("no overlay, unchanged frame:", closed);
     line("no overlay, a hand card moving:", closedMoving);
+    line("no overlay, a hand card dragged along the hand:", dragged);
+    line("zoom view opening and closing:", zooming);
+    std::printf("  frames drawn in parts equal a whole redraw: %s\n", openSame && closedSame && draggedSame ? "yes" : "NO");
     std::printf("  goal: p99 <= 5 ms\n");
     vm::SceneManager::Unload();
-    return 0;
+    return openSame && closedSame && draggedSame ? 0 : 1;
 }

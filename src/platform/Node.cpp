@@ -35,7 +35,9 @@ Node* Node::Adopt(std::unique_ptr<Node> child, int index) {
 std::unique_ptr<Node> Node::Detach() {
     if (!parent_) return nullptr;
     auto& sib = parent_->children_;
-    auto it = std::find_if(sib.begin(), sib.end(), [&](const auto& c) { return c.get() == this; });
+    // From the back: a node leaving a pile is most often the one that came last.
+    auto rit = std::find_if(sib.rbegin(), sib.rend(), [&](const auto& c) { return c.get() == this; });
+    auto it = std::prev(rit.base());
     std::unique_ptr<Node> self = std::move(*it);
     sib.erase(it);
     parent_ = nullptr;
@@ -44,9 +46,14 @@ std::unique_ptr<Node> Node::Detach() {
 
 void Node::SetParent(Node* newParent, bool keepWorld, int index) {
     if (newParent == parent_ && index < 0) return;
-    Vec3 world = position();
-    Vec3 scale = lossyScale();
-    float rot = worldRotation();
+    // The world placement is wanted only to keep it; cards change piles all game long.
+    Vec3 world, scale;
+    float rot = 0;
+    if (keepWorld) {
+        world = position();
+        scale = lossyScale();
+        rot = worldRotation();
+    }
     auto self = Detach();
     if (!self || !newParent) {
         self.release();  // a root node without a parent is owned by whoever holds it
@@ -125,8 +132,12 @@ Vec2 Node::WorldToLocal(Vec2 world) const {
 
 Vec3 Node::position() const {
     if (!parent_) return localPosition;
-    Vec2 w = parent_->LocalToWorld(localPosition.xy());
-    return {w.x, w.y, parent_->position().z + localPosition.z};
+    // The parent's place once (asking it twice made each level double the work), then the same
+    // sums as LocalToWorld.
+    const Vec3 p = parent_->position();
+    const Vec3 s = parent_->lossyScale();
+    const Vec2 v = rotate({localPosition.x * s.x, localPosition.y * s.y}, parent_->worldRotation());
+    return {p.x + v.x, p.y + v.y, p.z + localPosition.z};
 }
 
 void Node::SetPosition(Vec3 world) {

@@ -182,9 +182,11 @@ void Renderer::Render() {
 void Renderer::Draw() { DrawFrame(); }
 
 bool Renderer::DrawFrame() {
+    pixelsLastDrawn_ = 0;
     frame_.Clear();
     if (Scene* s = SceneManager::Active()) s->root()->DrawTree(frame_);
     if (drawn_ && !redraw_ && !texturesLost_ && frame_ == lastFrame_) return false;
+    bool whole = redraw_ || texturesLost_ || !drawn_;
     redraw_ = false;
     if (texturesLost_) {
         // Pictures and text are made again as they are drawn; the target is redrawn below.
@@ -193,17 +195,36 @@ bool Renderer::DrawFrame() {
         if (!MakeDeviceTextures()) Log::Error(std::string("cannot remake the drawing target: ") + SDL_GetError());
     }
     ++frameCount_;
-    Replay(frame_);
+    Measure(frame_, items_);
+    std::vector<PixelBox> areas;
+    if (!whole) {
+        // A card moving over a still table changes two card-sized patches: only they are drawn.
+        auto same = [this](size_t b, size_t a) {
+            return lastItems_[b].box == items_[a].box && lastFrame_.commands[b] == frame_.commands[a];
+        };
+        areas = MergeAreas(ChangedAreas(lastItems_, items_, same), 8);
+        int64_t sum = 0;
+        for (PixelBox& b : areas) {
+            b = b.Intersect(WholeTarget());
+            sum += b.area();
+        }
+        std::erase_if(areas, [](const PixelBox& b) { return b.empty(); });
+        whole = static_cast<float>(sum) > partialLimit * static_cast<float>(WholeTarget().area());
+    }
+    if (whole)
+        Replay(frame_);
+    else if (!areas.empty())
+        ReplayAreas(frame_, areas);
     std::swap(frame_, lastFrame_);
-    presentDue_ = true;
+    std::swap(items_, lastItems_);
+    // A frame whose changes drew nothing (a see-through caption changed) leaves the window as it is.
+    if (whole || !areas.empty()) presentDue_ = true;
     return true;
 }
 
-void Renderer::Replay(const DrawList& f) {
+size_t Renderer::DimmingAt(const DrawList& f) {
     using Kind = DrawList::Kind;
     const auto& cmds = f.commands;
-    // The last screen-covering see-through fill (an overlay's dimming) splits the frame: what lies
-    // under it is kept as a picture for as long as it stays the same.
     size_t dimAt = cmds.size();
     int depth = 0;
     for (size_t i = 0; i < cmds.size(); ++i) {
@@ -212,12 +233,29 @@ void Renderer::Replay(const DrawList& f) {
         if (c.kind == Kind::Fill && depth == 0 && c.color.a != 255 && c.quad.rotation == 0 && CoversScreen(c.quad))
             dimAt = i;
     }
+    return dimAt;
+}
+
+bool Renderer::SnapshotHolds(const DrawList& f, size_t dimAt) const {
+    const auto& cmds = f.commands;
+    return snapshot_ && dimAt < cmds.size() && snapshotPrefix_.size() == dimAt + 1 &&
+           std::equal(snapshotPrefix_.begin(), snapshotPrefix_.end(), cmds.begin());
+}
+
+void Renderer::Replay(const DrawList& f) {
+    using Kind = DrawList::Kind;
+    const auto& cmds = f.commands;
+    // The last screen-covering see-through fill (an overlay's dimming) splits the frame: what lies
+    // under it is kept as a picture for as long as it stays the same.
+    const size_t dimAt = DimmingAt(f);
     SDL_SetRenderTarget(renderer_, target_);
     clips_.clear();
+    region_ = WholeTarget();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    pixelsLastDrawn_ = region_.area();
     size_t from = 0;
     const bool split = dimAt < cmds.size() && snapshot_;
-    if (split && snapshotPrefix_.size() == dimAt + 1 && std::equal(snapshotPrefix_.begin(), snapshotPrefix_.end(), cmds.begin())) {
+    if (SnapshotHolds(f, dimAt)) {
         SDL_RenderCopy(renderer_, snapshot_, nullptr, nullptr);
         from = dimAt + 1;
     } else {
@@ -243,6 +281,136 @@ void Renderer::Replay(const DrawList& f) {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     drawn_ = true;
+}
+
+void Renderer::ReplayAreas(const DrawList& f, const std::vector<PixelBox>& areas) {
+    using Kind = DrawList::Kind;
+    const auto& cmds = f.commands;
+    SDL_SetRenderTarget(renderer_, target_);
+    const bool covered = !cmds.empty() && cmds[0].kind == Kind::Fill && cmds[0].color.a == 255 &&
+                         cmds[0].quad.rotation == 0 && CoversScreen(cmds[0].quad);
+    // Under an open overlay whose dimmed table is unchanged, an area starts as a copy of it.
+    const size_t dimAt = DimmingAt(f);
+    const bool fromSnapshot = SnapshotHolds(f, dimAt);
+    pixelsLastDrawn_ = 0;
+    for (const PixelBox& area : areas) {
+        // Everything drawn over the area is drawn again, in order, clipped to it.
+        clips_.clear();
+        region_ = area;
+        ApplyClip();
+        size_t from = 0;
+        if (fromSnapshot) {
+            SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+            SDL_RenderCopy(renderer_, snapshot_, &r, &r);
+            from = dimAt + 1;
+        } else if (!covered) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+            SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+            SDL_RenderFillRect(renderer_, &r);
+        }
+        for (size_t i = from; i < cmds.size(); ++i) {
+            const Kind k = cmds[i].kind;
+            if (k == Kind::PushClip || k == Kind::PopClip || items_[i].box.Intersects(area)) Exec(cmds[i]);
+        }
+        pixelsLastDrawn_ += area.area();
+    }
+    clips_.clear();
+    region_ = WholeTarget();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    ++framesInPart_;
+}
+
+namespace {
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+uint64_t bits(float f) {
+    uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+uint64_t keyOf(const DrawList::Command& c, const PixelBox& clip) {
+    uint64_t h = static_cast<uint64_t>(c.kind);
+    for (float f : {c.quad.center.x, c.quad.center.y, c.quad.size.x, c.quad.size.y, c.quad.rotation, c.thickness})
+        h = mix(h, bits(f));
+    h = mix(h, (uint64_t{c.color.r} << 24) | (uint64_t{c.color.g} << 16) | (uint64_t{c.color.b} << 8) | c.color.a);
+    h = mix(h, (static_cast<uint64_t>(c.pointSize) << 8) | (static_cast<uint64_t>(c.align) << 1) | (c.wrap ? 1 : 0));
+    h = mix(h, std::hash<std::string>{}(c.text));
+    for (int v : {clip.x0, clip.y0, clip.x1, clip.y1}) h = mix(h, static_cast<uint32_t>(v));
+    return h;
+}
+// The upright box of a quad's turned corners in target pixels, rounded out by `margin`.
+PixelBox cornersBox(const Quad& q, float margin) {
+    const float hw = q.size.x / 2, hh = q.size.y / 2;
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (Vec2 corner : {Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}}) {
+        Vec2 p = q.center + rotate(corner, q.rotation);
+        float y = static_cast<float>(Screen::height) - p.y;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    auto toInt = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+    return {toInt(std::floor(minX) - margin), toInt(std::floor(minY) - margin), toInt(std::ceil(maxX) + margin),
+            toInt(std::ceil(maxY) + margin)};
+}
+// The pixels a quad may touch, with room for the renderer's own rounding of positions and sizes
+// (and of a turned picture's bounds).
+PixelBox boxOf(const Quad& q) { return cornersBox(q, q.rotation == 0 ? 2.0f : 4.0f); }
+}  // namespace
+
+PixelBox Renderer::WholeTarget() const { return {0, 0, Screen::width, Screen::height}; }
+
+// Clipping is by the quad's upright bounding box in target pixels.
+PixelBox Renderer::ClipBox(const Quad& q) { return cornersBox(q, 0); }
+
+PixelBox Renderer::Touched(const DrawList::Command& c) {
+    using Kind = DrawList::Kind;
+    if (c.color.a == 0) return {};
+    switch (c.kind) {
+        case Kind::Fill:
+            return c.quad.size.x > 0 && c.quad.size.y > 0 ? boxOf(c.quad) : PixelBox{};
+        case Kind::Outline:
+            return c.thickness > 0 ? boxOf(c.quad) : PixelBox{};
+        case Kind::Picture: {
+            // Keeps the picture of a still part from being let go as unused while it is on screen.
+            if (endsWithSvg(c.text)) {
+                if (auto it = pictures_.find(c.text + "@" + std::to_string(svgWidth(c.quad.size.x))); it != pictures_.end())
+                    it->second.lastUse = frameCount_;
+            }
+            return boxOf(c.quad);
+        }
+        case Kind::Text: {
+            if (c.text.empty()) return {};
+            int wrapWidth = c.wrap ? std::max(1, static_cast<int>(c.quad.size.x)) : 0;
+            const TextEntry* e = TextTexture(c.text, c.pointSize, wrapWidth, c.align);
+            return e ? boxOf(TextQuad(*e, c.quad, c.align)) : PixelBox{};
+        }
+        case Kind::PushClip:
+        case Kind::PopClip:
+            break;
+    }
+    return {};
+}
+
+void Renderer::Measure(const DrawList& f, std::vector<DrawnItem>& out) {
+    using Kind = DrawList::Kind;
+    out.clear();
+    out.reserve(f.commands.size());
+    std::vector<PixelBox> stack;
+    const PixelBox whole = WholeTarget();
+    for (const DrawList::Command& c : f.commands) {
+        const PixelBox clip = stack.empty() ? whole : stack.back();
+        if (c.kind == Kind::PushClip)
+            stack.push_back(ClipBox(c.quad).Intersect(clip));
+        else if (c.kind == Kind::PopClip && !stack.empty())
+            stack.pop_back();
+        const bool draws = c.kind != Kind::PushClip && c.kind != Kind::PopClip;
+        out.push_back({keyOf(c, clip), draws ? Touched(c).Intersect(clip) : PixelBox{}});
+    }
 }
 
 void Renderer::Exec(const DrawList::Command& c) {
@@ -511,31 +679,20 @@ void Renderer::DrawText(const std::string& text, int pointSize, const Quad& box,
     int wrapWidth = wrap ? std::max(1, static_cast<int>(box.size.x)) : 0;
     TextEntry* e = TextTexture(text, pointSize, wrapWidth, align);
     if (!e) return;
-    float tw = static_cast<float>(e->w), th = static_cast<float>(e->h);
+    Quad q = TextQuad(*e, box, align);
+    CopyRotated(e->texture, q.center, q.size, q.rotation, c);
+}
+
+Quad Renderer::TextQuad(const TextEntry& e, const Quad& box, TextAlign align) const {
+    float tw = static_cast<float>(e.w), th = static_cast<float>(e.h);
     float hw = box.size.x / 2;
     float x = align == TextAlign::Left ? -hw + tw / 2 : align == TextAlign::Right ? hw - tw / 2 : 0;
-    CopyRotated(e->texture, box.center + rotate({x, 0}, box.rotation), {tw, th}, box.rotation, c);
+    return {box.center + rotate({x, 0}, box.rotation), {tw, th}, box.rotation};
 }
 
 void Renderer::PushClip(const Quad& q) {
-    // Clipping is by the quad's upright bounding box in target pixels.
-    float hw = q.size.x / 2, hh = q.size.y / 2;
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-    for (Vec2 corner : {Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}}) {
-        Vec2 p = q.center + rotate(corner, q.rotation);
-        float y = static_cast<float>(Screen::height) - p.y;
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    Rect r{std::floor(minX), std::floor(minY), std::ceil(maxX) - std::floor(minX), std::ceil(maxY) - std::floor(minY)};
-    if (!clips_.empty()) {
-        const Rect& o = clips_.back();
-        float x0 = std::max(r.x, o.x), y0 = std::max(r.y, o.y);
-        float x1 = std::min(r.x + r.w, o.x + o.w), y1 = std::min(r.y + r.h, o.y + o.h);
-        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
+    PixelBox r = ClipBox(q);
+    if (!clips_.empty()) r = r.Intersect(clips_.back());
     clips_.push_back(r);
     ApplyClip();
 }
@@ -546,18 +703,18 @@ void Renderer::PopClip() {
 }
 
 void Renderer::ApplyClip() {
-    if (clips_.empty()) {
+    if (clips_.empty() && region_ == WholeTarget()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const Rect& r = clips_.back();
-    if (r.w <= 0 || r.h <= 0) {
+    const PixelBox r = clips_.empty() ? region_ : clips_.back().Intersect(region_);
+    if (r.empty()) {
         // Nothing visible: clip to a pixel outside the target.
         SDL_Rect none{-2, -2, 1, 1};
         SDL_RenderSetClipRect(renderer_, &none);
         return;
     }
-    SDL_Rect sr{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+    SDL_Rect sr{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
     SDL_RenderSetClipRect(renderer_, &sr);
 }
 

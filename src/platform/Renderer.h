@@ -9,6 +9,7 @@
 
 #include <atomic>
 
+#include "platform/ChangedAreas.h"
 #include "platform/DrawList.h"
 #include "platform/RenderContext.h"
 
@@ -41,12 +42,18 @@ public:
     // Frames Render drew and frames it left alone because nothing had changed.
     uint64_t framesDrawn() const { return framesDrawn_; }
     uint64_t framesSkipped() const { return framesSkipped_; }
+    // Of the frames drawn, those drawn only where they changed; the pixels the last Draw covered.
+    uint64_t framesDrawnInPart() const { return framesInPart_; }
+    int64_t pixelsLastDrawn() const { return pixelsLastDrawn_; }
+    // Past this share of the target, a changed frame is drawn whole.
+    float partialLimit = 0.5f;
     // The next Render draws and presents whatever the drawing is.
     void Invalidate() {
         repaint_ = true;
         redraw_ = true;
     }
-    // Into the target only (an unchanged frame is left as it is).
+    // Into the target only (an unchanged frame is left as it is; of a changed one, only the parts
+    // that differ from the last frame are drawn again).
     void Draw();
     void Present();  // the target, letterboxed, to the window
     // Saves the last drawn frame (design resolution) as a PNG.
@@ -90,10 +97,23 @@ private:
     TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth, TextAlign align);
     TTF_Font* Font(int pointSize);
     void CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotation, Color c);
+    // Where a text's picture lands for its box.
+    Quad TextQuad(const TextEntry& e, const Quad& box, TextAlign align) const;
     void ApplyClip();
+    // What each command draws and the target pixels it may touch, within its clip.
+    void Measure(const DrawList& f, std::vector<DrawnItem>& out);
+    PixelBox Touched(const DrawList::Command& c);
+    static PixelBox ClipBox(const Quad& q);
+    PixelBox WholeTarget() const;
+    // Draws only the commands that touch `areas`, clipped to them.
+    void ReplayAreas(const DrawList& f, const std::vector<PixelBox>& areas);
     // Records the scene; draws it into the target unless it is the frame the target already shows.
     bool DrawFrame();
     void Replay(const DrawList& f);
+    // The last screen-covering see-through fill (an overlay's dimming), or the size of the list.
+    static size_t DimmingAt(const DrawList& f);
+    // Whether the kept picture shows the frame up to that fill.
+    bool SnapshotHolds(const DrawList& f, size_t dimAt) const;
     void Exec(const DrawList::Command& c);
     static bool CoversScreen(const Quad& q);
     SDL_Texture* FillTexture(SDL_FRect& r, Color c);
@@ -114,14 +134,17 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::string fontPath_;
     bool fontWarned_ = false;
-    std::vector<Rect> clips_;  // target pixels, y down
+    std::vector<PixelBox> clips_;  // target pixels, y down
+    PixelBox region_;              // the part of the target being drawn (all of it but in ReplayAreas)
     bool drawn_ = false;
     DrawList frame_, lastFrame_;
+    std::vector<DrawnItem> items_, lastItems_;  // per command of frame_ and lastFrame_
     std::atomic<bool> repaint_{true};  // present again (the window asked)
     bool redraw_ = true;               // draw again even if the frame looks the same
     bool presentDue_ = false;          // drawn since the last present
     uint64_t frameCount_ = 0;
-    uint64_t framesDrawn_ = 0, framesSkipped_ = 0;
+    uint64_t framesDrawn_ = 0, framesSkipped_ = 0, framesInPart_ = 0;
+    int64_t pixelsLastDrawn_ = 0;
     bool texturesLost_ = false;  // the graphics device was reset: cached textures must be made again
 };
 

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -258,6 +261,96 @@ TEST_F(RendererTest, AnUnchangedFrameIsNeitherDrawnNorPresentedAgain) {
     renderer->Invalidate();
     Engine::Get().Step(2);
     EXPECT_EQ(renderer->framesDrawn(), drawn + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every change of a busy scene is drawn only where it changed; the picture must be the very one a
+// whole redraw gives, pixel for pixel, or stale pixels would stay on screen.
+TEST_F(RendererTest, AFrameDrawnWhereItChangedEqualsAWholeRedraw) {
+    struct Parts {
+        Image *a, *b, *turned, *svg, *dim, *panel, *onTop;
+        Label* label;
+        ScrollView* view;
+    } p{};
+    SceneManager::Register("Busy", [&p](Scene& s) {
+        Node* root = s.root();
+        quad(root, "Table", {960, 540}, {1920, 1080}, {40, 90, 60, 255});
+        p.a = quad(root, "A", {400, 500}, {240, 300}, {200, 40, 40, 180});
+        p.b = quad(root, "B", {520, 560}, {240, 300}, {40, 40, 200, 255});
+        p.b->outline = 4;
+        p.turned = quad(root, "Turned", {900, 300}, {300, 60}, {230, 200, 40, 200});
+        p.turned->rotation = 30;
+        p.svg = root->AddChild<Image>("Svg", "green.svg");
+        p.svg->localPosition = {1200, 700, 0};
+        p.svg->size = {150, 150};
+        p.label = root->AddChild<Label>("Words", "Vellumark", 60);
+        p.label->localPosition = {700, 850, 0};
+        p.label->size = {500, 100};
+        p.label->color = Color::White();
+        p.view = root->AddChild<ScrollView>("View");
+        p.view->localPosition = {1600, 400, 0};
+        p.view->size = {200, 200};
+        p.view->contentHeight = 600;
+        quad(p.view->content, "Inside", {0, -150}, {100, 300}, Color::Yellow());
+        // An overlay: the whole table dimmed, a panel and a card above it.
+        p.dim = quad(root, "Dim", {960, 540}, {3840, 2160}, {0, 0, 0, 150});
+        p.panel = quad(root, "Panel", {960, 540}, {600, 400}, {220, 210, 190, 255});
+        p.onTop = quad(root, "OnTop", {900, 540}, {120, 170}, {250, 140, 20, 230});
+        for (Node* n : {p.dim, p.panel, p.onTop}) n->SetActive(false);
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Busy"));
+    Engine::Get().Step(2);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved", [&] { p.a->localPosition.x += 37.5f; }},
+        {"brought to the front", [&] { p.a->SetAsLastSibling(); }},
+        {"turned", [&] { p.turned->rotation = 75; }},
+        {"grown", [&] { p.svg->size = {190, 190}; }},
+        {"text changed", [&] { p.label->text = "Word"; }},
+        {"hidden", [&] { p.b->SetActive(false); }},
+        {"scrolled", [&] { p.view->SetScroll(120); }},
+        {"moved out of the clip", [&] { p.view->content->GetChild(0)->localPosition.x = 130; }},
+        {"overlay opened", [&] { for (Node* n : {p.dim, p.panel, p.onTop}) n->SetActive(true); }},
+        {"moved above the dimming", [&] { p.onTop->localPosition.x += 51; }},
+        {"again", [&] { p.onTop->localPosition.y -= 23; }},
+        {"moved under the dimming", [&] { p.svg->localPosition.y -= 80; }},
+        {"overlay closed", [&] { for (Node* n : {p.dim, p.panel, p.onTop}) n->SetActive(false); }},
+    };
+    auto pixels = [&](const std::string& name) {
+        SDL_Surface* s = Shoot(name);
+        std::vector<uint8_t> out;
+        if (!s) return out;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            out.insert(out.end(), row, row + rgba->w * 4);
+        }
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(s);
+        return out;
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        const uint64_t inPart = renderer->framesDrawnInPart();
+        Engine::Get().Step(1);
+        std::vector<uint8_t> partial = pixels("partial.png");
+        renderer->Invalidate();
+        Engine::Get().Step(1);
+        std::vector<uint8_t> whole = pixels("whole.png");
+        ASSERT_EQ(partial.size(), whole.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < partial.size(); i += 4)
+            if (std::memcmp(&partial[i], &whole[i], 4) != 0) ++differing;
+        EXPECT_EQ(differing, 0u);
+        // Small changes really took the partial path.
+        if (std::string(what) != "overlay opened" && std::string(what) != "overlay closed") {
+            EXPECT_EQ(renderer->framesDrawnInPart(), inPart + 1);
+        }
+    }
 }
 
 }  // namespace
