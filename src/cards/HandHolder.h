@@ -60,6 +60,8 @@ public:
     static float SlotX(float step, int k, int n);
 
 private:
+    // Whether the cards of the row already draw in row order (as ResetHand arranges them).
+    bool InDrawingOrder() const;
     void Attach(BaseCard* t);
     void GlideAll(const BaseCard* except);
     void PlayShift() const;
