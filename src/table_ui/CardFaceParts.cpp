@@ -12,21 +12,26 @@
 
 namespace {
 // Where the face's parts sit, in the card's units (a card is 120 x 170, y up). The background
-// pictures of the art generator leave the same places free.
-constexpr vm::Vec3 LetterPos{0, 38, 0};
-constexpr vm::Vec2 LetterSize{66, 66};
-constexpr vm::Vec3 CostPos{-40, 66, 0};
-constexpr vm::Vec2 CostSize{30, 30};
-constexpr vm::Vec3 CostBuyPos{-26, 66, 0};
-constexpr vm::Vec2 CostBuySize{56, 30};
-constexpr vm::Vec3 BuyIconPos{-11, 66, 0};
+// pictures of the art generator leave the same places free: the letter above the rules band, the
+// genre ribbon hanging at the top-left corner, the markers down the top-right, the effect lines on
+// the band, and under it the flip (wild) button at the bottom-left and the price tag at the
+// bottom-right.
+constexpr vm::Vec3 LetterPos{0, 46, 0};
+constexpr vm::Vec2 LetterSize{62, 62};
+constexpr vm::Vec3 CostPos{42, -70, 0};
+constexpr vm::Vec2 CostSize{32, 25};
+constexpr vm::Vec3 CostBuyPos{30, -70, 0};
+constexpr vm::Vec2 CostBuySize{56, 25};
+constexpr vm::Vec3 BuyIconPos{45, -70, 0};
 constexpr vm::Vec2 BuyIconSize{20, 20};
-constexpr vm::Vec3 RibbonPos{22, 71, 0};
-constexpr vm::Vec2 RibbonSize{14, 28};
-constexpr vm::Vec3 WildButtonPos{44, 66, 0};
+constexpr vm::Vec3 RibbonPos{-41, 63, 0};
+constexpr vm::Vec2 RibbonSize{24, 44};
+constexpr vm::Vec3 RibbonTimelessPos{-41, 54, 0};
+constexpr vm::Vec2 RibbonTimelessSize{24, 62};
+constexpr vm::Vec3 WildButtonPos{-42, -70, 0};
 constexpr vm::Vec2 WildButtonSize{28, 28};
-constexpr vm::Vec3 EffectsPos{0, -41, 0};
-constexpr vm::Vec3 MarkersPos{-47, 40, 0};
+constexpr vm::Vec3 EffectsPos{0, -22, 0};
+constexpr vm::Vec3 MarkersPos{46, 70, 0};
 
 vm::Image* Part(vm::Node* parent, const char* name, vm::Vec3 pos, vm::Vec2 size) {
     auto* img = parent->AddChild<vm::Image>(name);
@@ -83,7 +88,7 @@ void BasicCardImage::BuildFace() {
     ribbon = Part(this, "Ribbon", RibbonPos, RibbonSize);
     ribbon->picture = rib;
     ribbon->SetActive(!rib.empty() && !card.persistentCard);
-    ribbonPer = Part(this, "RibbonTimeless", RibbonPos, RibbonSize);
+    ribbonPer = Part(this, "RibbonTimeless", RibbonTimelessPos, RibbonTimelessSize);
     ribbonPer->picture = ribTimeless.empty() ? icons.persisantIcon : ribTimeless;
     ribbonPer->SetActive(card.persistentCard);
 

@@ -1,5 +1,7 @@
 #include "table_ui/EffectUIText.h"
 
+#include <algorithm>
+
 #include "cards/BaseCard.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -28,10 +30,39 @@ void EffectUIText::Clear() {
     text = {};
 }
 
+namespace {
+// The words of a face ("&", "Or") never get smaller than this, whatever the line size: at the
+// table's card size it is what still reads on a phone at arm's length.
+constexpr float kMinWordPoints = 20;
+
+// The numbers that fit the card's lines into the effect area: the standard ones, or, for a face
+// with more or wider lines than the area holds, all sizes scaled down together.
+FaceLayoutNumbers Fitted(const CardFaceText& text, const FaceLayoutNumbers& n) {
+    float right = 0;
+    for (const FaceElement& e : text.elements) right = std::max(right, e.pos.x + e.size.x / 2);
+    const float left = n.Padding - (n.face.x - n.Padding) / 2;
+    const float width = right - left;
+    const float height = static_cast<float>(text.lines) * n.StandardLineSize;
+    const float room = n.face.y - n.Padding;
+    const float wide = n.face.x / 2 - left;
+    float k = 1;
+    if (height > room) k = std::min(k, room / height);
+    if (width > wide) k = std::min(k, wide / width);
+    if (k >= 1) return n;
+    FaceLayoutNumbers f = n;
+    f.StandardLineSize *= k;
+    f.StandardWidth *= k;
+    f.LargeWidth *= k;
+    return f;
+}
+}  // namespace
+
 void EffectUIText::Build(const BaseCard& card) {
     Clear();
     const IconMaster& icons = IconMaster::Current();
     text = SetCardsText(card, numbers);
+    if (const FaceLayoutNumbers fit = Fitted(text, numbers); fit.StandardLineSize != numbers.StandardLineSize)
+        text = SetCardsText(card, fit);
     for (int l = 0; l < text.lines; ++l) {
         auto* line = AddChild<vm::Node>("EffectLine" + std::to_string(l + 1));
         parentsList.push_back(line);
@@ -49,8 +80,9 @@ void EffectUIText::Build(const BaseCard& card) {
         ui.highlight->raycastTarget = false;
         ui.highlight->SetActive(false);
         if (e.kind == FaceElement::Kind::Text) {
-            ui.mainText = line->AddChild<vm::Label>("EffectWord", e.text, static_cast<int>(e.size.y * 0.7f));
-            ui.mainText->size = {e.size.x + 6, e.size.y};
+            const int points = static_cast<int>(std::max(kMinWordPoints, e.size.y * 0.8f));
+            ui.mainText = line->AddChild<vm::Label>("EffectWord", e.text, points);
+            ui.mainText->size = {e.size.x + 8, e.size.y};
             ui.mainText->localPosition = {e.pos.x, e.pos.y, 0};
             ui.mainText->color = vm::Color{59, 42, 28, 255};
             ui.mainText->wrap = false;

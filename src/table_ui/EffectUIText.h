@@ -30,7 +30,7 @@ struct CardUIEffects {
 // icon table. Elements are made once per face; highlights only switch on and off.
 class EffectUIText : public vm::Node {
 public:
-    static inline FaceLayoutNumbers numbers{28, 28, 84, 2, {112, 86}};
+    static inline FaceLayoutNumbers numbers{30, 30, 90, 2, {106, 70}};
 
     // The lines of the card's face, made on first use under its picture.
     static EffectUIText* For(BaseCard* card);

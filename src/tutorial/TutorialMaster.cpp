@@ -313,11 +313,11 @@ void TutorialMaster::BuildSteps() {
     }};
     on[9] = {tap};
     on[10] = {tap};
-    // Arrows point where this table's faces put the price (top left), the genre ribbon and the
-    // wild switch (top right).
-    on[11] = {tap, [this] { ArrowOnOffer(5, -100, 62, 270); }};
+    // The arrows of steps 11, 12, 18 and 37 end just short of the price tag, the genre ribbon and
+    // the flip button, so they point at them without hiding them.
+    on[11] = {tap, [this] { ArrowOnOffer(5, 42, -122, 0); }};
     on[12] = {tap, clear, [this] {
-                  for (size_t slot : {3u, 2u, 4u, 1u}) ArrowOnOffer(slot, 22, 112, 180);
+                  for (size_t slot : {3u, 2u, 4u, 1u}) ArrowOnOffer(slot, -41, 118, 180);
               }};
     on[13] = {tap, clear};
     on[14] = {tap};
@@ -336,7 +336,7 @@ void TutorialMaster::BuildSteps() {
                           c->DisableWild(false);
               },
               [this] {
-                  if (player && player->handMaster->hand.size() > 3) Arrow(player->handMaster->hand[3], 44, 130, 180);
+                  if (player && player->handMaster->hand.size() > 3) Arrow(player->handMaster->hand[3], -100, -70, 270);
               }};
     on[19] = {tap, clear};
     // 20 and 34 advance on the word subscription of step 8.
@@ -396,7 +396,7 @@ void TutorialMaster::BuildSteps() {
     on[35] = {[this] { Allow("Adventure0"); }, [this] { ArrowOn("Adventure0", 0, 110, 180); }};
     on[36] = {tap, clear};
     // The box makes way for the arrow over the play area.
-    on[37] = {tap, [this] { ArrowOn("Adventure12", 22, 112, 180); }, box(1)};
+    on[37] = {tap, [this] { ArrowOn("Adventure12", -41, 118, 180); }, box(1)};
     on[38] = {tap};
     on[39] = {[this, guarded] {
                   if (PersistentCardManager* pcm = PersistentCardManager::instance)

@@ -147,8 +147,13 @@ def mix(a, b, t):
 # ---------------------------------------------------------------- card faces (240 x 340)
 
 CW, CH = 240, 340
-# The rules band the effect lines sit on; the game lays its lines in the same place.
-BAND_TOP, BAND_H = 164, 162
+# Where the face's parts sit, in picture pixels (the game's card is half this size, y down here).
+# The letter sits in the upper part; the genre ribbon hangs at the top-left corner; the effect
+# lines lie on the rules band; under the band, the footer holds the flip (wild) button at the
+# bottom-left and the price tag at the bottom-right. src/table_ui/CardFaceParts.cpp uses the same
+# places in card units.
+BAND_TOP, BAND_H = 144, 140
+FOOTER_Y = 310  # centre line of the flip button and the price tag
 
 
 def card_background(genre, inked):
@@ -162,18 +167,18 @@ def card_background(genre, inked):
         f'<rect x="7" y="7" width="{CW - 14}" height="{CH - 14}" rx="13" fill="none" stroke="{p["accent"]}" stroke-width="2" opacity="0.85"/>',
         f'<rect x="13" y="13" width="{CW - 26}" height="{CH - 26}" rx="9" fill="url(#panel)"/>',
         # the rules band the effect lines sit on
-        f'<rect x="19" y="{BAND_TOP}" width="{CW - 38}" height="{BAND_H}" rx="7" fill="url(#band)" stroke="{mix(p["tint"], p["frame"], 0.35)}" stroke-width="1.5"/>',
-        # a flourish between letter and rules
-        f'<path d="M{CW / 2 - 60} {BAND_TOP - 6} Q{CW / 2} {BAND_TOP - 14} {CW / 2 + 60} {BAND_TOP - 6}" fill="none" stroke="{p["frame"]}" stroke-width="2" opacity="0.55"/>',
-        f'<circle cx="{CW / 2}" cy="{BAND_TOP - 10}" r="3.5" fill="{p["frame"]}" opacity="0.7"/>',
+        f'<rect x="15" y="{BAND_TOP}" width="{CW - 30}" height="{BAND_H}" rx="7" fill="url(#band)" stroke="{mix(p["tint"], p["frame"], 0.35)}" stroke-width="1.5"/>',
+        # a rule across the footer, between the flip button and the price tag
+        f'<path d="M76 {FOOTER_Y} H{CW - 96}" stroke="{p["frame"]}" stroke-width="2" opacity="0.35"/>',
+        f'<circle cx="{(76 + CW - 96) / 2}" cy="{FOOTER_Y}" r="3" fill="{p["frame"]}" opacity="0.5"/>',
     ]
     if inked:
         # a spill of ink across the upper corner: an inked card must be used in the word
         body.append(
             f'<path d="M13 13 L150 13 C140 34 118 30 108 52 C98 76 120 92 96 104 C72 116 60 96 40 110 '
-            f'C26 120 20 150 13 160 Z" fill="{INK}" opacity="0.80"/>'
+            f'C26 120 20 136 13 140 Z" fill="{INK}" opacity="0.80"/>'
         )
-        body.append(f'<circle cx="132" cy="66" r="7" fill="{INK}" opacity="0.8"/><circle cx="60" cy="134" r="5" fill="{INK}" opacity="0.8"/>')
+        body.append(f'<circle cx="132" cy="66" r="7" fill="{INK}" opacity="0.8"/><circle cx="60" cy="126" r="5" fill="{INK}" opacity="0.8"/>')
     return svg(CW, CH, "".join(body), defs)
 
 
@@ -206,7 +211,7 @@ def wild_overlay():
     # a wild card gives up its benefits: the rules band is washed over and the frame gilded
     body = [
         f'<rect x="4" y="4" width="{CW - 8}" height="{CH - 8}" rx="16" fill="none" stroke="{GOLD}" stroke-width="8"/>',
-        f'<rect x="19" y="{BAND_TOP}" width="{CW - 38}" height="{BAND_H}" rx="7" fill="#2b2118" opacity="0.72"/>',
+        f'<rect x="15" y="{BAND_TOP}" width="{CW - 30}" height="{BAND_H}" rx="7" fill="#2b2118" opacity="0.72"/>',
         text_path("Wild", CW / 2, BAND_TOP + BAND_H / 2, 40, GOLD),
     ]
     return svg(CW, CH, "".join(body))
@@ -389,39 +394,85 @@ def spine(genre, variant):
 
 
 def wild_button(inked):
+    """The flip button: two arrows turning the card over. An inked card's button is an ink drop."""
     fill = INK if inked else "#f4ead0"
     mark = "#e9e2cf" if inked else "#7b5b3a"
-    body = [f'<circle cx="32" cy="32" r="29" fill="{GOLD_DARK}"/>', f'<circle cx="32" cy="32" r="25" fill="{fill}"/>']
+    body = [f'<circle cx="32" cy="32" r="30" fill="{GOLD_DARK}"/>', f'<circle cx="32" cy="32" r="26" fill="{fill}"/>']
     if inked:
         body.append('<path d="M32 14 C40 26 44 32 44 38 C44 45 38 50 32 50 C26 50 20 45 20 38 C20 32 24 26 32 14 Z" fill="#e9e2cf"/>')
     else:
-        body.append(star(32, 33, 19, mark))
+        # two arrows chasing each other round: over the top to the right, under the bottom to the left
+        body.append(flip_arrows(32, 32, 15, mark))
     return svg(64, 64, "".join(body))
 
 
+def flip_arrows(cx, cy, r, colour):
+    def at(deg):
+        t = math.radians(deg)
+        return cx + r * math.cos(t), cy - r * math.sin(t)
+
+    def head(deg):
+        # a triangle at the arc's end, pointing the way the arc turns (clockwise on screen)
+        t = math.radians(deg)
+        x, y = at(deg)
+        dx, dy = math.sin(t), math.cos(t)  # clockwise tangent, screen coordinates
+        nx, ny = dy, -dx
+        tip = (x + 8 * dx, y + 8 * dy)
+        bx, by = x - 2 * dx, y - 2 * dy
+        pts = [tip, (bx + 7 * nx, by + 7 * ny), (bx - 7 * nx, by - 7 * ny)]
+        return '<path d="M' + " L".join(f"{px:.1f} {py:.1f}" for px, py in pts) + f' Z" fill="{colour}"/>'
+
+    parts = []
+    for start, end in ((160, 20), (-20, -160)):
+        (x0, y0), (x1, y1) = at(start), at(end)
+        parts.append(f'<path d="M{x0:.1f} {y0:.1f} A{r} {r} 0 0 1 {x1:.1f} {y1:.1f}" fill="none" stroke="{colour}" stroke-width="5"/>')
+        parts.append(head(end))
+    return "".join(parts)
+
+
+RIBBON_W = 48
+RIBBON_H, RIBBON_TIMELESS_H = 88, 124
+
+
+def symbol_inner(genre, fill):
+    sym = symbol(genre, 64, fill)
+    return sym[sym.index(">", sym.index("<svg")) + 1 : sym.rindex("</svg>")]
+
+
 def ribbon(genre, timeless):
+    """A bookmark hanging from the top-left corner in the genre's colour, with its symbol. A timeless
+    classic's ribbon is longer and carries a gold quill under the symbol."""
     p = PALETTE[genre]
-    w, h = 40, 80
-    fill = GOLD if timeless else p["frame"]
-    edge = p["frame"] if timeless else p["accent"]
-    body = [f'<path d="M4 0 H36 V76 L20 62 L4 76 Z" fill="{fill}" stroke="{edge}" stroke-width="3"/>']
+    w = RIBBON_W
+    h = RIBBON_TIMELESS_H if timeless else RIBBON_H
+    notch = 14
+    edge = GOLD if timeless else p["accent"]
+    body = [f'<path d="M3 0 H{w - 3} V{h - 2} L{w / 2} {h - 2 - notch} L3 {h - 2} Z" fill="{p["frame"]}" stroke="{edge}" stroke-width="3"/>']
+    # the symbol, light on the ribbon
+    body.append(f'<g transform="translate({(w - 36) / 2} 10) scale({36 / 64})">{symbol_inner(genre, "#f4ead0")}</g>')
     if timeless:
-        body.append(hourglass(20, 30, 11, p["frame"]))
-    else:
-        body.append(f'<path d="M10 12 H30" stroke="{edge}" stroke-width="2"/>')
+        body.append(quill(w / 2, 82, 44, GOLD, "#f4ead0"))
     return svg(w, h, "".join(body))
 
 
-def hourglass(cx, cy, r, fill):
+def quill(cx, cy, size, fill, rim):
+    """A writing quill drawn in a 64-unit box scaled to `size`, centred on (cx, cy): the feather
+    runs from the top-right corner down to the nib at the bottom-left."""
+    s = size / 64
+    vane = "M58 2 C40 5 25 18 19 45 C35 37 52 24 58 2 Z"
+    barbs = "M47 12 L41 8 M42 20 L34 17 M37 28 L28 27 M50 17 L53 22 M44 26 L49 31 M37 34 L41 39"
     return (
-        f'<path d="M{cx - r} {cy - r * 1.3} H{cx + r} M{cx - r} {cy + r * 1.3} H{cx + r}" stroke="{fill}" stroke-width="3"/>'
-        f'<path d="M{cx - r * 0.8} {cy - r * 1.2} H{cx + r * 0.8} L{cx + r * 0.1} {cy} L{cx + r * 0.8} {cy + r * 1.2} '
-        f'H{cx - r * 0.8} L{cx - r * 0.1} {cy} Z" fill="{fill}"/>'
+        f'<g transform="translate({cx - 32 * s:.2f} {cy - 32 * s:.2f}) scale({s:.4f})">'
+        f'<path d="{vane}" fill="{fill}" stroke="{rim}" stroke-width="2.2" stroke-linejoin="round"/>'
+        f'<path d="{barbs}" stroke="{rim}" stroke-width="1.6" stroke-linecap="round" opacity="0.8"/>'
+        f'<path d="M56 4 L16 52" stroke="{rim}" stroke-width="2.4" stroke-linecap="round"/>'
+        f'<path d="M19 47 L7 62 L14 51 Z" fill="{rim}" stroke="{rim}" stroke-width="1.6" stroke-linejoin="round"/>'
+        "</g>"
     )
 
 
 def timeless_icon():
-    body = [f'<circle cx="32" cy="32" r="29" fill="{GOLD_DARK}"/>', f'<circle cx="32" cy="32" r="25" fill="{GOLD}"/>', hourglass(32, 32, 12, "#5a3d08")]
+    body = [f'<circle cx="32" cy="32" r="29" fill="{GOLD_DARK}"/>', '<circle cx="32" cy="32" r="25" fill="#f4ead0"/>', quill(32, 32, 42, GOLD, "#5a3d08")]
     return svg(64, 64, "".join(body))
 
 
@@ -434,21 +485,28 @@ def classic_tile(genre):
         f'<rect width="{w}" height="{h}" rx="14" fill="{p["frame"]}"/>',
         f'<rect x="8" y="8" width="{w - 16}" height="{h - 16}" rx="9" fill="url(#t)"/>',
         f'<rect x="8" y="8" width="{w - 16}" height="{h - 16}" rx="9" fill="none" stroke="{GOLD}" stroke-width="3"/>',
-        hourglass(w - 24, 26, 8, GOLD_DARK),
+        quill(w - 26, 30, 36, GOLD, GOLD_DARK),
     ]
     return svg(w, h, "".join(body), defs)
 
 
 def price(cost, buy_effect):
-    w = 120 if buy_effect else 64
-    body = [f'<rect x="2" y="2" width="{w - 4}" height="60" rx="30" fill="{GOLD_DARK}"/>'] if buy_effect else []
+    """The price tag of the bottom-right corner: a gold tag with a string hole. With a buy effect the
+    tag is wider: the price, an arrow, and room on the right for the buy symbol the game draws."""
+    h = 56
+    w = 128 if buy_effect else 72
+    body = [
+        f'<path d="M14 2 H{w - 8} Q{w - 2} 2 {w - 2} 8 V{h - 8} Q{w - 2} {h - 2} {w - 8} {h - 2} H14 L2 {h / 2} Z" '
+        f'fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="3" stroke-linejoin="round"/>',
+        f'<circle cx="14" cy="{h / 2}" r="4" fill="#f4ead0" stroke="{GOLD_DARK}" stroke-width="2"/>',
+    ]
     if buy_effect:
-        body.append(f'<rect x="6" y="6" width="{w - 12}" height="52" rx="26" fill="#f4ead0"/>')
-        # the buy arrow between price and buy symbol
-        body.append('<path d="M62 24 L72 32 L62 40 Z" fill="#8a6416"/>')
-    body.append(f'<circle cx="32" cy="32" r="29" fill="{GOLD_DARK}"/><circle cx="32" cy="32" r="25" fill="{GOLD}"/>')
-    body.append(text_path(str(cost), 32, 33, 30 if cost < 10 else 24, "#3b2a08"))
-    return svg(w, 64, "".join(body))
+        body.append(f'<rect x="72" y="7" width="{w - 80}" height="{h - 14}" rx="8" fill="#f4ead0"/>')
+        body.append('<path d="M58 20 L68 28 L58 36 Z" fill="#5a3d08"/>')
+        body.append(text_path(str(cost), 38, h / 2 + 1, 30 if cost < 10 else 24, "#3b2a08"))
+    else:
+        body.append(text_path(str(cost), 42, h / 2 + 1, 32 if cost < 10 else 26, "#3b2a08"))
+    return svg(w, h, "".join(body))
 
 
 def avatar(i, emblem):
@@ -545,8 +603,13 @@ def main():
     manifest = json.dumps(t, indent=1, sort_keys=True) + "\n"
     write("icons.json", manifest)
     # pictures no longer drawn are removed, so the folder holds exactly what the generator makes
+    # (only in the folders it writes: assets/art/replay holds hand-drawn pictures)
     keep = set(WRITTEN)
+    own = {os.path.dirname(rel) for rel in WRITTEN}
     for dirpath, _, files in os.walk(OUT):
+        here = os.path.relpath(dirpath, OUT)
+        if ("" if here == "." else here) not in own:
+            continue
         for f in files:
             rel = os.path.relpath(os.path.join(dirpath, f), OUT)
             if rel not in keep and rel.endswith((".svg", ".json")):
