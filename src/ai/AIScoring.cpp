@@ -77,9 +77,17 @@ bool AIScoring::CheckThemeEffect(const ScoringEffect& effect) const {
 }
 
 void AIScoring::SortChoiceEffects() {
-    std::stable_partition(choiceEffects.begin(), choiceEffects.end(), [this](size_t i) {
-        return !effectList[i].orEffect && effectList[i].Kind() == CardEffectEnum::Uncover;
-    });
+    // A stable partition (uncovering first) through a kept buffer: estimates run by the hundred a turn.
+    auto uncover = [this](size_t i) { return !effectList[i].orEffect && effectList[i].Kind() == CardEffectEnum::Uncover; };
+    sortBuffer_.clear();
+    size_t front = 0;
+    for (size_t i : choiceEffects) {
+        if (uncover(i))
+            choiceEffects[front++] = i;
+        else
+            sortBuffer_.push_back(i);
+    }
+    std::copy(sortBuffer_.begin(), sortBuffer_.end(), choiceEffects.begin() + static_cast<std::ptrdiff_t>(front));
 }
 
 void AIScoring::PerformNextChoice() {
@@ -99,10 +107,8 @@ void AIScoring::Decide(size_t index) {
     ScoringEffect& e = effectList[index];
     switch (e.Kind()) {
         case CardEffectEnum::Double: {
-            std::vector<BaseCard*> adj = GetAdj(e.card);
-            std::erase_if(adj, [](BaseCard* c) { return c->wild; });
-            if (adj.empty()) break;
-            BaseCard* best = GetBestCard(adj);
+            BaseCard* best = BestNeighbour(e.card, false);
+            if (!best) break;
             for (ScoringEffect& o : effectList)
                 if (o.card == best) o.multiplyer += 1;
             if (doItForReal) AddMarker(best, "double");
@@ -123,10 +129,8 @@ void AIScoring::Decide(size_t index) {
             break;
         }
         case CardEffectEnum::Uncover: {
-            std::vector<BaseCard*> adj = GetAdj(e.card);
-            std::erase_if(adj, [](BaseCard* c) { return !c->wild; });
-            if (adj.empty()) break;
-            BaseCard* best = GetBestCard(adj);
+            BaseCard* best = BestNeighbour(e.card, true);
+            if (!best) break;
             best->wild = false;
             for (ScoringEffect& o : effectList)
                 if (o.card == best) o.wild = false;
@@ -250,14 +254,33 @@ void AIScoring::EndScoring() {
     score = s;
 }
 
-std::vector<BaseCard*> AIScoring::GetAdj(const BaseCard* b) const {
-    std::vector<BaseCard*> r;
+size_t AIScoring::Adjacent(const BaseCard* b, BaseCard* out[2]) const {
     auto it = std::find(cards.begin(), cards.end(), b);
-    if (it == cards.end()) return r;
+    if (it == cards.end()) return 0;
     const size_t i = static_cast<size_t>(it - cards.begin());
-    if (i + 1 < cards.size()) r.push_back(cards[i + 1]);
-    if (i > 0) r.push_back(cards[i - 1]);
-    return r;
+    size_t n = 0;
+    if (i + 1 < cards.size()) out[n++] = cards[i + 1];
+    if (i > 0) out[n++] = cards[i - 1];
+    return n;
+}
+
+std::vector<BaseCard*> AIScoring::GetAdj(const BaseCard* b) const {
+    BaseCard* adj[2];
+    const size_t n = Adjacent(b, adj);
+    return std::vector<BaseCard*>(adj, adj + n);
+}
+
+BaseCard* AIScoring::BestNeighbour(const BaseCard* b, bool wild) const {
+    BaseCard* adj[2];
+    const size_t n = Adjacent(b, adj);
+    BaseCard* best = nullptr;
+    // GetBestCard over the neighbours whose wild flag is `wild`.
+    for (size_t k = 0; k < n; ++k) {
+        BaseCard* c = adj[k];
+        if (c->wild != wild) continue;
+        if (!best || (c->cost > best->cost && c->cost > 0)) best = c;
+    }
+    return best;
 }
 
 BaseCard* AIScoring::GetBestCard(const std::vector<BaseCard*>& b) {
@@ -269,16 +292,18 @@ BaseCard* AIScoring::GetBestCard(const std::vector<BaseCard*>& b) {
 }
 
 BaseCard* AIScoring::GetBestCardToTrash() const {
-    std::vector<BaseCard*> candidates;
+    // The first basic card of the hand outside the word and then the discard pile, else the
+    // cheapest of them (the earliest on ties); none already on its way to the trash.
+    BaseCard* cheapest = nullptr;
+    auto consider = [&](BaseCard* c) {
+        if (Contains(cardsBeingTrashed, c)) return false;
+        if (c->theme == CardThemes::Basic) return true;
+        if (!cheapest || c->cost < cheapest->cost) cheapest = c;
+        return false;
+    };
     for (BaseCard* c : player->aiDeck->hand)
-        if (!Contains(cards, c)) candidates.push_back(c);
-    for (BaseCard* c : player->aiDeck->discardList) candidates.push_back(c);
-    std::erase_if(candidates, [this](BaseCard* c) { return Contains(cardsBeingTrashed, c); });
-    if (candidates.empty()) return nullptr;
-    for (BaseCard* c : candidates)
-        if (c->theme == CardThemes::Basic) return c;
-    BaseCard* cheapest = candidates.front();
-    for (BaseCard* c : candidates)
-        if (c->cost < cheapest->cost) cheapest = c;
+        if (!Contains(cards, c) && consider(c)) return c;
+    for (BaseCard* c : player->aiDeck->discardList)
+        if (consider(c)) return c;
     return cheapest;
 }

@@ -54,6 +54,11 @@ private:
     void Decide(size_t index);
     void ChooseCoinOrPrestige(size_t index);
     bool Counts(const ScoringEffect& e) const { return !e.wild && CheckThemeEffect(e); }
+    // The word's neighbours of b as GetAdj orders them, into out; how many.
+    size_t Adjacent(const BaseCard* b, BaseCard* out[2]) const;
+    // GetBestCard of b's neighbours whose wild flag is `wild`; null when there are none.
+    BaseCard* BestNeighbour(const BaseCard* b, bool wild) const;
+    std::vector<size_t> sortBuffer_;
     // The option of each either-or effect, kept here so that estimates leave the card's record alone.
     std::vector<char> firstChosen_;
 };

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <unordered_map>
+#include <cstdint>
+#include <string_view>
 
 #include "ai/AIBuying.h"
 #include "ai/AIDeck.h"
@@ -36,6 +37,209 @@ std::string Upper(std::string s) {
     return s;
 }
 }  // namespace
+
+namespace {
+// ASCII case folding, as std::tolower does in the "C" locale the game runs in.
+char Fold(char x) { return x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x; }
+
+// A letter string as one number, equal exactly when the strings are: up to 7 bytes packed with
+// the length on top, longer ones by their place in `longer` (kept for the turn).
+uint64_t LetterCode(std::string_view s, std::vector<std::string>& longer) {
+    if (s.size() == 1) return (1ull << 56) | static_cast<unsigned char>(s[0]);
+    if (s.size() <= 7) {
+        uint64_t code = static_cast<uint64_t>(s.size()) << 56;
+        for (size_t i = 0; i < s.size(); ++i) code |= static_cast<uint64_t>(static_cast<unsigned char>(s[i])) << (8 * i);
+        return code;
+    }
+    auto it = std::find(longer.begin(), longer.end(), s);
+    if (it == longer.end()) it = longer.insert(longer.end(), std::string(s));
+    return (0xFFull << 56) | static_cast<uint64_t>(it - longer.begin());
+}
+
+bool HasUpper(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+uint64_t FoldedCode(std::string_view s, std::vector<std::string>& longer, std::string& scratch) {
+    if (!HasUpper(s)) return LetterCode(s, longer);
+    scratch.assign(s);
+    for (char& c : scratch) c = Fold(c);
+    return LetterCode(scratch, longer);
+}
+
+// No letter's code: marks a wild position.
+constexpr uint64_t kWild = ~0ull;
+}  // namespace
+
+// What laying out a word looks at, read once for the turn: a word's estimate changes only wild
+// flags, so the letters, costs and ink of the cards hold for every word of the turn. The cards
+// are kept in the order the layout picks them: by case-folded letter, each letter's dearest first
+// (the earliest on ties), and apart from that the cards without ink, dearest first.
+class PlayerAI::CardLayouter {
+public:
+    void Reset(const std::vector<BaseCard*>& cards) {
+        longer_.clear();
+        cards_ = cards;
+        const size_t n = cards.size();
+        std::vector<uint64_t>& letter = letter_;
+        letter.resize(n);
+        for (size_t j = 0; j < n; ++j) letter[j] = FoldedCode(cards[j]->letter, longer_, scratch_);
+        const auto dearer = [&cards](size_t x, size_t y) {
+            return cards[x]->cost != cards[y]->cost ? cards[x]->cost > cards[y]->cost : x < y;
+        };
+        byLetter_.resize(n);
+        for (size_t j = 0; j < n; ++j) byLetter_[j] = j;
+        std::sort(byLetter_.begin(), byLetter_.end(),
+                  [&](size_t x, size_t y) { return letter[x] != letter[y] ? letter[x] < letter[y] : dearer(x, y); });
+        groups_.clear();
+        for (size_t k = 0; k < n; ++k)
+            if (k == 0 || letter[byLetter_[k]] != letter[byLetter_[k - 1]]) groups_.push_back({letter[byLetter_[k]], k});
+        groups_.push_back({kWild, n});
+        noInk_.clear();
+        for (size_t j = 0; j < n; ++j)
+            if (!cards[j]->inked) noInk_.push_back(j);
+        std::sort(noInk_.begin(), noInk_.end(), dearer);
+    }
+
+    // The word's letters as codes, kWild at its wild positions: as written (the key of its
+    // layout) and case-folded (what the cards are matched by).
+    void Codes(const vm::AIWordLookup::WordInfo& info) {
+        const size_t m = info.letters.size(), wilds = std::min(m, info.wild.size());
+        written.resize(m);
+        folded.resize(m);
+        for (size_t i = 0; i < m; ++i) {
+            const std::string& l = info.letters[i];
+            if (l.size() == 1) {  // nearly every letter: no call, no folding to look for
+                const char c = l[0];
+                written[i] = (1ull << 56) | static_cast<unsigned char>(c);
+                folded[i] = (1ull << 56) | static_cast<unsigned char>(Fold(c));
+            } else {
+                written[i] = LetterCode(l, longer_);
+                folded[i] = HasUpper(l) ? FoldedCode(l, longer_, scratch_) : written[i];
+            }
+        }
+        auto wild = info.wild.begin();
+        for (size_t i = 0; i < wilds; ++i, ++wild)
+            if (*wild) written[i] = folded[i] = kWild;
+    }
+    std::vector<uint64_t> written, folded;
+
+    // Each letter takes the dearest free card showing it, the earliest on ties; then each wild
+    // position the dearest free card without ink. False when one cannot be found. Codes(info)
+    // must have been called.
+    bool LayOut(const vm::AIWordLookup::WordInfo& info, std::vector<BaseCard*>& out) {
+        used_.assign(cards_.size(), 0);
+        out.assign(folded.size(), nullptr);
+        bool anyWild = false;
+        for (size_t i = 0; i < folded.size(); ++i) {
+            const uint64_t want = folded[i];
+            if (want == kWild) {
+                anyWild = true;
+                continue;
+            }
+            size_t g = 0;
+            while (g + 1 < groups_.size() && groups_[g].code != want) ++g;
+            BaseCard* c = nullptr;
+            if (g + 1 < groups_.size())
+                for (size_t k = groups_[g].from; k < groups_[g + 1].from; ++k)
+                    if (!used_[byLetter_[k]]) {
+                        used_[byLetter_[k]] = 1;
+                        c = cards_[byLetter_[k]];
+                        break;
+                    }
+            if (!c) {
+                vm::Log::Info("Cannot Find Letter For Word");
+                return false;
+            }
+            out[i] = c;
+        }
+        if (!anyWild) return true;
+        size_t next = 0;
+        for (size_t i = 0; i < folded.size(); ++i) {
+            if (folded[i] != kWild) continue;
+            while (next < noInk_.size() && used_[noInk_[next]]) ++next;
+            if (next == noInk_.size()) return false;
+            used_[noInk_[next]] = 1;
+            BaseCard* c = cards_[noInk_[next]];
+            c->wildLetter = Upper(info.letters[i]);
+            c->wild = true;
+            out[i] = c;
+        }
+        return true;
+    }
+
+private:
+    struct Group {
+        uint64_t code;
+        size_t from;  // its first place in byLetter_
+    };
+    std::vector<BaseCard*> cards_;
+    std::vector<uint64_t> letter_;  // folded
+    std::vector<size_t> byLetter_;
+    std::vector<Group> groups_;  // ends with a closing group
+    std::vector<size_t> noInk_;
+    std::vector<char> used_;
+    std::vector<std::string> longer_;
+    std::string scratch_;
+};
+
+// Words that differ only in what their wild cards stand for lay out the same cards in the same
+// order and score alike (an estimate changes nothing but wild flags, cleared for every word), so
+// each such layout is made and scored once. The key of a word: the letters of its real positions
+// and a mark for each wild one. Kept by the seat so that a turn's estimates allocate nothing.
+class PlayerAI::ScoredLayouts {
+public:
+    void Clear() {
+        keys_.clear();
+        entries_.clear();
+        std::fill(slots_.begin(), slots_.end(), -1);
+    }
+
+    // The entry of the word's key (its written codes) and whether it is new (then its value is to
+    // be filled in).
+    std::pair<std::optional<AIScoring::AIScoreStats>*, bool> Find(const std::vector<uint64_t>& key) {
+        const size_t at = keys_.size(), size = key.size();
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+        for (uint64_t c : key) {
+            h = (h ^ c) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        if (slots_.empty() || 2 * (entries_.size() + 1) > slots_.size()) Grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t s = h & mask;; s = (s + 1) & mask) {
+            const int e = slots_[s];
+            if (e < 0) {
+                slots_[s] = static_cast<int>(entries_.size());
+                entries_.push_back({h, at, size, std::nullopt});
+                keys_.insert(keys_.end(), key.begin(), key.end());
+                return {&entries_.back().value, true};
+            }
+            Entry& x = entries_[static_cast<size_t>(e)];
+            if (x.hash == h && x.size == size &&
+                std::equal(key.begin(), key.end(), keys_.begin() + static_cast<std::ptrdiff_t>(x.at)))
+                return {&x.value, false};
+        }
+    }
+
+private:
+    struct Entry {
+        uint64_t hash;
+        size_t at, size;  // the key in keys_
+        std::optional<AIScoring::AIScoreStats> value;
+    };
+    void Grow() {
+        slots_.assign(slots_.empty() ? 256 : 2 * slots_.size(), -1);
+        const size_t mask = slots_.size() - 1;
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            size_t s = entries_[e].hash & mask;
+            while (slots_[s] >= 0) s = (s + 1) & mask;
+            slots_[s] = static_cast<int>(e);
+        }
+    }
+    std::vector<uint64_t> keys_;
+    std::vector<Entry> entries_;
+    std::vector<int> slots_;
+};
 
 PlayerAI::PlayerAI(vm::Node* tableRoot, const SeatLayout& l, std::vector<const CardTemplate*> basicCards)
     : PlayerBase(tableRoot, l, {}) {
@@ -177,46 +381,39 @@ void PlayerAI::SpellWord() {
     auto clearWild = [&candidates] {
         for (BaseCard* c : candidates) c->wild = false;
     };
-    // Words that differ only in what their wild cards stand for lay out the same cards in the same
-    // order and score alike (an estimate changes nothing but wild flags, cleared for every word),
-    // so each such layout is made and scored once: the letters of the real positions, wilds as 0.
-    std::unordered_map<std::string, std::optional<AIScoring::AIScoreStats>> scored;
-    std::string pattern;
+    if (!layouter_) layouter_ = std::make_unique<CardLayouter>();
+    if (!scored_) scored_ = std::make_unique<ScoredLayouts>();
+    layouter_->Reset(candidates);
+    scored_->Clear();
+    std::vector<BaseCard*>& layout = layout_;
+    const vm::AIWordLookup::WordInfo* chosen = nullptr;
+    std::string w;
     for (const vm::AIWordLookup::WordInfo& info : infos) {
         clearWild();
         if (hardcore) {
-            std::string w;
+            w.clear();
             for (const std::string& l : info.letters) w += Lower(l);
             if (std::find(dict->hardcoreWords.begin(), dict->hardcoreWords.end(), w) != dict->hardcoreWords.end())
                 continue;
         }
-        pattern.clear();
-        for (size_t k = 0; k < info.letters.size(); ++k) {
-            if (k < info.wild.size() && info.wild[k])
-                pattern += '\0';
-            else
-                pattern += info.letters[k];
-            pattern += '\x1f';
-        }
-        auto [known, fresh] = scored.try_emplace(pattern);
-        if (fresh) {
-            std::optional<std::vector<BaseCard*>> layout = WordToCardLayout(candidates, &info, false);
-            if (layout) known->second = score->ScoreHand(*layout, focusPoints, false);
-        }
-        if (!known->second) continue;
-        const AIScoring::AIScoreStats stats = *known->second;
+        layouter_->Codes(info);
+        auto [known, fresh] = scored_->Find(layouter_->written);
+        if (fresh && !info.letters.empty() && !candidates.empty() && layouter_->LayOut(info, layout))
+            *known = score->ScoreHand(layout, focusPoints, false);
+        if (!*known) continue;
+        const AIScoring::AIScoreStats stats = **known;
         const float value = stats.GetScore(p, prestiegeNumber);
         if (topScore && !(value > best)) continue;
         topScore = stats;
         best = value;
-        wordInfo = info;
+        chosen = &info;
     }
     clearWild();
-    std::optional<std::vector<BaseCard*>> layout;
-    if (wordInfo) layout = WordToCardLayout(candidates, &*wordInfo, true);
-    if (layout) {
+    if (chosen) wordInfo = *chosen;
+    if (chosen && !chosen->letters.empty() && !candidates.empty() &&
+        (layouter_->Codes(*chosen), layouter_->LayOut(*chosen, layout))) {
         std::string word;
-        for (BaseCard* c : *layout) {
+        for (BaseCard* c : layout) {
             if (c->wild) {
                 const std::string letter = c->wildLetter;
                 c->SetWildLetter(letter);
@@ -226,8 +423,8 @@ void PlayerAI::SpellWord() {
             word += c->wild ? c->wildLetter : c->letter;
         }
         if (hardcore) dict->hardcoreWords.push_back(Lower(word));
-        if (ReplayMaster::instance) ReplayMaster::instance->WordSpelt(*layout);
-        if (LiteraryMaster::instance) LiteraryMaster::instance->WorldSpelt(static_cast<int>(layout->size()), this);
+        if (ReplayMaster::instance) ReplayMaster::instance->WordSpelt(layout);
+        if (LiteraryMaster::instance) LiteraryMaster::instance->WorldSpelt(static_cast<int>(layout.size()), this);
         GameLog(GetPlayerString() + ": Word Spelt " + Upper(word));
     }
 }
@@ -235,41 +432,11 @@ void PlayerAI::SpellWord() {
 std::optional<std::vector<BaseCard*>> PlayerAI::WordToCardLayout(const std::vector<BaseCard*>& cards,
                                                                  const vm::AIWordLookup::WordInfo* info, bool) const {
     if (!info || info->letters.empty() || cards.empty()) return std::nullopt;
-    std::vector<BaseCard*> pool = cards;
-    std::vector<BaseCard*> result(info->letters.size(), nullptr);
-    auto takeBest = [&pool](auto fits) -> BaseCard* {
-        auto best = pool.end();
-        for (auto it = pool.begin(); it != pool.end(); ++it)
-            if (fits(*it) && (best == pool.end() || (*it)->cost > (*best)->cost)) best = it;
-        if (best == pool.end()) return nullptr;
-        BaseCard* c = *best;
-        pool.erase(best);
-        return c;
-    };
-    for (size_t i = 0; i < result.size(); ++i) {
-        if (i < info->wild.size() && info->wild[i]) continue;
-        const std::string& want = info->letters[i];
-        BaseCard* c = takeBest([&want](const BaseCard* b) {
-            // ASCII case folding, as std::tolower does in the "C" locale the game runs in.
-            auto fold = [](char x) { return x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x; };
-            return b->letter.size() == want.size() &&
-                   std::equal(b->letter.begin(), b->letter.end(), want.begin(),
-                              [&fold](char x, char y) { return fold(x) == fold(y); });
-        });
-        if (!c) {
-            vm::Log::Info("Cannot Find Letter For Word");
-            return std::nullopt;
-        }
-        result[i] = c;
-    }
-    for (size_t i = 0; i < result.size(); ++i) {
-        if (i >= info->wild.size() || !info->wild[i]) continue;
-        BaseCard* c = takeBest([](const BaseCard* b) { return !b->inked; });
-        if (!c) return std::nullopt;
-        c->wildLetter = Upper(info->letters[i]);
-        c->wild = true;
-        result[i] = c;
-    }
+    CardLayouter layouter;
+    layouter.Reset(cards);
+    std::vector<BaseCard*> result;
+    layouter.Codes(*info);
+    if (!layouter.LayOut(*info, result)) return std::nullopt;
     return result;
 }
 

@@ -69,6 +69,12 @@ public:
     void GameLog(const std::string& line) const;
 
 private:
+    class CardLayouter;
+    class ScoredLayouts;
     vm::Routine TurnRoutine();
+    // SpellWord's working memory, kept from turn to turn.
+    std::unique_ptr<CardLayouter> layouter_;
+    std::unique_ptr<ScoredLayouts> scored_;
+    std::vector<BaseCard*> layout_;
     uint64_t routine_ = 0;
 };

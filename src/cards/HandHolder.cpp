@@ -84,14 +84,35 @@ void HandHolder::GlideAll(const BaseCard* except) {
 void HandHolder::ResetHand() {
     allCardPos = ComputeSlots();
     // Drawing order first: gliding can call back into the row.
-    for (BaseCard* c : cardsInHand) {
-        if (c->parent() != this) continue;
-        if (reverseHandOrder)
-            c->SetAsFirstSibling();
-        else
-            c->SetAsLastSibling();
-    }
+    if (!InDrawingOrder())
+        for (BaseCard* c : cardsInHand) {
+            if (c->parent() != this) continue;
+            if (reverseHandOrder)
+                c->SetAsFirstSibling();
+            else
+                c->SetAsLastSibling();
+        }
     GlideAll(nullptr);
+}
+
+bool HandHolder::InDrawingOrder() const {
+    // The row's cards that are children here end up last in row order (first in reverse order when
+    // reversed); the rest of the children keep their order before (after) them.
+    const auto& kids = children();
+    size_t mine = 0;
+    for (const BaseCard* c : cardsInHand)
+        if (c->parent() == this) ++mine;
+    if (mine > kids.size()) return false;
+    size_t k = reverseHandOrder ? mine : kids.size() - mine;
+    for (const BaseCard* c : cardsInHand) {
+        if (c->parent() != this) continue;
+        if (reverseHandOrder) {
+            if (kids[--k].get() != c) return false;
+        } else if (kids[k++].get() != c) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void HandHolder::ResetHandIgnore(BaseCard* b) {

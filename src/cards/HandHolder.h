@@ -58,6 +58,8 @@ public:
     std::vector<vm::Vec3> ComputeSlots() const;
 
 private:
+    // Whether the cards of the row already draw in row order (as ResetHand arranges them).
+    bool InDrawingOrder() const;
     void Attach(BaseCard* t);
     void GlideAll(const BaseCard* except);
     void PlayShift() const;

@@ -27,12 +27,30 @@ LogMaster::~LogMaster() {
     if (instance == this) instance = nullptr;
 }
 
+// Rows `text` takes in block `l`: its lines, each wrapped at the block's width (the font's glyphs
+// average a little over half its size in width).
+int LogMaster::Rows(const vm::Label& l, std::string_view text) {
+    const float perRow = l.wrap ? std::max(1.0f, l.size.x / (0.56f * static_cast<float>(l.fontSize))) : 1e9f;
+    int rows = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const float chars = static_cast<float>(end - start);
+        rows += std::max(1, static_cast<int>(std::ceil(chars / perRow)));
+        start = end + 1;
+    }
+    return rows;
+}
+
 void LogMaster::AddLog(const std::string& text) {
     adding_ = true;
     logList.push_back(text);
     lineCount += 1;
     if (lineCount < maxCount && currentText) {
-        currentText->text += "\n" + text;
+        currentText->text += '\n';
+        currentText->text += text;
+        rows_.back() += Rows(*currentText, text);
     } else if (parent) {
         currentText = parent->AddChild<vm::Label>("LogText", text, textPre ? textPre->fontSize : 24);
         if (textPre) {
@@ -43,6 +61,7 @@ void LogMaster::AddLog(const std::string& text) {
             currentText->color = textPre->color;
         }
         blocks.push_back(currentText);
+        rows_.push_back(Rows(*currentText, text));
         lineCount = 0;
     } else {
         lineCount = 0;
@@ -51,34 +70,27 @@ void LogMaster::AddLog(const std::string& text) {
     adding_ = false;
 }
 
-namespace {
-// Rows a block's text takes: its lines, each wrapped at the block's width (the font's glyphs
-// average a little over half its size in width).
-int Rows(const vm::Label& l) {
-    const float perRow = l.wrap ? std::max(1.0f, l.size.x / (0.56f * static_cast<float>(l.fontSize))) : 1e9f;
-    int rows = 0;
-    size_t start = 0;
-    while (start <= l.text.size()) {
-        size_t end = l.text.find('\n', start);
-        if (end == std::string::npos) end = l.text.size();
-        const float chars = static_cast<float>(end - start);
-        rows += std::max(1, static_cast<int>(std::ceil(chars / perRow)));
-        start = end + 1;
-    }
-    return rows;
+void LogMaster::PlaceBlock(size_t i, float top) {
+    vm::Label* b = blocks[i];
+    const float lineHeight = 1.17f * static_cast<float>(b->fontSize);
+    b->size.y = lineHeight * static_cast<float>(rows_[i]) + 4;
+    b->localPosition = {0, -top - b->size.y / 2, 0};
 }
-}  // namespace
 
 // Each block is as tall as its text, the blocks stack top down without gaps, and the view shows
-// the newest lines at its bottom with the older ones, of any block, right above them.
+// the newest lines at its bottom with the older ones, of any block, right above them. Only the
+// newest block still grows, so the ones above it are placed once: a line costs the same however
+// long the log is.
 void LogMaster::StackBlocks() {
     if (!scrollView) return;
-    float y = 0;
-    for (vm::Label* b : blocks) {
-        const float lineHeight = 1.17f * static_cast<float>(b->fontSize);
-        b->size.y = lineHeight * static_cast<float>(Rows(*b)) + 4;
-        b->localPosition = {0, -y - b->size.y / 2, 0};
-        y += b->size.y;
+    for (; settled_ + 1 < blocks.size(); ++settled_) {
+        PlaceBlock(settled_, settledHeight_);
+        settledHeight_ += blocks[settled_]->size.y;
+    }
+    float y = settledHeight_;
+    if (settled_ < blocks.size()) {
+        PlaceBlock(settled_, y);
+        y += blocks[settled_]->size.y;
     }
     scrollView->contentHeight = y;
     scrollView->SetScroll(scrollView->maxScroll());

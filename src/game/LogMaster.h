@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vm {
@@ -41,7 +42,14 @@ public:
     std::vector<vm::Label*> blocks;
 
 private:
+    static int Rows(const vm::Label& block, std::string_view text);
+    void PlaceBlock(size_t i, float top);
     void StackBlocks();
+    // Rows of each block's text, kept as lines arrive.
+    std::vector<int> rows_;
+    // Blocks [0, settled_) are full and placed; settledHeight_ is their height together.
+    size_t settled_ = 0;
+    float settledHeight_ = 0;
     uint64_t subscription_ = 0;
     bool adding_ = false;
 };

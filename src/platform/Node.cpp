@@ -35,7 +35,9 @@ Node* Node::Adopt(std::unique_ptr<Node> child, int index) {
 std::unique_ptr<Node> Node::Detach() {
     if (!parent_) return nullptr;
     auto& sib = parent_->children_;
-    auto it = std::find_if(sib.begin(), sib.end(), [&](const auto& c) { return c.get() == this; });
+    // From the back: a node leaving a pile is most often the one that came last.
+    auto rit = std::find_if(sib.rbegin(), sib.rend(), [&](const auto& c) { return c.get() == this; });
+    auto it = std::prev(rit.base());
     std::unique_ptr<Node> self = std::move(*it);
     sib.erase(it);
     parent_ = nullptr;
@@ -44,9 +46,14 @@ std::unique_ptr<Node> Node::Detach() {
 
 void Node::SetParent(Node* newParent, bool keepWorld, int index) {
     if (newParent == parent_ && index < 0) return;
-    Vec3 world = position();
-    Vec3 scale = lossyScale();
-    float rot = worldRotation();
+    // The world placement is wanted only to keep it; cards change piles all game long.
+    Vec3 world, scale;
+    float rot = 0;
+    if (keepWorld) {
+        world = position();
+        scale = lossyScale();
+        rot = worldRotation();
+    }
     auto self = Detach();
     if (!self || !newParent) {
         self.release();  // a root node without a parent is owned by whoever holds it

@@ -16,16 +16,6 @@ ScoringEffect::ScoringEffect(BaseCard* b, BaseCardEffect* c, bool orEff)
     }
 }
 
-CardEffectEnum ScoringEffect::Kind() const { return cardEffect->effect; }
-
-bool ScoringEffect::Combo() const { return cardEffect && cardEffect->themeComboEffect; }
-
-GainCardEffect* ScoringEffect::Gain() const {
-    return orEffect ? nullptr : static_cast<GainCardEffect*>(cardEffect);
-}
-
-ORCardEffect* ScoringEffect::Or() const { return orEffect ? static_cast<ORCardEffect*>(cardEffect) : nullptr; }
-
 CardEffectEnum ScoringEffect::ChosenKind() const {
     const ORCardEffect* o = Or();
     if (!o) return Kind();

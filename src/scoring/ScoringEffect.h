@@ -1,13 +1,13 @@
 #pragma once
 #include <memory>
 
+#include "cards/BaseCardEffect.h"
 #include "cards/CardEffectEnum.h"
 #include "cards/CardThemes.h"
+#include "cards/GainCardEffect.h"
+#include "cards/ORCardEffect.h"
 
 class BaseCard;
-class BaseCardEffect;
-class GainCardEffect;
-class ORCardEffect;
 
 // One printed effect of one card during the scoring of one word: how often the card was doubled
 // and where its choice stands. The effect record is the card's own (not a copy), so an or-choice
@@ -26,11 +26,12 @@ public:
     bool choiceFinished = false;
     bool orEffect = false;
 
-    CardEffectEnum Kind() const;
-    bool Combo() const;
+    // Inline: the computer seat asks these of every effect of every word it weighs.
+    CardEffectEnum Kind() const { return cardEffect->effect; }
+    bool Combo() const { return cardEffect && cardEffect->themeComboEffect; }
     // The record as what it is; null when it is the other kind.
-    GainCardEffect* Gain() const;
-    ORCardEffect* Or() const;
+    GainCardEffect* Gain() const { return orEffect ? nullptr : static_cast<GainCardEffect*>(cardEffect); }
+    ORCardEffect* Or() const { return orEffect ? static_cast<ORCardEffect*>(cardEffect) : nullptr; }
     // Or-effects: the option the record says was picked.
     CardEffectEnum ChosenKind() const;
     int ChosenAmount() const;
