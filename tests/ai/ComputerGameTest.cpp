@@ -8,7 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "../full_game/TableDriver.h"
+#include "support/TableDriver.h"
 #include "ai/AILogger.h"
 #include "ai/AITurnOverlay.h"
 #include "ai/PlayerAI.h"
