@@ -54,6 +54,15 @@ struct Collected {
     };
     std::vector<Word> words;
 
+    // One per thread, emptied for each search: a turn's lists keep their room for the next.
+    static Collected& Scratch() {
+        thread_local Collected c;
+        c.letters.clear();
+        c.wild.clear();
+        c.words.clear();
+        return c;
+    }
+
     void Add(std::span<const char16_t> word, std::span<const bool> wilds) {
         const std::size_t start = letters.size();
         letters.insert(letters.end(), word.begin(), word.end());
@@ -125,7 +134,7 @@ std::vector<AIWordLookup::WordInfo> AIWordLookup::ExhustaveWordFinder(const std:
                                                                        const VellumarkFinder* f) {
     std::vector<WordInfo> kept;
     if (!f) return kept;
-    Collected found;
+    Collected& found = Collected::Scratch();
     if (!Search(letters, *f, found)) return kept;
     int max = 0;
     for (const auto& w : found.words) max = std::max(max, w.realCards);
@@ -139,7 +148,7 @@ std::vector<AIWordLookup::WordInfo> AIWordLookup::ExhustaveWordFinder(const std:
 std::optional<AIWordLookup::WordInfo> AIWordLookup::WordFinder(const std::vector<std::string>& letters) {
     SetUp();
     if (!finder) return std::nullopt;
-    Collected found;
+    Collected& found = Collected::Scratch();
     if (!Search(letters, *finder, found) || found.words.empty()) return std::nullopt;
     const Collected::Word* best = &found.words.front();
     for (const auto& w : found.words)

@@ -448,8 +448,11 @@ private:
         if (left <= 0) return false;
         // Where a wild may still follow, anything below may do.
         if (real + std::max(0, left - 2) >= best - 1) return true;
-        // Otherwise only cards follow: the next letter, and the one after it if a word needs
-        // two more real cards, must be among them.
+        return CardsWorth(c, real, after);
+    }
+    // Worth, once only cards can follow: the next letter, and the one after it if a word needs
+    // two more real cards, must be among them.
+    bool CardsWorth(const Packed& c, int real, uint32_t after) const {
         return (c.Mask() & after) && (real + 1 >= best - 1 || (c.Next() & after));
     }
     uint32_t FreeAfter(int k) const { return count[static_cast<std::size_t>(k)] == 1 ? free & ~(1u << k) : free; }
@@ -464,9 +467,9 @@ private:
     void Run(uint32_t node, int wildsUsed, int real) {
         const Packed& r = nodes[node];
         const int left = n - wildsUsed - depth;  // positions a word may still add below
+        // Another card leaves at most left - 1 positions after it, a wild left - 2.
+        if (left >= 2 && real + left - 2 < best - 1) return Cards(node, wildsUsed, real, left);
         if (left > 0) {
-            // Another card leaves at most left - 1 positions after it, a wild left - 2; best only
-            // grows, so once a wild is not worth it, it never is again here.
             const uint32_t cards = real + left >= best - 1 ? free : 0;
             uint32_t kid = r.kids;
             uint32_t rest = r.Mask();
@@ -502,6 +505,41 @@ private:
             best = std::max(best, real);
             Emit();
         }
+    }
+
+    // Run at a node where a wild is not worth it, `left` (2 or more) positions open below it. A
+    // card keeps real + left - 2 as it is, so wilds stay out (best only grows) until a single
+    // position is left, where a wild may end a word: there Run takes over again.
+    void Cards(uint32_t node, int wildsUsed, int real, int left) {
+        const Packed& r = nodes[node];
+        if (real + left >= best - 1) {
+            for (uint32_t rest = r.Mask() & free; rest; rest &= rest - 1) {
+                const int k = std::countr_zero(rest);
+                Visit();
+                const uint32_t kid = r.kids + static_cast<uint32_t>(Ones(r.Mask() & ((1u << k) - 1u)));
+                const Packed& c = nodes[kid];
+                if (left == 2) {
+                    if (!Worth(c, real + 1, 1, FreeAfter(k))) continue;
+                } else {
+                    // Worth, knowing that no wild follows.
+                    if (real + 1 + std::min(left - 1, c.Height()) < best - 1) continue;
+                    if (!(c.Terminal() && real + 1 >= best - 1) && !CardsWorth(c, real + 1, FreeAfter(k))) continue;
+                }
+                Take(k);
+                Push(k, false);
+                if (left == 2)
+                    Run(kid, wildsUsed, real + 1);
+                else
+                    Cards(kid, wildsUsed, real + 1, left - 1);
+                --depth;
+                Give(k);
+            }
+        }
+        if (r.Terminal() && real >= best - 1) Ends(real);
+    }
+    void Ends(int real) {
+        best = std::max(best, real);
+        Emit();
     }
 };
 
