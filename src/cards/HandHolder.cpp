@@ -65,9 +65,14 @@ std::vector<vm::Vec3> HandHolder::ComputeSlots() const {
     const float step = StepFor(n);
     std::vector<vm::Vec3> slots;
     slots.reserve(cardsInHand.size());
-    // Odd rows centre on the middle card; even rows have one more card left of the centre.
-    for (int k = 0; k < n; ++k) slots.push_back({step * static_cast<float>(k - n / 2), 0, 0});
+    for (int k = 0; k < n; ++k) slots.push_back({SlotX(step, k, n), 0, 0});
     return slots;
+}
+
+// Every row is centred: odd rows on their middle card, even rows on the gap between their two
+// middle cards, so a row does not jump a step sideways each time a card joins it.
+float HandHolder::SlotX(float step, int k, int n) {
+    return step * (static_cast<float>(k) - static_cast<float>(n - 1) / 2);
 }
 
 void HandHolder::GlideAll(const BaseCard* except) {
@@ -173,7 +178,7 @@ int HandHolder::InsertionIndex(float x, const BaseCard* except) const {
     const float step = StepFor(n);
     int index = 0;
     for (int k = 0; k < n; ++k)
-        if (step * static_cast<float>(k - n / 2) < x) index = k + 1;
+        if (SlotX(step, k, n) < x) index = k + 1;
     return index;
 }
 

@@ -56,6 +56,8 @@ public:
     float StepFor(int n) const;
     // Slot positions for the current number of cards.
     std::vector<vm::Vec3> ComputeSlots() const;
+    // Where slot k of n sits, for neighbouring slots `step` apart.
+    static float SlotX(float step, int k, int n);
 
 private:
     // Whether the cards of the row already draw in row order (as ResetHand arranges them).

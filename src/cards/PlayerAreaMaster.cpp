@@ -310,6 +310,9 @@ void PlayerAreaMaster::SetButtonText(int pos) {
     if (!submitButton) return;
     if (pos >= 0 && static_cast<size_t>(pos) < submitSprites.size()) submitButton->picture = submitSprites[static_cast<size_t>(pos)];
     if (pos >= 0 && static_cast<size_t>(pos) < submitTexts.size()) submitButton->SetText(submitTexts[static_cast<size_t>(pos)]);
+    // Where only a script ends the turns (the tutorial), the end-turn look would do nothing when
+    // pressed: it shows disabled instead.
+    submitButton->interactable = !(pos == 1 && TurnMaster::instance && TurnMaster::instance->blockPlayerEndTurn);
 }
 
 void PlayerAreaMaster::FlashRed(vm::Color colour) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -147,6 +148,8 @@ void Renderer::DropCaches() {
     for (auto& [name, p] : pictures_)
         if (p.texture) SDL_DestroyTexture(p.texture);
     pictures_.clear();
+    svgWidths_.clear();
+    standIns_.clear();
     for (auto& e : textLru_) SDL_DestroyTexture(e.texture);
     textLru_.clear();
     textIndex_.clear();
@@ -185,7 +188,9 @@ bool Renderer::DrawFrame() {
     pixelsLastDrawn_ = 0;
     frame_.Clear();
     if (Scene* s = SceneManager::Active()) s->root()->DrawTree(frame_);
-    if (drawn_ && !redraw_ && !texturesLost_ && frame_ == lastFrame_) return false;
+    // Where stand-in pictures were drawn last time is drawn again, with the pictures made.
+    std::vector<PixelBox> redo = std::exchange(standIns_, {});
+    if (drawn_ && !redraw_ && !texturesLost_ && redo.empty() && frame_ == lastFrame_) return false;
     bool whole = redraw_ || texturesLost_ || !drawn_;
     redraw_ = false;
     if (texturesLost_) {
@@ -202,7 +207,9 @@ bool Renderer::DrawFrame() {
         auto same = [this](size_t b, size_t a) {
             return lastItems_[b].box == items_[a].box && lastFrame_.commands[b] == frame_.commands[a];
         };
-        areas = MergeAreas(ChangedAreas(lastItems_, items_, same), 8);
+        std::vector<PixelBox> changed = ChangedAreas(lastItems_, items_, same);
+        changed.insert(changed.end(), redo.begin(), redo.end());
+        areas = MergeAreas(std::move(changed), 8);
         int64_t sum = 0;
         for (PixelBox& b : areas) {
             b = b.Intersect(WholeTarget());
@@ -449,7 +456,8 @@ bool Renderer::Screenshot(const fs::path& path, std::string* error) {
         Log::Error(why);
         return false;
     };
-    if (!drawn_) Draw();
+    // Not a frame with stretched stand-ins for pictures still to be made.
+    for (int i = 0; (!drawn_ || !standIns_.empty()) && i < 4; ++i) Draw();
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, target_);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, Screen::width, Screen::height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -525,9 +533,11 @@ SDL_Texture* Renderer::FillTexture(SDL_FRect& r, Color c) {
         it->second.lastUse = frameCount_;
         return it->second.texture;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Opaque pixels under the texture's own see-through level: the software renderer blends one
+    // level over a whole copy about twice as fast as a level per pixel.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     if (!s) return nullptr;
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, c.r, c.g, c.b));
     Picture& p = pictures_[key];
     p.texture = SDL_CreateTextureFromSurface(renderer_, s);
     p.w = w;
@@ -535,7 +545,10 @@ SDL_Texture* Renderer::FillTexture(SDL_FRect& r, Color c) {
     p.lastUse = frameCount_;
     p.vector = true;  // let go like a vector picture's size when no longer drawn
     SDL_FreeSurface(s);
-    if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    if (p.texture) {
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(p.texture, c.a);
+    }
     return p.texture;
 }
 
@@ -556,13 +569,17 @@ Renderer::Picture* Renderer::LoadPicture(const std::string& name, const Quad& q)
     bool svg = endsWithSvg(name);
     int width = svg ? svgWidth(q.size.x) : 0;
     std::string key = svg ? name + "@" + std::to_string(width) : name;
-    if (auto it = pictures_.find(key); it != pictures_.end()) {
+    auto it = pictures_.find(key);
+    if (it != pictures_.end() && !it->second.pending) {
         it->second.lastUse = frameCount_;
         return it->second.texture ? &it->second : nullptr;
     }
-    if (svg && pictures_.size() >= maxPictureEntries) DropUnusedPictures();
+    if (it == pictures_.end() && svg && pictures_.size() >= maxPictureEntries) DropUnusedPictures();
 
     Picture& p = pictures_[key];  // failures are remembered too, so a missing file warns once
+    p.pending = false;
+    p.lastUse = frameCount_;
+    p.vector = svg;
     auto bytes = Files::ReadAsset(name);
     if (!bytes) {
         Log::Warning("missing picture " + name);
@@ -583,25 +600,42 @@ Renderer::Picture* Renderer::LoadPicture(const std::string& name, const Quad& q)
     p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     p.w = surface->w;
     p.h = surface->h;
-    p.lastUse = frameCount_;
-    p.vector = svg;
     p.opaque = Opaque(surface);
     SDL_FreeSurface(surface);
     if (!p.texture) {
         Log::Warning("cannot upload picture " + name + ": " + SDL_GetError());
         return nullptr;
     }
+    ++picturesMade_;
+    if (svg) svgWidths_[name].insert(width);
     // A picture without see-through pixels (the table) is copied, not blended.
     SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
     return &p;
 }
 
+Renderer::Picture* Renderer::StandIn(const std::string& name, int width) {
+    auto widths = svgWidths_.find(name);
+    if (widths == svgWidths_.end() || widths->second.empty()) return nullptr;
+    // The next larger width shrinks best; else the largest there is.
+    auto w = widths->second.lower_bound(width);
+    const int use = w != widths->second.end() ? *w : *widths->second.rbegin();
+    auto it = pictures_.find(name + "@" + std::to_string(use));
+    if (it == pictures_.end() || !it->second.texture) return nullptr;
+    it->second.lastUse = frameCount_;
+    return &it->second;
+}
+
 void Renderer::DropUnusedPictures() {
     // Sizes met only in passing (a card growing or shrinking) go first; this frame's stay.
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.vector && it->second.lastUse + 2 < frameCount_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                if (size_t at = it->first.rfind('@'); at != std::string::npos)
+                    if (auto w = svgWidths_.find(it->first.substr(0, at)); w != svgWidths_.end())
+                        w->second.erase(std::atoi(it->first.c_str() + at + 1));
+            }
             it = pictures_.erase(it);
         } else {
             ++it;
@@ -610,6 +644,33 @@ void Renderer::DropUnusedPictures() {
 }
 
 void Renderer::DrawPicture(const std::string& picture, const Quad& q, Color tint) {
+    if (endsWithSvg(picture)) {
+        // A vector picture asked for at a width it has not been made at is drawn from a ready
+        // width, stretched, until the width has held for three frames in a row: a card growing or
+        // shrinking asks for a new width nearly every frame (a frame without an animation step in
+        // between asks for the same), and making each would cost more than the frame. The
+        // stand-in's place is drawn again next frame, so a width that holds is soon made.
+        const int width = svgWidth(q.size.x);
+        const std::string key = picture + "@" + std::to_string(width);
+        auto it = pictures_.find(key);
+        const bool made = it != pictures_.end() && !it->second.pending;
+        if (!made) {
+            Picture* other = StandIn(picture, width);
+            if (other && it == pictures_.end() && pictures_.size() >= maxPictureEntries)
+                DropUnusedPictures();  // keeps `other`, just used
+            Picture& asked = pictures_[key];
+            if (asked.askedIn != frameCount_) asked.heldFor = asked.askedIn + 1 == frameCount_ ? asked.heldFor + 1 : 1;
+            asked.pending = true;
+            asked.vector = true;
+            asked.askedIn = frameCount_;
+            asked.lastUse = frameCount_;
+            if (other && asked.heldFor < 3) {
+                CopyRotated(other->texture, q.center, q.size, q.rotation, tint);
+                standIns_.push_back(boxOf(q));
+                return;
+            }
+        }
+    }
     if (Picture* p = LoadPicture(picture, q)) {
         Vec2 size = q.size;
         // A vector picture made for this width keeps its own aspect; a pixel off is drawn at the

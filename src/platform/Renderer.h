@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +67,8 @@ public:
     // Vector pictures are kept per drawn width; past this many, those not drawn lately are let go.
     size_t maxPictureEntries = 1500;
     size_t pictureCacheSize() const { return pictures_.size(); }
+    // Pictures read and made into textures so far (a vector picture once per width it is made at).
+    uint64_t picturesMade() const { return picturesMade_; }
     const std::string& fontPath() const { return fontPath_; }
 
     // RenderContext
@@ -87,6 +90,9 @@ private:
         uint64_t lastUse = 0;  // frame it was last drawn in
         bool vector = false;   // made from an SVG for one width
         bool opaque = false;   // no see-through pixel: copied without blending
+        bool pending = false;  // a vector picture's width asked for once, not made yet
+        uint64_t askedIn = 0;  // the last frame it was asked for in
+        int heldFor = 0;       // frames in a row it was asked for
     };
     struct TextEntry {
         std::string key;
@@ -94,6 +100,8 @@ private:
         int w = 0, h = 0;
     };
     Picture* LoadPicture(const std::string& name, const Quad& q);
+    // A made width of the vector picture to draw stretched in place of one not made yet.
+    Picture* StandIn(const std::string& name, int width);
     TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth, TextAlign align);
     TTF_Font* Font(int pointSize);
     void CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotation, Color c);
@@ -129,6 +137,8 @@ private:
     SDL_Texture* snapshot_ = nullptr;                   // the frame up to an overlay's dimming
     std::vector<DrawList::Command> snapshotPrefix_;     // the commands it was drawn from
     std::unordered_map<std::string, Picture> pictures_;
+    std::unordered_map<std::string, std::set<int>> svgWidths_;  // the widths each vector picture is made at
+    std::vector<PixelBox> standIns_;                             // where stand-ins were drawn this frame
     std::list<TextEntry> textLru_;
     std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
     std::map<int, TTF_Font*> fonts_;
@@ -145,6 +155,7 @@ private:
     uint64_t frameCount_ = 0;
     uint64_t framesDrawn_ = 0, framesSkipped_ = 0, framesInPart_ = 0;
     int64_t pixelsLastDrawn_ = 0;
+    uint64_t picturesMade_ = 0;
     bool texturesLost_ = false;  // the graphics device was reset: cached textures must be made again
 };
 

@@ -336,7 +336,8 @@ TEST_F(RendererTest, AFrameDrawnWhereItChangedEqualsAWholeRedraw) {
         SCOPED_TRACE(what);
         change();
         const uint64_t inPart = renderer->framesDrawnInPart();
-        Engine::Get().Step(1);
+        // Two frames: a picture grown to a new size is drawn stretched first, then made sharp.
+        Engine::Get().Step(2);
         std::vector<uint8_t> partial = pixels("partial.png");
         renderer->Invalidate();
         Engine::Get().Step(1);
@@ -348,9 +349,43 @@ TEST_F(RendererTest, AFrameDrawnWhereItChangedEqualsAWholeRedraw) {
         EXPECT_EQ(differing, 0u);
         // Small changes really took the partial path.
         if (std::string(what) != "overlay opened" && std::string(what) != "overlay closed") {
-            EXPECT_EQ(renderer->framesDrawnInPart(), inPart + 1);
+            EXPECT_GT(renderer->framesDrawnInPart(), inPart);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A card growing asks for its pictures at a new width every frame: they are stretched from a width
+// already made while it grows, and made sharp at the width where it stops.
+TEST_F(RendererTest, AGrowingPictureIsMadeOnlyAtTheWidthItStopsAt) {
+    Image* svg = nullptr;
+    SceneManager::Register("Grow", [&svg](Scene& s) {
+        svg = s.root()->AddChild<Image>("Svg", "green.svg");
+        svg->localPosition = {600, 500, 0};
+        svg->size = {100, 100};
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Grow"));
+    Engine::Get().Step(1);
+    const uint64_t made = renderer->picturesMade();
+    for (int i = 1; i <= 12; ++i) {
+        svg->localScale = {1 + 0.1f * static_cast<float>(i), 1 + 0.1f * static_cast<float>(i), 1};
+        Engine::Get().Step(1);
+    }
+    EXPECT_EQ(renderer->picturesMade(), made);
+    // It stopped: the frames after it draw the stand-in's place again until the width is made.
+    Engine::Get().Step(4);
+    EXPECT_EQ(renderer->picturesMade(), made + 1);
+    const uint64_t drawn = renderer->framesDrawn();
+    Engine::Get().Step(3);
+    EXPECT_EQ(renderer->framesDrawn(), drawn);  // and then nothing is left to draw
+    SDL_Surface* shot = Shoot("grown.png");
+    ASSERT_NE(shot, nullptr);
+    expectNear(at(shot, 600 + 105, 500), {16, 160, 64, 255}, 6);  // inside the grown square's edge
+    expectNear(at(shot, 600 + 115, 500), renderer->background);
+    SDL_FreeSurface(shot);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "TableDriver.h"
+#include "support/TableDriver.h"
 #include "cards/BaseCard.h"
 #include "cards/DeckMaster.h"
 #include "cards/HandMaster.h"

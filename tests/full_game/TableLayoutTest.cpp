@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TableDriver.h"
+#include "support/TableDriver.h"
 #include "cards/BaseCard.h"
 #include "cards/HandMaster.h"
 #include "cards/PlayerDeck.h"

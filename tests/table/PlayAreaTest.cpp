@@ -121,6 +121,23 @@ TEST_F(PlayArea, SpendingTheLastCoinOnInkEndsTheTurnAndSaysSo) {
     EXPECT_EQ(PromptTextMaster::instance->Text(), PromptTextMaster::instance->emptyWordText);
 }
 
+TEST_F(PlayArea, BuyingWithCoinsLeftSaysHowToBuy) {
+    EnterBuy(3);
+    Settle(2);
+    EXPECT_EQ(PromptTextMaster::instance->Text(), PromptTextMaster::instance->buyText);
+    // What the table said itself stays until it is done with.
+    PromptTextMaster::instance->SetPromptText("something else");
+    Settle(2);
+    EXPECT_EQ(PromptTextMaster::instance->Text(), "something else");
+    PromptTextMaster::instance->ClearText();
+    Settle(2);
+    EXPECT_EQ(PromptTextMaster::instance->Text(), PromptTextMaster::instance->buyText);
+    // Nothing on offer that the coins pay for: nothing is highlighted, the hint goes.
+    SetRow({{5, CardThemes::Adventure}, {6, CardThemes::Horror}});
+    Settle(2);
+    EXPECT_EQ(PromptTextMaster::instance->Text(), "");
+}
+
 struct TapCase {
     const char* what;
     PlayerPhases phase;

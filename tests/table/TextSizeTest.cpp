@@ -47,9 +47,10 @@ float WorldScale(const vm::Node& n) {
     return n.size.y > 0 ? q.size.y / n.size.y : 1.0f;
 }
 
-void Walk(vm::Node* n, Fonts& fonts, std::vector<std::string>& problems) {
+void Walk(vm::Node* n, Fonts& fonts, std::vector<std::string>& problems, std::map<std::string, int>& seen) {
     if (!Shown(n)) return;
     if (auto* l = dynamic_cast<vm::Label*>(n); l && !l->text.empty() && l->color.a > 0) {
+        ++seen[l->text];
         TTF_Font* f = fonts.At(l->fontSize);
         const float scale = WorldScale(*l);
         const float px = static_cast<float>(TTF_FontHeight(f)) * scale * kWindowScale;
@@ -83,7 +84,7 @@ void Walk(vm::Node* n, Fonts& fonts, std::vector<std::string>& problems) {
                                    std::to_string(static_cast<int>(l->size.y)));
         }
     }
-    for (const auto& c : n->children()) Walk(c.get(), fonts, problems);
+    for (const auto& c : n->children()) Walk(c.get(), fonts, problems, seen);
 }
 
 std::string Join(const std::vector<std::string>& v) {
@@ -97,11 +98,31 @@ TEST_F(TableTest, EveryTextReadsAt1280x720AndStaysInsideItsElement) {
     Fonts fonts;
     ASSERT_TRUE(fonts.ok());
     vm::Node* root = vm::SceneManager::Active()->root();
+    std::map<std::string, int> seen;
     auto check = [&](const char* state) {
         std::vector<std::string> problems;
-        Walk(root, fonts, problems);
+        Walk(root, fonts, problems, seen);
         EXPECT_TRUE(problems.empty()) << state << ":" << Join(problems);
     };
+    // The words printed on faces count too: a hand card with an either-or on a combo line under
+    // two other lines, the fullest face there is (its lines are drawn smaller to fit), and one
+    // joining its first two effects with "&".
+    {
+        CardTemplate& t = NewTemplate("Or", "O");
+        t.theme = CardThemes::Mystery;
+        t.gainEffects.emplace_back(CardEffectEnum::Coin, 1, false);
+        t.gainEffects.emplace_back(CardEffectEnum::Uncover, 1, false);
+        t.orEffects.emplace_back(CardEffectEnum::Ink, CardEffectEnum::Remover, 1, 1, true);
+        BaseCard* c = Create(t);
+        Seat()->playerDeck->AddCard(c);
+        Seat()->handMaster->AddCard(c);
+        CardTemplate& amp = NewTemplate("Amp", "P");
+        for (CardEffectEnum e : {CardEffectEnum::Coin, CardEffectEnum::Prestige, CardEffectEnum::Trash, CardEffectEnum::Double})
+            amp.gainEffects.emplace_back(e, 1, false);
+        BaseCard* d = Create(amp);
+        Seat()->playerDeck->AddCard(d);
+        Seat()->handMaster->AddCard(d);
+    }
     // A word laid out, with a wild and an inked card.
     auto hand = Seat()->handMaster->hand;
     ASSERT_GE(hand.size(), 3u);
@@ -113,6 +134,8 @@ TEST_F(TableTest, EveryTextReadsAt1280x720AndStaysInsideItsElement) {
     hand[2]->InkCard();
     Settle();
     check("table");
+    EXPECT_GT(seen["Or"], 0);
+    EXPECT_GT(seen["&"], 0);
 
     Find<vm::Button>("GlossaryButton")->Click();
     Settle(5);

@@ -319,6 +319,15 @@ void TutorialPlay::Run() {
         EXPECT_EQ(Script().stepShown, 15);
         EXPECT_FALSE(DeckMaster::instance->canSweep);
     }
+    // In Buy the phase button says "End Turn", but only the script ends turns here: it shows
+    // disabled, and a press does nothing.
+    EXPECT_EQ(You()->currentPhase, PlayerPhases::Buy);
+    EXPECT_EQ(Area().submitButton->Text(), "End Turn");
+    EXPECT_FALSE(Area().submitButton->interactable);
+    drive.TapNode(Area().submitButton, 20);
+    EXPECT_EQ(You()->currentPhase, PlayerPhases::Buy);
+    EXPECT_FALSE(ConfirmOverlay::instance->Showing());
+    EXPECT_EQ(Script().stepShown, 15);
     EXPECT_TRUE(TryBuy("Adventure19"));
     Expect(16);
     EXPECT_EQ(Money(), 0);
@@ -336,6 +345,7 @@ void TutorialPlay::Run() {
     Expect(18);
     EXPECT_EQ(Ids(You()->handMaster->hand), (std::vector<std::string>{"B6", "B7", "B1", "B10", "B3"}));
     for (BaseCard* c : You()->handMaster->hand) EXPECT_EQ(c->disableWild, c->ID != "B10") << c->ID;
+    EXPECT_TRUE(Area().submitButton->interactable);  // "Submit Word" again
     EXPECT_EQ(Arrowed(), std::vector<std::string>{"B10"});
     TapThrough(18, Hand("B6"));
     Expect(19);

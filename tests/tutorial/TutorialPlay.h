@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "../full_game/TableDriver.h"
+#include "support/TableDriver.h"
 
 class BaseCard;
 

@@ -1,4 +1,4 @@
-#include "TableDriver.h"
+#include "support/TableDriver.h"
 
 #include <algorithm>
 #include <functional>
