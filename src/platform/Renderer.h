@@ -118,6 +118,7 @@ private:
     // Records the scene; draws it into the target unless it is the frame the target already shows.
     bool DrawFrame();
     void Replay(const DrawList& f);
+    void CopyTargetTo(SDL_Texture* t);
     // The last screen-covering see-through fill (an overlay's dimming), or the size of the list.
     static size_t DimmingAt(const DrawList& f);
     // Whether the kept picture shows the frame up to that fill.
@@ -136,6 +137,9 @@ private:
     SDL_Texture* white_ = nullptr;
     SDL_Texture* snapshot_ = nullptr;                   // the frame up to an overlay's dimming
     std::vector<DrawList::Command> snapshotPrefix_;     // the commands it was drawn from
+    SDL_Texture* under_ = nullptr;                      // the frame up to that dimming, not dimmed
+    DrawList underFrame_;                               // the commands it was drawn from
+    std::vector<DrawnItem> underItems_;
     std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<std::string, std::set<int>> svgWidths_;  // the widths each vector picture is made at
     std::vector<PixelBox> standIns_;                             // where stand-ins were drawn this frame
