@@ -104,7 +104,8 @@ void TurnMaster::NextPlayersTurn() {
     }
     PlayerBase* p = GetPlayerTurn();
     if (!p) return;
-    turnEndNote.clear();
+    // Kept through computer turns: it waits for the next person's turn-start screen.
+    if (!p->ai) turnEndNote.clear();
     PlayerTurnStartEvent.Invoke(p);
     SetRoundText();
     p->StartTurn();

@@ -327,6 +327,11 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
         return !Game_Single::useTutorial && seat && !seat->ai && seat->turn &&
                seat->currentPhase == PlayerPhases::Main && pam->heldList.empty();
     };
+    tp->prompt->buying = [] {
+        PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
+        return !Game_Single::useTutorial && seat && !seat->ai && seat->turn && seat->currentPhase == PlayerPhases::Buy &&
+               seat->playerStats->currentMoney > 0;
+    };
 
     PromptTextMaster* promptLine = tp->prompt;
     pam->hooks.explain = [promptLine](const std::string& text) { promptLine->SetPromptText(text); };

@@ -26,12 +26,14 @@ void PromptTextMaster::Guide(const std::string& text) {
 void PromptTextMaster::Update() {
     const bool open = decisionsOpen && decisionsOpen();
     const bool idle = !open && wordEmpty && wordEmpty();
+    const bool buy = !open && !idle && buying && buying();
     if (open) {
         // Open decisions come first, over whatever the line said.
         if (!guiding_ || label_->text != decisionsText) Guide(decisionsText);
-    } else if (idle) {
-        // Only an empty line gets the hint; what others said stays.
-        if (label_->text.empty() || (guiding_ && label_->text != emptyWordText)) Guide(emptyWordText);
+    } else if (idle || buy) {
+        // Only an empty line gets a hint; what others said stays.
+        const std::string& hint = idle ? emptyWordText : buyText;
+        if (label_->text.empty() || (guiding_ && label_->text != hint)) Guide(hint);
     } else if (guiding_) {
         ClearText();
     }

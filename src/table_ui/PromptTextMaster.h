@@ -9,8 +9,8 @@ class Label;
 }
 
 // The table's one-line prompt. Besides what callers set, it tells a player who must decide during
-// scoring what to do, for as long as a decision is open, and a player facing an empty word how to
-// begin.
+// scoring what to do, for as long as a decision is open, a player facing an empty word how to
+// begin, and a player with coins to spend how to buy.
 class PromptTextMaster : public vm::Behaviour {
 public:
     static inline thread_local PromptTextMaster* instance = nullptr;
@@ -28,6 +28,10 @@ public:
     // otherwise empty line.
     std::function<bool()> wordEmpty;
     std::string emptyWordText = "Tap or drag cards from your hand into the play area to spell a word";
+    // True while the seat at play is buying with coins left; the hint shows only on an otherwise
+    // empty line.
+    std::function<bool()> buying;
+    std::string buyText = "Drag a highlighted card onto your discard pile to buy it, or press End Turn";
     void Update() override;
 
 private:

@@ -17,13 +17,16 @@
 #include "game/GameMaster.h"
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
+#include "game/InkManager.h"
 #include "game/LogMaster.h"
+#include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
+#include "platform/Label.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
@@ -58,6 +61,40 @@ protected:
     std::unique_ptr<TableWorld> world;
     std::filesystem::path dataDir;
 };
+
+// The person's turn that ended by itself at 0 coins is explained on the person's next turn-start
+// screen, though a computer seat played in between.
+TEST_F(ComputerGame, ATurnEndedAtNoCoinsIsExplainedAfterTheComputersTurn) {
+    Game_Single::seed = 4242;
+    vm::Random::InitState(Game_Single::seed);
+    Game_Single::lobbyPlayer = std::vector<std::optional<SaveLobbyPlayer>>{
+        SaveLobbyPlayer{"Player 1", 0, false, vm::AIDiff::Easy}, SaveLobbyPlayer{"AI 2", 10, true, vm::AIDiff::Easy}};
+    ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
+    TurnMaster* tm = TurnMaster::instance;
+    PlayerBase* person = nullptr;
+    for (PlayerBase* p : GameMaster::instance->allPlayers)
+        if (!p->ai) person = p;
+    ASSERT_NE(person, nullptr);
+    TableDriver d;
+    auto personsScreen = [&] {
+        for (int i = 0; i < 600 && !(tm->GetPlayerTurn() == person && TableDriver::OnScreen(tm->turnStartButton)); ++i)
+            d.Settle(1);
+        return tm->GetPlayerTurn() == person && TableDriver::OnScreen(tm->turnStartButton);
+    };
+    ASSERT_TRUE(personsScreen());
+    ASSERT_TRUE(d.TapNode(tm->turnStartButton));
+    d.SkipReplays();
+    person->playerStats->currentMoney = 0;
+    person->ChangePhase(PlayerPhases::Buy);
+    person->playerStats->AddMoney(1);
+    person->inkManager->BuyInk();
+    ASSERT_EQ(person->currentPhase, PlayerPhases::End);
+    ASSERT_TRUE(personsScreen());
+    const auto& log = LogMaster::instance->logList;
+    EXPECT_EQ(log.back().rfind("Turn ", 0) == 0 ? log[log.size() - 2] : log.back(), "AI 2 : Turn End");
+    ASSERT_TRUE(TableDriver::OnScreen(tm->turnEndNoteText));
+    EXPECT_EQ(tm->turnEndNoteText->text, "Player 1's turn ended: no coins left to spend.");
+}
 
 TEST_F(ComputerGame, APersonPlaysAHardSeatToTheEnd) {
     Game_Single::seed = 4242;

@@ -121,6 +121,23 @@ TEST_F(PlayArea, SpendingTheLastCoinOnInkEndsTheTurnAndSaysSo) {
     EXPECT_EQ(PromptTextMaster::instance->Text(), PromptTextMaster::instance->emptyWordText);
 }
 
+TEST_F(PlayArea, BuyingWithCoinsLeftSaysHowToBuy) {
+    EnterBuy(3);
+    Settle(2);
+    EXPECT_EQ(PromptTextMaster::instance->Text(), PromptTextMaster::instance->buyText);
+    // What the table said itself stays until it is done with.
+    PromptTextMaster::instance->SetPromptText("something else");
+    Settle(2);
+    EXPECT_EQ(PromptTextMaster::instance->Text(), "something else");
+    PromptTextMaster::instance->ClearText();
+    Settle(2);
+    EXPECT_EQ(PromptTextMaster::instance->Text(), PromptTextMaster::instance->buyText);
+    // Out of coins, nothing more to buy: the hint goes.
+    Seat()->playerStats->currentMoney = 0;
+    Settle(2);
+    EXPECT_EQ(PromptTextMaster::instance->Text(), "");
+}
+
 struct TapCase {
     const char* what;
     PlayerPhases phase;
