@@ -90,7 +90,7 @@ private:
         uint64_t lastUse = 0;  // frame it was last drawn in
         bool vector = false;   // made from an SVG for one width
         bool opaque = false;   // no see-through pixel: copied without blending
-        bool pending = false;  // a vector picture's width asked for once, not made yet
+        bool pending = false;  // a vector picture's width asked for but not made yet
         uint64_t askedIn = 0;  // the last frame it was asked for in
         int heldFor = 0;       // frames in a row it was asked for
     };
