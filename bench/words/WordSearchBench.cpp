@@ -1,13 +1,14 @@
 // Figures for the computer word search and the word data build:
 //  - ExhustaveWordFinder on the Hard index: median / p99 / max time per search, results per search
 //    and index records read from disk per search, over random 5-card hands and over 5 cards plus
-//    4 timeless classics (letters drawn with English letter frequencies);
+//    4 timeless classics (letters drawn with English letter frequencies), and over 11 letters (a
+//    hand with ink and classics, searched in memory only);
 //  - the same with a larger node cache, and with the index held whole in memory (cache 0), as the
 //    computer seats read it;
 //  - build time and peak memory (max RSS of the vellumark-index process) of the three index files
 //    and of the main dictionary list.
 //
-// Usage: bench_words [--hands5 N] [--hands9 N] [--seed S] [--big-cache N] [--skip-build]
+// Usage: bench_words [--hands5 N] [--hands9 N] [--hands11 N] [--seed S] [--big-cache N] [--skip-build]
 // (--big-cache sets the comparison cache size; the default holds every record of the Hard index)
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -137,18 +138,20 @@ double ResidentMb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int hands5 = 3000, hands9 = 1000, big = 1 << 17;
+    int hands5 = 3000, hands9 = 1000, hands11 = 1000, big = 1 << 17;
     unsigned seed = 2026;
     bool build = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--hands5" && i + 1 < argc) hands5 = std::atoi(argv[++i]);
         else if (a == "--hands9" && i + 1 < argc) hands9 = std::atoi(argv[++i]);
+        else if (a == "--hands11" && i + 1 < argc) hands11 = std::atoi(argv[++i]);
         else if (a == "--seed" && i + 1 < argc) seed = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (a == "--big-cache" && i + 1 < argc) big = std::atoi(argv[++i]);
         else if (a == "--skip-build") build = false;
         else {
-            std::fprintf(stderr, "usage: bench_words [--hands5 N] [--hands9 N] [--seed S] [--big-cache N] [--skip-build]\n");
+            std::fprintf(stderr,
+                         "usage: bench_words [--hands5 N] [--hands9 N] [--hands11 N] [--seed S] [--big-cache N] [--skip-build]\n");
             return 2;
         }
     }
@@ -181,6 +184,7 @@ int main(int argc, char** argv) {
     RunSearches("ExhustaveWordFinder 5+4 cards", hard, big, 9, hands9, seed + 1);
     RunSearches("ExhustaveWordFinder 5 cards", hard, 0, 5, hands5, seed);
     RunSearches("ExhustaveWordFinder 5+4 cards", hard, 0, 9, hands9, seed + 1);
+    RunSearches("ExhustaveWordFinder 11 letters", hard, 0, 11, hands11, seed + 2);
 
     return 0;
 }

@@ -1,5 +1,6 @@
-// Arbitrary bytes as a word index file: opening it, membership tests and a small word search must
-// end normally or with WordIndexError, never crash or hang.
+// Arbitrary bytes as a word index file: opening it (through the reader's cache and whole in
+// memory), membership tests and small word searches must end normally or with WordIndexError,
+// never crash or hang.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "words/AIWordLookup.h"
 #include "words/VellumarkFinder.h"
+#include "words/index/MemoryLibrary.h"
 #include "words/index/NodeCache.h"
 #include "words/index/WordFinder.h"
 #include "words/index/WordIndexError.h"
@@ -56,6 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             finder.Lookup(cards, [&](std::span<const vm::CardUse>) { ++found; });
         } catch (const vm::WordIndexError&) {
         }
+        (void)vm::AIWordLookup::ExhustaveWordFinder(letters, &finder);
+    } catch (const vm::WordIndexError&) {
+    }
+    // Held whole in memory, as the computer seats read it: checked and laid out anew, and
+    // searched by the shortcut for one-letter cards when the letters are a-z.
+    try {
+        vm::VellumarkFinder finder(std::make_unique<vm::MemoryLibrary>(std::span<const uint8_t>(data, size), "fuzz"));
+        std::vector<std::string> letters;
+        for (size_t k = 0; k < 4; ++k)
+            letters.emplace_back(1, size > k ? static_cast<char>('a' + data[size - 1 - k] % 26) : "tacb"[k]);
+        (void)vm::AIWordLookup::ExhustaveWordFinder(letters, &finder);
+        letters.emplace_back(1, size > 4 ? static_cast<char>(data[size - 5]) : 'a');
         (void)vm::AIWordLookup::ExhustaveWordFinder(letters, &finder);
     } catch (const vm::WordIndexError&) {
     }

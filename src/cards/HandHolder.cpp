@@ -69,10 +69,9 @@ std::vector<vm::Vec3> HandHolder::ComputeSlots() const {
     return slots;
 }
 
-// Every row is centred: odd rows on their middle card, even rows on the gap between their two
-// middle cards, so a row does not jump a step sideways each time a card joins it.
+// Odd rows centre on the middle card; even rows have one more card left of the centre.
 float HandHolder::SlotX(float step, int k, int n) {
-    return step * (static_cast<float>(k) - static_cast<float>(n - 1) / 2);
+    return step * static_cast<float>(k - n / 2);
 }
 
 void HandHolder::GlideAll(const BaseCard* except) {

@@ -329,8 +329,14 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     };
     tp->prompt->buying = [] {
         PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
-        return !Game_Single::useTutorial && seat && !seat->ai && seat->turn && seat->currentPhase == PlayerPhases::Buy &&
-               seat->playerStats->currentMoney > 0;
+        if (Game_Single::useTutorial || !seat || seat->ai || !seat->turn || seat->currentPhase != PlayerPhases::Buy)
+            return false;
+        // Only while an offer-row card is affordable: those are the highlighted ones.
+        const int money = seat->playerStats->currentMoney;
+        if (money <= 0 || !DeckMaster::instance) return false;
+        for (const BaseCard* c : DeckMaster::instance->displayedCards)
+            if (c->cost <= money) return true;
+        return false;
     };
 
     PromptTextMaster* promptLine = tp->prompt;

@@ -23,7 +23,7 @@ public:
 
     // True while the seat at play has scoring decisions left; the scene joins it to the choices.
     std::function<bool()> decisionsOpen;
-    std::string decisionsText = "Tap a highlighted card to choose its effect, then press the phase button";
+    std::string decisionsText = "Tap a highlighted card to choose its effect, then press \"Scoring...\"";
     // True while the seat at play may lay out a word and has not begun; the hint shows only on an
     // otherwise empty line.
     std::function<bool()> wordEmpty;

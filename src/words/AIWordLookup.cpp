@@ -54,21 +54,24 @@ struct Collected {
     };
     std::vector<Word> words;
 
-    void Add(std::span<const CardUse> path) {
+    // One per thread, emptied for each search: a turn's lists keep their room for the next.
+    static Collected& Scratch() {
+        thread_local Collected c;
+        c.letters.clear();
+        c.wild.clear();
+        c.words.clear();
+        return c;
+    }
+
+    void Add(std::span<const char16_t> word, std::span<const bool> wilds) {
+        const std::size_t start = letters.size();
+        letters.insert(letters.end(), word.begin(), word.end());
         int real = 0;
-        std::size_t start = letters.size();
-        for (const CardUse& u : path) {
-            if (u.Card) {
-                ++real;
-                const std::u16string& l = u.Card->Letters();
-                letters.push_back(l.empty() ? u'\0' : l[0]);
-                wild.push_back(0);
-            } else {
-                letters.push_back(u.Wild);
-                wild.push_back(1);
-            }
+        for (bool w : wilds) {
+            wild.push_back(w ? 1 : 0);
+            real += w ? 0 : 1;
         }
-        words.push_back({start, path.size(), real});
+        words.push_back({start, word.size(), real});
     }
 
     AIWordLookup::WordInfo Info(const Word& w) const {
@@ -95,7 +98,7 @@ bool Search(const std::vector<std::string>& letters, const VellumarkFinder& f, C
     for (const auto& c : cards) refs.push_back(&c);
     try {
         // Which of two same-letter cards a word uses makes no difference here: both give one WordInfo.
-        f.LookupDistinctNearBest(refs, [&](std::span<const CardUse> word) { out.Add(word); });
+        f.LookupDistinctNearBest(refs, [&](std::span<const char16_t> word, std::span<const bool> wild) { out.Add(word, wild); });
         return true;
     } catch (const WordIndexError& e) {
         Log::Error(std::string("Word search failed: ") + e.what());
@@ -131,10 +134,12 @@ std::vector<AIWordLookup::WordInfo> AIWordLookup::ExhustaveWordFinder(const std:
                                                                        const VellumarkFinder* f) {
     std::vector<WordInfo> kept;
     if (!f) return kept;
-    Collected found;
+    Collected& found = Collected::Scratch();
     if (!Search(letters, *f, found)) return kept;
     int max = 0;
     for (const auto& w : found.words) max = std::max(max, w.realCards);
+    kept.reserve(static_cast<std::size_t>(
+        std::count_if(found.words.begin(), found.words.end(), [max](const Collected::Word& w) { return w.realCards >= max - 1; })));
     for (const auto& w : found.words)
         if (w.realCards >= max - 1) kept.push_back(found.Info(w));
     return kept;
@@ -143,7 +148,7 @@ std::vector<AIWordLookup::WordInfo> AIWordLookup::ExhustaveWordFinder(const std:
 std::optional<AIWordLookup::WordInfo> AIWordLookup::WordFinder(const std::vector<std::string>& letters) {
     SetUp();
     if (!finder) return std::nullopt;
-    Collected found;
+    Collected& found = Collected::Scratch();
     if (!Search(letters, *finder, found) || found.words.empty()) return std::nullopt;
     const Collected::Word* best = &found.words.front();
     for (const auto& w : found.words)

@@ -315,6 +315,234 @@ struct Search {
     }
 };
 
+// The computer's own search (near-best, one result per spelling) when every card is one letter
+// a-z and the index lists children by letter: cards of one letter are interchangeable, so a hand
+// is a count per letter and a position holds a letter, not a card. Finds exactly what Search does,
+// in the same order; the cards are put on a path only for a result, and only if asked for.
+class LetterSearch {
+public:
+    // The packed records keep heights up to 63, which no hand this size can tell from more.
+    static constexpr std::size_t kMaxCards = 32;
+    static bool Fits(std::span<const ICard* const> cards) {
+        if (cards.size() > kMaxCards) return false;
+        for (const ICard* c : cards) {
+            const std::u16string& l = c->Letters();
+            if (l.size() != 1 || l[0] < u'a' || l[0] > u'z') return false;
+        }
+        return true;
+    }
+
+    // One of the two is set: results as cards, or as letters.
+    LetterSearch(const MemoryLibrary& library, std::span<const ICard* const> cards_, const VellumarkFinder::Emit* emit_,
+                 const VellumarkFinder::EmitLetters* emitLetters_)
+        : nodes(library.Search()), cards(cards_), emit(emit_), emitLetters(emitLetters_), n(static_cast<int>(cards_.size())) {
+        for (const ICard* c : cards) {
+            const int k = c->Letters()[0] - u'a';
+            ++count[static_cast<std::size_t>(k)];
+            free |= 1u << k;
+        }
+        if (emit) {
+            // The j-th use of a letter on the path is the j-th card of that letter in hand order.
+            for (std::size_t i = 0; i < cards.size(); ++i) order.push_back(static_cast<uint8_t>(i));
+            std::stable_sort(order.begin(), order.end(),
+                             [&](uint8_t a, uint8_t b) { return cards[a]->Letters()[0] < cards[b]->Letters()[0]; });
+            for (int k = 0, at = 0; k < 26; ++k) {
+                start[static_cast<std::size_t>(k)] = static_cast<uint8_t>(at);
+                at += count[static_cast<std::size_t>(k)];
+            }
+            path.reserve(cards.size());
+        }
+    }
+
+    void Find() {
+        Longest(0, 0);
+        best = floor;
+        Run(0, 0, 0);
+    }
+
+private:
+    using Packed = MemoryLibrary::Packed;
+    std::span<const Packed> nodes;
+    std::span<const ICard* const> cards;
+    const VellumarkFinder::Emit* emit;
+    const VellumarkFinder::EmitLetters* emitLetters;
+    const int n;
+    // Free cards per letter, and the letters that have any.
+    std::array<uint8_t, 26> count{};
+    uint32_t free = 0;
+    // The path: per position its letter and whether a wild stands for it.
+    std::array<char16_t, kMaxCards> letters{};
+    std::array<bool, kMaxCards> wild{};
+    int depth = 0;
+    // The most real cards of any result so far, and of the real cards alone.
+    int best = 0;
+    int floor = 0;
+    uint64_t visits = 0;
+    // For results as cards.
+    std::vector<uint8_t> order;
+    std::array<uint8_t, 26> start{};
+    std::vector<CardUse> path;
+
+    void Visit() {
+        if (++visits > VellumarkFinder::MaxVisits)
+            throw WordIndexError("word search gave up after " + std::to_string(VellumarkFinder::MaxVisits) +
+                                 " nodes: the word index looks damaged");
+    }
+    void Take(int k) {
+        if (--count[static_cast<std::size_t>(k)] == 0) free &= ~(1u << k);
+    }
+    void Give(int k) {
+        ++count[static_cast<std::size_t>(k)];
+        free |= 1u << k;
+    }
+    void Push(int k, bool isWild) {
+        letters[static_cast<std::size_t>(depth)] = static_cast<char16_t>(u'a' + k);
+        wild[static_cast<std::size_t>(depth)] = isWild;
+        ++depth;
+    }
+
+    // The longest word of real cards alone (into floor, the longest found so far).
+    void Longest(uint32_t node, int p) {
+        const Packed& r = nodes[node];
+        if (r.Terminal()) floor = std::max(floor, p);
+        if (p >= n || p + r.Height() <= floor) return;
+        uint32_t kid = r.kids;
+        for (uint32_t rest = r.Mask(); rest; rest &= rest - 1, ++kid) {
+            const int k = std::countr_zero(rest);
+            if (!((free >> k) & 1u)) {
+                if ((free >> k) == 0) break;
+                continue;
+            }
+            Visit();
+            Take(k);
+            Longest(kid, p + 1);
+            Give(k);
+        }
+    }
+
+    void Emit() {
+        const std::size_t length = static_cast<std::size_t>(depth);
+        if (emitLetters) {
+            (*emitLetters)(std::span<const char16_t>(letters.data(), length), std::span<const bool>(wild.data(), length));
+            return;
+        }
+        path.clear();
+        std::array<uint8_t, 26> used{};
+        for (std::size_t q = 0; q < length; ++q) {
+            if (wild[q]) {
+                path.emplace_back(letters[q]);
+            } else {
+                const std::size_t k = static_cast<std::size_t>(letters[q] - u'a');
+                path.emplace_back(cards[order[static_cast<std::size_t>(start[k] + used[k]++)]]);
+            }
+        }
+        (*emit)(path);
+    }
+
+    // Whether a search at `c`, reached with `real` real cards and `left` positions open below it
+    // and `after` the letters of the free cards, can still give a result.
+    bool Worth(const Packed& c, int real, int left, uint32_t after) const {
+        // Run's first test in Search: not even with every open position a real card.
+        if (real + std::min(std::max(0, left), c.Height()) < best - 1) return false;
+        if (c.Terminal() && real >= best - 1) return true;
+        if (left <= 0) return false;
+        // Where a wild may still follow, anything below may do.
+        if (real + std::max(0, left - 2) >= best - 1) return true;
+        return CardsWorth(c, real, after);
+    }
+    // Worth, once only cards can follow: the next letter, and the one after it if a word needs
+    // two more real cards, must be among them.
+    bool CardsWorth(const Packed& c, int real, uint32_t after) const {
+        return (c.Mask() & after) && (real + 1 >= best - 1 || (c.Next() & after));
+    }
+    uint32_t FreeAfter(int k) const { return count[static_cast<std::size_t>(k)] == 1 ? free & ~(1u << k) : free; }
+    // Without a population count instruction in the build's target, a library call otherwise.
+    static int Ones(uint32_t x) {
+        x -= (x >> 1) & 0x55555555u;
+        x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+        return static_cast<int>((((x + (x >> 4)) & 0x0f0f0f0fu) * 0x01010101u) >> 24);
+    }
+
+    // As Search::Run in near-best mode, for a node found Worth it.
+    void Run(uint32_t node, int wildsUsed, int real) {
+        const Packed& r = nodes[node];
+        const int left = n - wildsUsed - depth;  // positions a word may still add below
+        // Another card leaves at most left - 1 positions after it, a wild left - 2.
+        if (left >= 2 && real + left - 2 < best - 1) return Cards(node, wildsUsed, real, left);
+        if (left > 0) {
+            const uint32_t cards = real + left >= best - 1 ? free : 0;
+            uint32_t kid = r.kids;
+            uint32_t rest = r.Mask();
+            for (; rest && real + std::max(0, left - 2) >= best - 1; rest &= rest - 1, ++kid) {
+                const int k = std::countr_zero(rest);
+                Visit();
+                const Packed& c = nodes[kid];
+                if (((cards >> k) & 1u) && Worth(c, real + 1, left - 1, FreeAfter(k))) {
+                    Take(k);
+                    Push(k, false);
+                    Run(kid, wildsUsed, real + 1);
+                    --depth;
+                    Give(k);
+                }
+                if (!Worth(c, real, left - 2, free)) continue;
+                Push(k, true);
+                Run(kid, wildsUsed + 1, real);
+                --depth;
+            }
+            for (rest &= cards; rest; rest &= rest - 1) {
+                const int k = std::countr_zero(rest);
+                Visit();
+                kid = r.kids + static_cast<uint32_t>(Ones(r.Mask() & ((1u << k) - 1u)));
+                if (!Worth(nodes[kid], real + 1, left - 1, FreeAfter(k))) continue;
+                Take(k);
+                Push(k, false);
+                Run(kid, wildsUsed, real + 1);
+                --depth;
+                Give(k);
+            }
+        }
+        if (r.Terminal() && real >= best - 1) {
+            best = std::max(best, real);
+            Emit();
+        }
+    }
+
+    // Run at a node where a wild is not worth it, `left` (2 or more) positions open below it. A
+    // card keeps real + left - 2 as it is, so wilds stay out (best only grows) until a single
+    // position is left, where a wild may end a word: there Run takes over again.
+    void Cards(uint32_t node, int wildsUsed, int real, int left) {
+        const Packed& r = nodes[node];
+        if (real + left >= best - 1) {
+            for (uint32_t rest = r.Mask() & free; rest; rest &= rest - 1) {
+                const int k = std::countr_zero(rest);
+                Visit();
+                const uint32_t kid = r.kids + static_cast<uint32_t>(Ones(r.Mask() & ((1u << k) - 1u)));
+                const Packed& c = nodes[kid];
+                if (left == 2) {
+                    if (!Worth(c, real + 1, 1, FreeAfter(k))) continue;
+                } else {
+                    // Worth, knowing that no wild follows.
+                    if (real + 1 + std::min(left - 1, c.Height()) < best - 1) continue;
+                    if (!(c.Terminal() && real + 1 >= best - 1) && !CardsWorth(c, real + 1, FreeAfter(k))) continue;
+                }
+                Take(k);
+                Push(k, false);
+                if (left == 2)
+                    Run(kid, wildsUsed, real + 1);
+                else
+                    Cards(kid, wildsUsed, real + 1, left - 1);
+                --depth;
+                Give(k);
+            }
+        }
+        if (r.Terminal() && real >= best - 1) Ends(real);
+    }
+    void Ends(int real) {
+        best = std::max(best, real);
+        Emit();
+    }
+};
+
 template <class Walk>
 void RunSearch(const Walk& walk, std::span<const ICard* const> cards, const VellumarkFinder::Emit& emit, bool nearBest,
                bool distinct) {
@@ -330,7 +558,9 @@ void RunSearch(const Walk& walk, std::span<const ICard* const> cards, const Vell
 void Dispatch(const ILibrary& library, std::span<const ICard* const> cards, const VellumarkFinder::Emit& emit,
               bool nearBest, bool distinct) {
     if (const auto* memory = dynamic_cast<const MemoryLibrary*>(&library)) {
-        if (memory->IsLettered())
+        if (memory->IsLettered() && nearBest && distinct && LetterSearch::Fits(cards))
+            LetterSearch(*memory, cards, &emit, nullptr).Find();
+        else if (memory->IsLettered())
             RunSearch(LetterWalk(*memory), cards, emit, nearBest, distinct);
         else
             RunSearch(FlatWalk(*memory), cards, emit, nearBest, distinct);
@@ -353,6 +583,25 @@ void VellumarkFinder::LookupNearBest(std::span<const ICard* const> cardsInHand, 
 
 void VellumarkFinder::LookupDistinctNearBest(std::span<const ICard* const> cardsInHand, const Emit& emit) const {
     Dispatch(*library, cardsInHand, emit, true, true);
+}
+
+void VellumarkFinder::LookupDistinctNearBest(std::span<const ICard* const> cardsInHand, const EmitLetters& emit) const {
+    const auto* memory = dynamic_cast<const MemoryLibrary*>(library.get());
+    if (memory && memory->IsLettered() && LetterSearch::Fits(cardsInHand)) {
+        LetterSearch(*memory, cardsInHand, nullptr, &emit).Find();
+        return;
+    }
+    // Every position takes a card, so no word is longer than the hand.
+    std::vector<char16_t> letters(cardsInHand.size());
+    std::unique_ptr<bool[]> wild(new bool[cardsInHand.size() + 1]);
+    LookupDistinctNearBest(cardsInHand, [&](std::span<const CardUse> word) {
+        for (std::size_t q = 0; q < word.size(); ++q) {
+            const CardUse& u = word[q];
+            letters[q] = u.Card ? (u.Card->Letters().empty() ? u'\0' : u.Card->Letters()[0]) : u.Wild;
+            wild[q] = !u.Card;
+        }
+        emit(std::span<const char16_t>(letters.data(), word.size()), std::span<const bool>(wild.get(), word.size()));
+    });
 }
 
 std::vector<std::vector<CardUse>> VellumarkFinder::Lookup(std::span<const ICard* const> cardsInHand) const {

@@ -31,6 +31,10 @@ public:
     // LookupNearBest without the repeats that cards with the same letters make: of results that
     // differ only in which of such cards they use, the first alone is given.
     void LookupDistinctNearBest(std::span<const ICard* const> cardsInHand, const Emit& emit) const;
+    // The same results told by letters: per position a card's first letter or a wild's letter,
+    // and whether it is a wild. For callers that need no cards, and cheaper for them.
+    using EmitLetters = std::function<void(std::span<const char16_t> letters, std::span<const bool> wild)>;
+    void LookupDistinctNearBest(std::span<const ICard* const> cardsInHand, const EmitLetters& emit) const;
 
     // The node reached after the card's letters, starting with `node` itself as the first letter.
     static NodePtr PlayCard(const ICard& card, const NodePtr& node);

@@ -132,8 +132,8 @@ TEST_F(PlayArea, BuyingWithCoinsLeftSaysHowToBuy) {
     PromptTextMaster::instance->ClearText();
     Settle(2);
     EXPECT_EQ(PromptTextMaster::instance->Text(), PromptTextMaster::instance->buyText);
-    // Out of coins, nothing more to buy: the hint goes.
-    Seat()->playerStats->currentMoney = 0;
+    // Nothing on offer that the coins pay for: nothing is highlighted, the hint goes.
+    SetRow({{5, CardThemes::Adventure}, {6, CardThemes::Horror}});
     Settle(2);
     EXPECT_EQ(PromptTextMaster::instance->Text(), "");
 }

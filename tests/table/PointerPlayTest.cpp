@@ -214,7 +214,7 @@ TEST_P(PointerTable, AHandCardDroppedOnTheLeftHalfOfAWordCardGoesBeforeIt) {
 }
 
 TEST_P(PointerTable, ACardPulledStraightUpJoinsTheWordWhereItIsLetGoNotAtTheEnd) {
-    auto hand = Hand("CATSON");
+    auto hand = Hand("CATSO");
     for (BaseCard* c : {hand[0], hand[1], hand[2]}) {
         Seat()->handMaster->Clicked(c);
         Settle(30);

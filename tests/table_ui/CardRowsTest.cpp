@@ -15,7 +15,7 @@ struct SlotCase {
 class RowSlots : public TableUiTest, public ::testing::WithParamInterface<SlotCase> {};
 }  // namespace
 
-TEST_P(RowSlots, AreCentredAndOverlapWhenNarrow) {
+TEST_P(RowSlots, CentreOnTheMiddleCardAndOverlapWhenNarrow) {
     const SlotCase& c = GetParam();
     hand->size.x = c.width;
     hand->cardWidth = c.cardWidth;
@@ -36,12 +36,12 @@ TEST_P(RowSlots, AreCentredAndOverlapWhenNarrow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, RowSlots,
-    ::testing::Values(SlotCase{1, 800, 120, 123, {0}}, SlotCase{2, 800, 120, 123, {-0.5f, 0.5f}},
-                      SlotCase{3, 800, 120, 123, {-1, 0, 1}}, SlotCase{4, 800, 120, 123, {-1.5f, -0.5f, 0.5f, 1.5f}},
+    ::testing::Values(SlotCase{1, 800, 120, 123, {0}}, SlotCase{2, 800, 120, 123, {-1, 0}},
+                      SlotCase{3, 800, 120, 123, {-1, 0, 1}}, SlotCase{4, 800, 120, 123, {-2, -1, 0, 1}},
                       SlotCase{5, 800, 120, 123, {-2, -1, 0, 1, 2}},
                       // Exactly wide enough still pads; narrower squeezes to width / n.
                       SlotCase{5, 500, 100, 103, {-2, -1, 0, 1, 2}}, SlotCase{5, 400, 100, 80, {-2, -1, 0, 1, 2}},
-                      SlotCase{4, 300, 100, 75, {-1.5f, -0.5f, 0.5f, 1.5f}}));
+                      SlotCase{4, 300, 100, 75, {-2, -1, 0, 1}}));
 
 TEST_F(TableUiTest, LaterCardsDrawOverEarlierOnesUnlessTheRowIsReversed) {
     BaseCard* a = HandCard("A");

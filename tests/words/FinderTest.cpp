@@ -397,3 +397,85 @@ TEST(AIWordLookup, TheIndexToolLooksUpAHand) {
     EXPECT_NE(run("lookup " + (dir.path / "missing.index").string() + " abc", out), 0);
     EXPECT_NE(run("lookup only-two", out), 0);
 }
+
+namespace {
+// The same library seen only through the reader's interface, so that a finder over it takes the
+// search that walks node objects.
+class Opaque final : public ILibrary {
+public:
+    explicit Opaque(const ILibrary& l) : inner(l) {}
+    NodePtr Root() const override { return inner.Root(); }
+
+private:
+    const ILibrary& inner;
+};
+
+// Each result of LookupDistinctNearBest as text: letter and card index per position, upper case
+// for a wild.
+std::vector<std::string> NearBestTexts(const VellumarkFinder& f, const std::vector<const ICard*>& refs) {
+    std::vector<std::string> out;
+    f.LookupDistinctNearBest(refs, [&](std::span<const CardUse> word) {
+        std::string t;
+        for (const CardUse& u : word) {
+            if (u.Card) t += ToUtf8(u.Card->Letters()) + std::to_string(std::find(refs.begin(), refs.end(), u.Card) - refs.begin());
+            else t += static_cast<char>(u.Wild - 'a' + 'A');
+            t += ' ';
+        }
+        out.push_back(t);
+    });
+    return out;
+}
+
+// The same as letters only: a card's first letter, upper case for a wild.
+std::vector<std::string> NearBestLetters(const VellumarkFinder& f, const std::vector<const ICard*>& refs) {
+    std::vector<std::string> out;
+    f.LookupDistinctNearBest(refs, [&](std::span<const CardUse> word) {
+        std::string t;
+        for (const CardUse& u : word) t += u.Card ? static_cast<char>(u.Card->Letters()[0]) : static_cast<char>(u.Wild - 'a' + 'A');
+        out.push_back(t);
+    });
+    return out;
+}
+}  // namespace
+
+// The computer's search takes a shortcut for hands of one-letter cards on an index held in
+// memory: it must give what the node-by-node search gives, result for result, card for card,
+// and told by letters the same words.
+TEST(VellumarkFinder, HandsOfOneLetterCardsFindWhatTheNodeSearchFinds) {
+    AIWordLookup::SetUp();
+    for (AIDiff d : {AIDiff::Hard, AIDiff::Easy}) {
+        VellumarkFinder* fast = AIWordLookup::GetFinder(d);
+        ASSERT_NE(fast, nullptr);
+        VellumarkFinder slow(std::make_unique<Opaque>(*fast->library));
+        std::mt19937 rng(d == AIDiff::Hard ? 17 : 19);
+        const char* weighted = "eeeeeeeeeeeetttttttttaaaaaaaaoooooooiiiiiiinnnnnnnsssssshhhhhhrrrrrrddddlllluuucccmmmwwffggyyppbbvkjxqz";
+        std::vector<std::vector<std::string>> hands{
+            {}, {"q"}, {"e", "e", "e", "e", "e"}, {"x", "y", "z", "q", "j"}, {"s", "t", "a", "r", "e", "s"},
+            // Upper case and a two-letter card take the general search on both sides.
+            {"C", "a", "t"}, {"qu", "i", "t", "e"},
+            std::vector<std::string>(40, "a")};
+        for (int k = 0; k < 40; ++k) {
+            std::vector<std::string> h;
+            const int n = 1 + k % 11;
+            for (int j = 0; j < n; ++j) h.emplace_back(1, weighted[rng() % std::strlen(weighted)]);
+            hands.push_back(h);
+        }
+        for (const auto& hand : hands) {
+            std::vector<SimpleCard> cards(hand.begin(), hand.end());
+            std::vector<const ICard*> refs;
+            for (auto& c : cards) refs.push_back(&c);
+            std::string text;
+            for (auto& l : hand) text += l + " ";
+            const auto expected = NearBestTexts(slow, refs);
+            ASSERT_EQ(NearBestTexts(*fast, refs), expected) << text;
+            std::vector<std::string> byLetters;
+            fast->LookupDistinctNearBest(refs, [&](std::span<const char16_t> letters, std::span<const bool> wild) {
+                ASSERT_EQ(letters.size(), wild.size());
+                std::string t;
+                for (std::size_t j = 0; j < letters.size(); ++j) t += static_cast<char>(wild[j] ? letters[j] - 'a' + 'A' : letters[j]);
+                byLetters.push_back(t);
+            });
+            ASSERT_EQ(byLetters, NearBestLetters(slow, refs)) << text;
+        }
+    }
+}

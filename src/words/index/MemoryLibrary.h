@@ -54,6 +54,22 @@ public:
     std::span<const Lettered> ByLetter() const { return lettered_; }
     std::span<const uint32_t> Kids() const { return kids_; }
 
+    // The lettered records once more, laid out for the computer's word search: what a visit reads
+    // in one record, and a node's children side by side in letter order (the root's first child
+    // at 1, and so on depth first), so that a search mostly walks neighbouring memory. Record 0 is
+    // the root. Empty unless IsLettered().
+    struct Packed {
+        uint32_t letters;  // bit k: a child with letter 'a' + k; bit 31: a word ends here
+        uint32_t kids;     // where the children stand
+        uint32_t after;    // bits 0-25: the letters of the children's children; bits 26-31: Flat::height, at most 63
+        static constexpr uint32_t kWordEnd = 1u << 31;
+        bool Terminal() const { return (letters & kWordEnd) != 0; }
+        uint32_t Mask() const { return letters & ~kWordEnd; }
+        uint32_t Next() const { return after & ((1u << 26) - 1); }
+        int Height() const { return static_cast<int>(after >> 26); }
+    };
+    std::span<const Packed> Search() const { return packed_; }
+
     class MemoryNode final : public INode {
     public:
         char16_t Letter() const override { return letter; }
@@ -80,6 +96,8 @@ private:
     std::vector<Flat> flat_;
     std::vector<Lettered> lettered_;
     std::vector<uint32_t> kids_;
+    std::vector<Packed> packed_;
+    void Pack();
 };
 
 }  // namespace vm
