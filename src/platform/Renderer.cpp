@@ -122,11 +122,17 @@ bool Renderer::MakeDeviceTextures() {
     if (target_) SDL_DestroyTexture(target_);
     if (white_) SDL_DestroyTexture(white_);
     if (snapshot_) SDL_DestroyTexture(snapshot_);
+    if (under_) SDL_DestroyTexture(under_);
     snapshotPrefix_.clear();
-    // What lies under an open overlay, kept while it does not change (none if it cannot be made).
-    snapshot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
-                                  Screen::height);
-    if (snapshot_) SDL_SetTextureBlendMode(snapshot_, SDL_BLENDMODE_NONE);
+    underFrame_.Clear();
+    underItems_.clear();
+    // What lies under an open overlay, kept while it does not change, dimmed and not (none if they
+    // cannot be made).
+    for (SDL_Texture** t : {&snapshot_, &under_}) {
+        *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
+                               Screen::height);
+        if (*t) SDL_SetTextureBlendMode(*t, SDL_BLENDMODE_NONE);
+    }
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
                                 Screen::height);
     if (!target_) return false;
@@ -154,6 +160,8 @@ void Renderer::DropCaches() {
     textLru_.clear();
     textIndex_.clear();
     snapshotPrefix_.clear();
+    underFrame_.Clear();
+    underItems_.clear();
 }
 
 Renderer::~Renderer() {
@@ -164,6 +172,7 @@ Renderer::~Renderer() {
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
     if (white_) SDL_DestroyTexture(white_);
     if (snapshot_) SDL_DestroyTexture(snapshot_);
+    if (under_) SDL_DestroyTexture(under_);
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
@@ -191,7 +200,8 @@ bool Renderer::DrawFrame() {
     // Where stand-in pictures were drawn last time is drawn again, with the pictures made.
     std::vector<PixelBox> redo = std::exchange(standIns_, {});
     if (drawn_ && !redraw_ && !texturesLost_ && redo.empty() && frame_ == lastFrame_) return false;
-    bool whole = redraw_ || texturesLost_ || !drawn_;
+    const bool forced = redraw_ || texturesLost_ || !drawn_;
+    bool whole = forced;
     redraw_ = false;
     if (texturesLost_) {
         // Pictures and text are made again as they are drawn; the target is redrawn below.
@@ -218,14 +228,38 @@ bool Renderer::DrawFrame() {
         std::erase_if(areas, [](const PixelBox& b) { return b.empty(); });
         whole = static_cast<float>(sum) > partialLimit * static_cast<float>(WholeTarget().area());
     }
+    bool fromUnderOverlay = false;
+    if (whole && !forced && !underItems_.empty()) {
+        // An overlay closing: the table as it was under it, kept when it opened, is nearer to
+        // this frame than the last one was.
+        auto same = [this](size_t b, size_t a) {
+            return underItems_[b].box == items_[a].box && underFrame_.commands[b] == frame_.commands[a];
+        };
+        std::vector<PixelBox> fromUnder = MergeAreas(ChangedAreas(underItems_, items_, same), 8);
+        int64_t sum = 0;
+        for (PixelBox& b : fromUnder) {
+            b = b.Intersect(WholeTarget());
+            sum += b.area();
+        }
+        std::erase_if(fromUnder, [](const PixelBox& b) { return b.empty(); });
+        if (static_cast<float>(sum) <= partialLimit * static_cast<float>(WholeTarget().area())) {
+            SDL_SetRenderTarget(renderer_, target_);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, under_, nullptr, nullptr);
+            whole = false;
+            fromUnderOverlay = true;
+            areas = std::move(fromUnder);
+        }
+    }
     if (whole)
         Replay(frame_);
     else if (!areas.empty())
         ReplayAreas(frame_, areas);
+    if (fromUnderOverlay) pixelsLastDrawn_ = WholeTarget().area();
     std::swap(frame_, lastFrame_);
     std::swap(items_, lastItems_);
     // A frame whose changes drew nothing (a see-through caption changed) leaves the window as it is.
-    if (whole || !areas.empty()) presentDue_ = true;
+    if (whole || fromUnderOverlay || !areas.empty()) presentDue_ = true;
     return true;
 }
 
@@ -274,12 +308,15 @@ void Renderer::Replay(const DrawList& f) {
             SDL_RenderClear(renderer_);
         }
         if (split) {
-            for (size_t i = 0; i <= dimAt; ++i) Exec(cmds[i]);
-            clips_.clear();
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            SDL_SetRenderTarget(renderer_, snapshot_);
-            SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, target_);
+            // Kept twice: the table as it is under the overlay (for when it closes) and dimmed.
+            for (size_t i = 0; i < dimAt; ++i) Exec(cmds[i]);
+            if (under_) {
+                CopyTargetTo(under_);
+                underFrame_.commands.assign(cmds.begin(), cmds.begin() + static_cast<std::ptrdiff_t>(dimAt));
+                underItems_.assign(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(dimAt));
+            }
+            Exec(cmds[dimAt]);
+            CopyTargetTo(snapshot_);
             snapshotPrefix_.assign(cmds.begin(), cmds.begin() + static_cast<std::ptrdiff_t>(dimAt) + 1);
             from = dimAt + 1;
         }
@@ -288,6 +325,15 @@ void Renderer::Replay(const DrawList& f) {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     drawn_ = true;
+}
+
+void Renderer::CopyTargetTo(SDL_Texture* t) {
+    // At the top level of the frame's clips: nothing is clipped.
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, target_);
 }
 
 void Renderer::ReplayAreas(const DrawList& f, const std::vector<PixelBox>& areas) {
@@ -709,6 +755,13 @@ Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSiz
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = nullptr;
     bool lines = wrapWidth > 0 || text.find('\n') != std::string::npos;
+    // Wrapped text is made as wide as the wrap width, see-through where it has no glyphs, and
+    // every see-through pixel costs a blend when drawn: a line that fits is made as one line, as
+    // wide as its glyphs, and placed the same way in its box.
+    if (lines && text.find('\n') == std::string::npos) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w <= wrapWidth) lines = false;
+    }
     if (lines) {
         TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                    : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT

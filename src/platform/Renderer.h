@@ -90,7 +90,7 @@ private:
         uint64_t lastUse = 0;  // frame it was last drawn in
         bool vector = false;   // made from an SVG for one width
         bool opaque = false;   // no see-through pixel: copied without blending
-        bool pending = false;  // a vector picture's width asked for once, not made yet
+        bool pending = false;  // a vector picture's width asked for but not made yet
         uint64_t askedIn = 0;  // the last frame it was asked for in
         int heldFor = 0;       // frames in a row it was asked for
     };
@@ -118,6 +118,7 @@ private:
     // Records the scene; draws it into the target unless it is the frame the target already shows.
     bool DrawFrame();
     void Replay(const DrawList& f);
+    void CopyTargetTo(SDL_Texture* t);
     // The last screen-covering see-through fill (an overlay's dimming), or the size of the list.
     static size_t DimmingAt(const DrawList& f);
     // Whether the kept picture shows the frame up to that fill.
@@ -136,6 +137,9 @@ private:
     SDL_Texture* white_ = nullptr;
     SDL_Texture* snapshot_ = nullptr;                   // the frame up to an overlay's dimming
     std::vector<DrawList::Command> snapshotPrefix_;     // the commands it was drawn from
+    SDL_Texture* under_ = nullptr;                      // the frame up to that dimming, not dimmed
+    DrawList underFrame_;                               // the commands it was drawn from
+    std::vector<DrawnItem> underItems_;
     std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<std::string, std::set<int>> svgWidths_;  // the widths each vector picture is made at
     std::vector<PixelBox> standIns_;                             // where stand-ins were drawn this frame

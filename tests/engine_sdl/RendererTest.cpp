@@ -347,8 +347,9 @@ TEST_F(RendererTest, AFrameDrawnWhereItChangedEqualsAWholeRedraw) {
         for (size_t i = 0; i < partial.size(); i += 4)
             if (std::memcmp(&partial[i], &whole[i], 4) != 0) ++differing;
         EXPECT_EQ(differing, 0u);
-        // Small changes really took the partial path.
-        if (std::string(what) != "overlay opened" && std::string(what) != "overlay closed") {
+        // Small changes really took the partial path; so did the overlay closing, from the table
+        // kept when it opened.
+        if (std::string(what) != "overlay opened") {
             EXPECT_GT(renderer->framesDrawnInPart(), inPart);
         }
     }
