@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "ai/AIBuying.h"
@@ -122,12 +123,41 @@ public:
         for (size_t i = 0; i < wilds; ++i, ++wild)
             if (*wild) written[i] = folded[i] = kWild;
     }
+    // The same for a word of a flat candidate list: one UTF-16 unit per position.
+    void Codes(std::span<const char16_t> letters, std::span<const char> wild) {
+        const size_t m = letters.size();
+        written.resize(m);
+        folded.resize(m);
+        for (size_t i = 0; i < m; ++i) {
+            const char16_t l = letters[i];
+            if (l < 0x80) {
+                const char c = static_cast<char>(l);
+                written[i] = (1ull << 56) | static_cast<unsigned char>(c);
+                folded[i] = (1ull << 56) | static_cast<unsigned char>(Fold(c));
+            } else {
+                const std::string text = vm::AIWordLookup::WordList::Letter(l);
+                written[i] = LetterCode(text, longer_);
+                folded[i] = HasUpper(text) ? FoldedCode(text, longer_, scratch_) : written[i];
+            }
+            if (wild[i]) written[i] = folded[i] = kWild;
+        }
+    }
     std::vector<uint64_t> written, folded;
 
     // Each letter takes the dearest free card showing it, the earliest on ties; then each wild
-    // position the dearest free card without ink. False when one cannot be found. Codes(info)
-    // must have been called.
+    // position the dearest free card without ink. False when one cannot be found. Codes for the
+    // same word must have been called.
     bool LayOut(const vm::AIWordLookup::WordInfo& info, std::vector<BaseCard*>& out) {
+        return LayOut([&info](size_t i) -> const std::string& { return info.letters[i]; }, out);
+    }
+    bool LayOut(std::span<const char16_t> letters, std::vector<BaseCard*>& out) {
+        return LayOut([letters](size_t i) { return vm::AIWordLookup::WordList::Letter(letters[i]); }, out);
+    }
+
+private:
+    // letterAt(i): the word's letter at position i, asked only at wild positions.
+    template <class LetterAt>
+    bool LayOut(const LetterAt& letterAt, std::vector<BaseCard*>& out) {
         used_.assign(cards_.size(), 0);
         out.assign(folded.size(), nullptr);
         bool anyWild = false;
@@ -161,14 +191,13 @@ public:
             if (next == noInk_.size()) return false;
             used_[noInk_[next]] = 1;
             BaseCard* c = cards_[noInk_[next]];
-            c->wildLetter = Upper(info.letters[i]);
+            c->wildLetter = Upper(letterAt(i));
             c->wild = true;
             out[i] = c;
         }
         return true;
     }
 
-private:
     struct Group {
         uint64_t code;
         size_t from;  // its first place in byLetter_
@@ -372,8 +401,8 @@ void PlayerAI::SpellWord() {
     std::vector<std::string> letters;
     std::vector<BaseCard*> candidates;
     Candidates(letters, candidates);
-    const std::vector<vm::AIWordLookup::WordInfo> infos =
-        vm::AIWordLookup::ExhustaveWordFinder(letters, vm::AIWordLookup::GetFinder(diff));
+    vm::AIWordLookup::WordList& words = words_;
+    vm::AIWordLookup::ExhustaveWordFinder(letters, vm::AIWordLookup::GetFinder(diff), words);
     vm::DictMaster* dict = vm::DictMaster::instnace;
     const bool hardcore = Game_Rules::HardcoreEnabled && dict;
     const int p = Prestige();
@@ -386,19 +415,20 @@ void PlayerAI::SpellWord() {
     layouter_->Reset(candidates);
     scored_->Clear();
     std::vector<BaseCard*>& layout = layout_;
-    const vm::AIWordLookup::WordInfo* chosen = nullptr;
+    std::optional<size_t> chosen;
     std::string w;
-    for (const vm::AIWordLookup::WordInfo& info : infos) {
+    for (size_t k = 0; k < words.size(); ++k) {
+        const std::span<const char16_t> word = words.Letters(k);
         clearWild();
         if (hardcore) {
             w.clear();
-            for (const std::string& l : info.letters) w += Lower(l);
+            for (char16_t l : word) w += Lower(vm::AIWordLookup::WordList::Letter(l));
             if (std::find(dict->hardcoreWords.begin(), dict->hardcoreWords.end(), w) != dict->hardcoreWords.end())
                 continue;
         }
-        layouter_->Codes(info);
+        layouter_->Codes(word, words.Wild(k));
         auto [known, fresh] = scored_->Find(layouter_->written);
-        if (fresh && !info.letters.empty() && !candidates.empty() && layouter_->LayOut(info, layout))
+        if (fresh && !word.empty() && !candidates.empty() && layouter_->LayOut(word, layout))
             *known = score->ScoreHand(layout, focusPoints, false);
         if (!*known) continue;
         const AIScoring::AIScoreStats stats = **known;
@@ -406,12 +436,12 @@ void PlayerAI::SpellWord() {
         if (topScore && !(value > best)) continue;
         topScore = stats;
         best = value;
-        chosen = &info;
+        chosen = k;
     }
     clearWild();
-    if (chosen) wordInfo = *chosen;
-    if (chosen && !chosen->letters.empty() && !candidates.empty() &&
-        (layouter_->Codes(*chosen), layouter_->LayOut(*chosen, layout))) {
+    if (chosen) wordInfo = words.Info(*chosen);
+    if (chosen && words.words[*chosen].length > 0 && !candidates.empty() &&
+        (layouter_->Codes(words.Letters(*chosen), words.Wild(*chosen)), layouter_->LayOut(words.Letters(*chosen), layout))) {
         std::string word;
         for (BaseCard* c : layout) {
             if (c->wild) {

@@ -76,5 +76,6 @@ private:
     std::unique_ptr<CardLayouter> layouter_;
     std::unique_ptr<ScoredLayouts> scored_;
     std::vector<BaseCard*> layout_;
+    vm::AIWordLookup::WordList words_;
     uint64_t routine_ = 0;
 };

@@ -43,54 +43,15 @@ std::unique_ptr<VellumarkFinder> Open(const char* name) {
     }
 }
 
-// Results kept compactly while searching: the filter needs the best count before it can decide.
-struct Collected {
-    std::vector<char16_t> letters;
-    std::vector<char> wild;
-    struct Word {
-        std::size_t start;
-        std::size_t length;
-        int realCards;
-    };
-    std::vector<Word> words;
+// The lists behind the callers that want WordInfo records: one per thread, emptied for each
+// search, so they keep their room for the next.
+AIWordLookup::WordList& Scratch() {
+    thread_local AIWordLookup::WordList list;
+    list.Clear();
+    return list;
+}
 
-    // One per thread, emptied for each search: a turn's lists keep their room for the next.
-    static Collected& Scratch() {
-        thread_local Collected c;
-        c.letters.clear();
-        c.wild.clear();
-        c.words.clear();
-        return c;
-    }
-
-    void Add(std::span<const char16_t> word, std::span<const bool> wilds) {
-        const std::size_t start = letters.size();
-        letters.insert(letters.end(), word.begin(), word.end());
-        int real = 0;
-        for (bool w : wilds) {
-            wild.push_back(w ? 1 : 0);
-            real += w ? 0 : 1;
-        }
-        words.push_back({start, word.size(), real});
-    }
-
-    AIWordLookup::WordInfo Info(const Word& w) const {
-        AIWordLookup::WordInfo info;
-        info.letters.reserve(w.length);
-        info.wild.reserve(w.length);
-        for (std::size_t k = w.start; k < w.start + w.length; ++k) {
-            const char16_t l = letters[k];
-            if (l < 0x80)
-                info.letters.emplace_back(1, static_cast<char>(l));
-            else
-                info.letters.push_back(ToUtf8(std::u16string_view(&letters[k], 1)));
-            info.wild.push_back(wild[k] != 0);
-        }
-        return info;
-    }
-};
-
-bool Search(const std::vector<std::string>& letters, const VellumarkFinder& f, Collected& out) {
+bool Search(const std::vector<std::string>& letters, const VellumarkFinder& f, AIWordLookup::WordList& out) {
     std::vector<AIWordLookup::SimpleCard> cards;
     cards.reserve(letters.size());
     for (const auto& l : letters) cards.emplace_back(LowerAscii(l));
@@ -107,6 +68,40 @@ bool Search(const std::vector<std::string>& letters, const VellumarkFinder& f, C
 }
 
 }  // namespace
+
+void AIWordLookup::WordList::Clear() {
+    letters.clear();
+    wild.clear();
+    words.clear();
+}
+
+void AIWordLookup::WordList::Add(std::span<const char16_t> word, std::span<const bool> wilds) {
+    const std::size_t start = letters.size();
+    letters.insert(letters.end(), word.begin(), word.end());
+    int real = 0;
+    for (bool w : wilds) {
+        wild.push_back(w ? 1 : 0);
+        real += w ? 0 : 1;
+    }
+    words.push_back({start, word.size(), real});
+}
+
+std::string AIWordLookup::WordList::Letter(char16_t l) {
+    if (l < 0x80) return std::string(1, static_cast<char>(l));
+    return ToUtf8(std::u16string_view(&l, 1));
+}
+
+AIWordLookup::WordInfo AIWordLookup::WordList::Info(std::size_t i) const {
+    const Word& w = words[i];
+    WordInfo info;
+    info.letters.reserve(w.length);
+    info.wild.reserve(w.length);
+    for (std::size_t k = w.start; k < w.start + w.length; ++k) {
+        info.letters.push_back(Letter(letters[k]));
+        info.wild.push_back(wild[k] != 0);
+    }
+    return info;
+}
 
 AIWordLookup::SimpleCard::SimpleCard(std::string_view letters_) : letters(ToUtf16(letters_)) {}
 
@@ -130,30 +125,38 @@ VellumarkFinder* AIWordLookup::GetFinder(AIDiff d) {
     return nullptr;
 }
 
+void AIWordLookup::ExhustaveWordFinder(const std::vector<std::string>& letters, const VellumarkFinder* f, WordList& out) {
+    out.Clear();
+    if (!f) return;
+    if (!Search(letters, *f, out)) {
+        out.Clear();
+        return;
+    }
+    int max = 0;
+    for (const auto& w : out.words) max = std::max(max, w.realCards);
+    // The dropped words' letters stay in the buffers unread.
+    std::erase_if(out.words, [max](const WordList::Word& w) { return w.realCards < max - 1; });
+}
+
 std::vector<AIWordLookup::WordInfo> AIWordLookup::ExhustaveWordFinder(const std::vector<std::string>& letters,
                                                                        const VellumarkFinder* f) {
+    WordList& found = Scratch();
+    ExhustaveWordFinder(letters, f, found);
     std::vector<WordInfo> kept;
-    if (!f) return kept;
-    Collected& found = Collected::Scratch();
-    if (!Search(letters, *f, found)) return kept;
-    int max = 0;
-    for (const auto& w : found.words) max = std::max(max, w.realCards);
-    kept.reserve(static_cast<std::size_t>(
-        std::count_if(found.words.begin(), found.words.end(), [max](const Collected::Word& w) { return w.realCards >= max - 1; })));
-    for (const auto& w : found.words)
-        if (w.realCards >= max - 1) kept.push_back(found.Info(w));
+    kept.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) kept.push_back(found.Info(i));
     return kept;
 }
 
 std::optional<AIWordLookup::WordInfo> AIWordLookup::WordFinder(const std::vector<std::string>& letters) {
     SetUp();
     if (!finder) return std::nullopt;
-    Collected& found = Collected::Scratch();
-    if (!Search(letters, *finder, found) || found.words.empty()) return std::nullopt;
-    const Collected::Word* best = &found.words.front();
-    for (const auto& w : found.words)
-        if (w.realCards > best->realCards) best = &w;
-    return found.Info(*best);
+    WordList& found = Scratch();
+    if (!Search(letters, *finder, found) || found.empty()) return std::nullopt;
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (found.words[i].realCards > found.words[best].realCards) best = i;
+    return found.Info(best);
 }
 
 std::string AIWordLookup::HintLogLine(const WordInfo& word) {
