@@ -54,6 +54,8 @@ void BaseCard::SetCardImage(BasicCardImage* image) {
 
 BaseCard::~BaseCard() = default;
 
+bool BaseCard::DrawnOnTop() const { return cardImage && cardImage->dragging; }
+
 void BaseCard::ApplyTemplate(const CardTemplate& t) {
     ID = t.ID;
     name = "Card " + t.ID;

@@ -58,6 +58,8 @@ public:
 
     BasicCardImage* cardImage = nullptr;
     std::unique_ptr<CardAnimation> cardAnimation;
+    // The card under the pointer is drawn over every row and pile it passes.
+    bool DrawnOnTop() const override;
 
     // Face elements, children of the picture (made by SetCardImage).
     vm::Label* letterText = nullptr;   // the printed letter, or the wild letter while wild

@@ -171,10 +171,22 @@ void Node::Destroy(Node* node) {
 }
 
 void Node::DrawTree(RenderContext& rc) const {
+    std::vector<const Node*> onTop;
+    DrawBranch(rc, onTop);
+    // In the order met; one lifted inside another is met while drawing it and comes after it.
+    for (size_t i = 0; i < onTop.size(); ++i) onTop[i]->DrawBranch(rc, onTop);
+}
+
+void Node::DrawBranch(RenderContext& rc, std::vector<const Node*>& onTop) const {
     if (!active_) return;
     Draw(rc);
     if (DrawsChildren()) return;
-    for (const auto& c : children_) c->DrawTree(rc);
+    for (const auto& c : children_) {
+        if (c->active_ && c->DrawnOnTop())
+            onTop.push_back(c.get());
+        else
+            c->DrawBranch(rc, onTop);
+    }
 }
 
 namespace {

@@ -76,12 +76,17 @@ public:
     virtual void OnDrag(Vec2) {}
 
     void DrawTree(RenderContext& rc) const;
+    // A branch drawn over the whole tree rather than in its place (a card being dragged across
+    // other rows and piles).
+    virtual bool DrawnOnTop() const { return false; }
     // Told of every node's destruction, so holders of plain pointers (the pointer dispatcher) let go.
     static inline thread_local void (*destroyedHook)(Node*) = nullptr;
     // Containers that clip draw their own children.
     virtual bool DrawsChildren() const { return false; }
 
 private:
+    void DrawBranch(RenderContext& rc, std::vector<const Node*>& onTop) const;
+
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     bool active_ = true;

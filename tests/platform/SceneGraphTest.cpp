@@ -2,6 +2,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Button.h"
+#include "platform/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
@@ -82,6 +83,44 @@ TEST_F(SceneTest, HitTestListsPointerTargetsFrontToBackAndSkipsInactive) {
     hits = HitTest(root, {110, 110});
     EXPECT_EQ(hits[0].node, child);
     EXPECT_EQ(hits.back().node, front);
+}
+
+namespace {
+struct Lifted : Image {
+    using Image::Image;
+    bool lifted = false;
+    bool DrawnOnTop() const override { return lifted; }
+};
+
+std::vector<std::string> DrawnPictures(const Node& root) {
+    DrawList list;
+    root.DrawTree(list);
+    std::vector<std::string> out;
+    for (const auto& c : list.commands)
+        if (c.kind == DrawList::Kind::Picture) out.push_back(c.text);
+    return out;
+}
+}  // namespace
+
+// A card dragged out of its row is drawn, with its face, over the rows and piles after it, and
+// goes back to its place among them when let go.
+TEST_F(SceneTest, ABranchDrawnOnTopComesAfterTheWholeTree) {
+    Node root;
+    auto* row = root.AddChild<Node>("row");
+    auto* card = row->AddChild<Lifted>("card", "card");
+    card->AddChild<Image>("face", "face");
+    row->AddChild<Image>("next", "next");
+    root.AddChild<Image>("pile", "pile");
+    const std::vector<std::string> inPlace{"card", "face", "next", "pile"};
+    EXPECT_EQ(DrawnPictures(root), inPlace);
+
+    card->lifted = true;
+    EXPECT_EQ(DrawnPictures(root), (std::vector<std::string>{"next", "pile", "card", "face"}));
+    card->SetActive(false);
+    EXPECT_EQ(DrawnPictures(root), (std::vector<std::string>{"next", "pile"}));
+    card->SetActive(true);
+    card->lifted = false;
+    EXPECT_EQ(DrawnPictures(root), inPlace);
 }
 
 TEST_F(SceneTest, ControlsAnswerInjectedClicks) {
