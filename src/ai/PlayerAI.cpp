@@ -108,17 +108,7 @@ public:
         const size_t m = info.letters.size(), wilds = std::min(m, info.wild.size());
         written.resize(m);
         folded.resize(m);
-        for (size_t i = 0; i < m; ++i) {
-            const std::string& l = info.letters[i];
-            if (l.size() == 1) {  // nearly every letter: no call, no folding to look for
-                const char c = l[0];
-                written[i] = (1ull << 56) | static_cast<unsigned char>(c);
-                folded[i] = (1ull << 56) | static_cast<unsigned char>(Fold(c));
-            } else {
-                written[i] = LetterCode(l, longer_);
-                folded[i] = HasUpper(l) ? FoldedCode(l, longer_, scratch_) : written[i];
-            }
-        }
+        for (size_t i = 0; i < m; ++i) CodeAt(i, info.letters[i]);
         auto wild = info.wild.begin();
         for (size_t i = 0; i < wilds; ++i, ++wild)
             if (*wild) written[i] = folded[i] = kWild;
@@ -130,17 +120,21 @@ public:
         folded.resize(m);
         for (size_t i = 0; i < m; ++i) {
             const char16_t l = letters[i];
-            if (l < 0x80) {
-                const char c = static_cast<char>(l);
-                written[i] = (1ull << 56) | static_cast<unsigned char>(c);
-                folded[i] = (1ull << 56) | static_cast<unsigned char>(Fold(c));
-            } else {
-                const std::string text = vm::AIWordLookup::WordList::Letter(l);
-                written[i] = LetterCode(text, longer_);
-                folded[i] = HasUpper(text) ? FoldedCode(text, longer_, scratch_) : written[i];
-            }
+            if (l < 0x80)
+                CodeAt(i, static_cast<char>(l));
+            else
+                CodeAt(i, vm::AIWordLookup::WordList::Letter(l));
             if (wild[i]) written[i] = folded[i] = kWild;
         }
+    }
+    void CodeAt(size_t i, char c) {
+        written[i] = (1ull << 56) | static_cast<unsigned char>(c);
+        folded[i] = (1ull << 56) | static_cast<unsigned char>(Fold(c));
+    }
+    void CodeAt(size_t i, const std::string& l) {
+        if (l.size() == 1) return CodeAt(i, l[0]);  // nearly every letter: no call, no folding to look for
+        written[i] = LetterCode(l, longer_);
+        folded[i] = HasUpper(l) ? FoldedCode(l, longer_, scratch_) : written[i];
     }
     std::vector<uint64_t> written, folded;
 

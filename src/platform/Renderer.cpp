@@ -214,35 +214,16 @@ bool Renderer::DrawFrame() {
     std::vector<PixelBox> areas;
     if (!whole) {
         // A card moving over a still table changes two card-sized patches: only they are drawn.
-        auto same = [this](size_t b, size_t a) {
-            return lastItems_[b].box == items_[a].box && lastFrame_.commands[b] == frame_.commands[a];
-        };
-        std::vector<PixelBox> changed = ChangedAreas(lastItems_, items_, same);
-        changed.insert(changed.end(), redo.begin(), redo.end());
-        areas = MergeAreas(std::move(changed), 8);
-        int64_t sum = 0;
-        for (PixelBox& b : areas) {
-            b = b.Intersect(WholeTarget());
-            sum += b.area();
-        }
-        std::erase_if(areas, [](const PixelBox& b) { return b.empty(); });
-        whole = static_cast<float>(sum) > partialLimit * static_cast<float>(WholeTarget().area());
+        areas = ChangedSince(lastItems_, lastFrame_);
+        areas.insert(areas.end(), redo.begin(), redo.end());
+        whole = !FewEnough(areas);
     }
     bool fromUnderOverlay = false;
     if (whole && !forced && !underItems_.empty()) {
         // An overlay closing: the table as it was under it, kept when it opened, is nearer to
         // this frame than the last one was.
-        auto same = [this](size_t b, size_t a) {
-            return underItems_[b].box == items_[a].box && underFrame_.commands[b] == frame_.commands[a];
-        };
-        std::vector<PixelBox> fromUnder = MergeAreas(ChangedAreas(underItems_, items_, same), 8);
-        int64_t sum = 0;
-        for (PixelBox& b : fromUnder) {
-            b = b.Intersect(WholeTarget());
-            sum += b.area();
-        }
-        std::erase_if(fromUnder, [](const PixelBox& b) { return b.empty(); });
-        if (static_cast<float>(sum) <= partialLimit * static_cast<float>(WholeTarget().area())) {
+        std::vector<PixelBox> fromUnder = ChangedSince(underItems_, underFrame_);
+        if (FewEnough(fromUnder)) {
             SDL_SetRenderTarget(renderer_, target_);
             SDL_RenderSetClipRect(renderer_, nullptr);
             SDL_RenderCopy(renderer_, under_, nullptr, nullptr);
@@ -261,6 +242,24 @@ bool Renderer::DrawFrame() {
     // A frame whose changes drew nothing (a see-through caption changed) leaves the window as it is.
     if (whole || fromUnderOverlay || !areas.empty()) presentDue_ = true;
     return true;
+}
+
+std::vector<PixelBox> Renderer::ChangedSince(const std::vector<DrawnItem>& items, const DrawList& frame) const {
+    auto same = [&](size_t b, size_t a) {
+        return items[b].box == items_[a].box && frame.commands[b] == frame_.commands[a];
+    };
+    return ChangedAreas(items, items_, same);
+}
+
+bool Renderer::FewEnough(std::vector<PixelBox>& areas) const {
+    areas = MergeAreas(std::move(areas), 8);
+    int64_t sum = 0;
+    for (PixelBox& b : areas) {
+        b = b.Intersect(WholeTarget());
+        sum += b.area();
+    }
+    std::erase_if(areas, [](const PixelBox& b) { return b.empty(); });
+    return static_cast<float>(sum) <= partialLimit * static_cast<float>(WholeTarget().area());
 }
 
 size_t Renderer::DimmingAt(const DrawList& f) {

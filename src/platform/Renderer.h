@@ -113,6 +113,11 @@ private:
     PixelBox Touched(const DrawList::Command& c);
     static PixelBox ClipBox(const Quad& q);
     PixelBox WholeTarget() const;
+    // Where this frame differs from an earlier one drawn from `frame`, measured as `items`.
+    std::vector<PixelBox> ChangedSince(const std::vector<DrawnItem>& items, const DrawList& frame) const;
+    // Merges `areas` into a few boxes on the target; true when they cover little enough of it to be
+    // drawn alone rather than the whole frame.
+    bool FewEnough(std::vector<PixelBox>& areas) const;
     // Draws only the commands that touch `areas`, clipped to them.
     void ReplayAreas(const DrawList& f, const std::vector<PixelBox>& areas);
     // Records the scene; draws it into the target unless it is the frame the target already shows.
