@@ -99,6 +99,12 @@ void DressAllCards() {
 }  // namespace
 
 // Each counter of a seat gets its icon, so a player can tell coins from prestige at a glance.
+// The seat whose turn it is, when a person plays it and it is in `phase`.
+static PlayerBase* PersonIn(PlayerPhases phase) {
+    PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
+    return seat && !seat->ai && seat->currentPhase == phase ? seat : nullptr;
+}
+
 static void DressCounters(PlayerBase* seat) {
     const IconMaster& icons = IconMaster::Current();
     auto icon = [](vm::Node* counter, const std::string& picture, const char* name) {
@@ -318,19 +324,16 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     promptLabel->SetActive(false);
     tp->prompt = scene.Make<PromptTextMaster>(promptLabel);
     tp->prompt->decisionsOpen = [] {
-        PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
         CardChoiceMaster* cm = CardChoiceMaster::instance();
-        return seat && !seat->ai && seat->currentPhase == PlayerPhases::Choices && cm && !cm->CheckAllChoicesMade();
+        return PersonIn(PlayerPhases::Choices) && cm && !cm->CheckAllChoicesMade();
     };
     tp->prompt->wordEmpty = [pam] {
-        PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
-        return !Game_Single::useTutorial && seat && !seat->ai && seat->turn &&
-               seat->currentPhase == PlayerPhases::Main && pam->heldList.empty();
+        PlayerBase* seat = Game_Single::useTutorial ? nullptr : PersonIn(PlayerPhases::Main);
+        return seat && seat->turn && pam->heldList.empty();
     };
     tp->prompt->buying = [] {
-        PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
-        if (Game_Single::useTutorial || !seat || seat->ai || !seat->turn || seat->currentPhase != PlayerPhases::Buy)
-            return false;
+        PlayerBase* seat = Game_Single::useTutorial ? nullptr : PersonIn(PlayerPhases::Buy);
+        if (!seat || !seat->turn) return false;
         // Only while an offer-row card is affordable: those are the highlighted ones.
         const int money = seat->playerStats->currentMoney;
         if (money <= 0 || !DeckMaster::instance) return false;
