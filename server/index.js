@@ -66,6 +66,9 @@ function options() {
       publicServerURL: publicURL,
       port,
       host,
+      // scripts/server asks /health itself; Parse Server's own call has no time limit and would
+      // hang on a port that another program holds without answering.
+      verifyServerUrl: false,
       mountPath: '/parse',
       logsFolder: path.join(data, 'logs'),
       logLevel: env.VELLUMARK_LOG_LEVEL || 'warn',
@@ -130,6 +133,9 @@ function options() {
 async function startOne() {
   const { parse } = options();
   const server = await ParseServer.startApp(parse);
+  // Express hands a failed listen to the same callback as a successful one, so Parse Server goes on
+  // as if it were listening; without this check the process would report ready and then just end.
+  if (!server.server || !server.server.listening) throw new Error(`cannot listen on ${host}:${port}: the port is in use`);
   const adapter = ParseConfig.get(appId).database.adapter;
   for (const [className, fields] of uniques) await adapter.ensureUniqueness(className, {}, fields);
   return server;

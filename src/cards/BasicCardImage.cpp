@@ -9,6 +9,8 @@
 
 BasicCardImage::BasicCardImage(std::string n, std::string pic) : vm::Image(std::move(n), std::move(pic)) {
     size = {120, 170};
+    // The outline and back here, the letter, wild overlay and wild button the card adds.
+    ReserveChildren(5);
     outlineImage = AddChild<vm::Image>("Outline");
     outlineImage->raycastTarget = false;
     outlineImage->size = {size.x + 10, size.y + 10};

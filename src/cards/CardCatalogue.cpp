@@ -155,7 +155,15 @@ bool CardCatalogue::LoadText(std::string_view text, std::vector<std::string>* er
             if (l == "seat") seatBasicCards.push_back(raw);
         }
     }
+    IndexLists();
     return ok;
+}
+
+void CardCatalogue::IndexLists() {
+    byId_.clear();
+    // The keys are the templates' own IDs, which stay put as long as the catalogue does.
+    for (const auto* list : {&allCards, &startingCards, &basicDeckCards})
+        for (const CardTemplate* t : *list) byId_.emplace(t->ID, t);  // the first list holding it wins
 }
 
 bool CardCatalogue::LoadAsset() {
@@ -177,10 +185,8 @@ const CardCatalogue& CardCatalogue::Main() {
 }
 
 const CardTemplate* CardCatalogue::Find(std::string_view id) const {
-    for (const auto* list : {&allCards, &startingCards, &basicDeckCards})
-        for (const CardTemplate* t : *list)
-            if (t->ID == id) return t;
-    return nullptr;
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
 }
 
 const CardTemplate* CardCatalogue::GetCardPre(std::string_view id) const {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cards/CardTemplate.h"
@@ -47,5 +48,10 @@ public:
     }
 
 private:
+    void IndexLists();
+
     std::vector<std::unique_ptr<CardTemplate>> templates_;
+    // Find's answers by ID, made when the lists change: every card drawn from the supply is looked
+    // up, and walking the lists comparing strings cost more than making the card.
+    std::unordered_map<std::string_view, const CardTemplate*> byId_;
 };

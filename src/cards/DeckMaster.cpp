@@ -80,7 +80,7 @@ BaseCard* DeckMaster::DrawCard() {
         ReshuffleSweptCards();
     }
     const int k = vm::Random::Range(0, static_cast<int>(deckCards.size()));
-    const std::string id = deckCards[static_cast<size_t>(k)];
+    const std::string id = std::move(deckCards[static_cast<size_t>(k)]);
     deckCards.erase(deckCards.begin() + k);
     const CardTemplate* t = GetCardPre(id);
     // An ID the catalogue no longer knows (an old save) is dropped from the supply.

@@ -1,6 +1,7 @@
 #include "cards/HandHolder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "cards/BaseCard.h"
@@ -61,12 +62,17 @@ float HandHolder::StepFor(int n) const {
 }
 
 std::vector<vm::Vec3> HandHolder::ComputeSlots() const {
+    std::vector<vm::Vec3> slots;
+    FillSlots(slots);
+    return slots;
+}
+
+void HandHolder::FillSlots(std::vector<vm::Vec3>& slots) const {
     const int n = static_cast<int>(cardsInHand.size());
     const float step = StepFor(n);
-    std::vector<vm::Vec3> slots;
+    slots.clear();
     slots.reserve(cardsInHand.size());
     for (int k = 0; k < n; ++k) slots.push_back({SlotX(step, k, n), 0, 0});
-    return slots;
 }
 
 // Odd rows centre on the middle card; even rows have one more card left of the centre.
@@ -75,18 +81,30 @@ float HandHolder::SlotX(float step, int k, int n) {
 }
 
 void HandHolder::GlideAll(const BaseCard* except) {
-    // Copy: a glide that completes at once may call back into the row.
-    std::vector<BaseCard*> cards = cardsInHand;
-    std::vector<vm::Vec3> slots = allCardPos;
-    for (size_t k = 0; k < cards.size() && k < slots.size(); ++k) {
-        BaseCard* c = cards[k];
+    // Copy: a glide that completes at once may call back into the row. Rows are short and this
+    // runs on every change of every row, so the copy stays off the heap when it fits.
+    struct Glide {
+        BaseCard* card;
+        vm::Vec3 slot;
+    };
+    const size_t n = std::min(cardsInHand.size(), allCardPos.size());
+    std::array<Glide, 16> onStack;
+    std::vector<Glide> onHeap;
+    Glide* glides = onStack.data();
+    if (n > onStack.size()) {
+        onHeap.resize(n);
+        glides = onHeap.data();
+    }
+    for (size_t k = 0; k < n; ++k) glides[k] = {cardsInHand[k], allCardPos[k]};
+    for (size_t k = 0; k < n; ++k) {
+        BaseCard* c = glides[k].card;
         if (c == except || !c->cardAnimation) continue;
-        c->cardAnimation->MoveTo(slots[k], true);
+        c->cardAnimation->MoveTo(glides[k].slot, true);
     }
 }
 
 void HandHolder::ResetHand() {
-    allCardPos = ComputeSlots();
+    FillSlots(allCardPos);
     // Drawing order first: gliding can call back into the row.
     if (!InDrawingOrder())
         for (BaseCard* c : cardsInHand) {
@@ -120,7 +138,7 @@ bool HandHolder::InDrawingOrder() const {
 }
 
 void HandHolder::ResetHandIgnore(BaseCard* b) {
-    allCardPos = ComputeSlots();
+    FillSlots(allCardPos);
     GlideAll(b);
 }
 

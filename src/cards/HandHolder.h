@@ -60,6 +60,8 @@ public:
     static float SlotX(float step, int k, int n);
 
 private:
+    // ComputeSlots into `slots`, keeping its storage.
+    void FillSlots(std::vector<vm::Vec3>& slots) const;
     // Whether the cards of the row already draw in row order (as ResetHand arranges them).
     bool InDrawingOrder() const;
     void Attach(BaseCard* t);

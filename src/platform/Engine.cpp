@@ -72,9 +72,18 @@ EngineThread::~EngineThread() {
     threadEngine = previous_;
 }
 
-void Engine::RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+void Engine::RegisterBehaviour(Behaviour* b) {
+    b->engineSlot_ = behaviours_.size();
+    behaviours_.push_back(b);
+}
 
 void Engine::UnregisterBehaviour(Behaviour* b) {
+    if (b->engineSlot_ < behaviours_.size() && behaviours_[b->engineSlot_] == b) {
+        behaviours_[b->engineSlot_] = nullptr;
+        behavioursDirty_ = true;
+        return;
+    }
+    // Registered with another engine (a thread's own) or already gone.
     for (auto& slot : behaviours_)
         if (slot == b) {
             slot = nullptr;
@@ -201,7 +210,13 @@ void Engine::Sweep() {
     for (auto& t : dead)
         if (t->top) t->top.destroy();
     if (behavioursDirty_) {
-        std::erase(behaviours_, nullptr);
+        size_t kept = 0;
+        for (Behaviour* b : behaviours_)
+            if (b) {
+                b->engineSlot_ = kept;
+                behaviours_[kept++] = b;
+            }
+        behaviours_.resize(kept);
         behavioursDirty_ = false;
     }
 }

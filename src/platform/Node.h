@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PooledAllocation.h"
 #include "platform/RenderContext.h"
 #include "platform/Vec.h"
 
@@ -12,7 +13,7 @@ namespace vm {
 // A scene-graph element. Children are owned and ordered: later siblings draw on top. Positions are
 // local to the parent, in design units (origin lower left, y up); the node's rectangle of `size`
 // sits around its position according to `pivot`.
-class Node {
+class Node : public PooledAllocation {
 public:
     explicit Node(std::string name = {});
     virtual ~Node();
@@ -43,6 +44,8 @@ public:
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     Node* GetChild(int i) const { return children_.at(static_cast<size_t>(i)).get(); }
+    // Room for n children at once, for a node that knows how many it is about to get.
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     Node* Find(const std::string& childName) const;  // depth-first by name
 
     int GetSiblingIndex() const;

@@ -323,8 +323,8 @@ class LetterSearch {
 public:
     // The packed records keep heights up to 63, which no hand this size can tell from more.
     static constexpr std::size_t kMaxCards = 32;
-    static bool Fits(std::span<const ICard* const> cards) {
-        if (cards.size() > kMaxCards) return false;
+    static bool Fits(const MemoryLibrary& library, std::span<const ICard* const> cards) {
+        if (library.Search().empty() || cards.size() > kMaxCards) return false;
         for (const ICard* c : cards) {
             const std::u16string& l = c->Letters();
             if (l.size() != 1 || l[0] < u'a' || l[0] > u'z') return false;
@@ -335,7 +335,7 @@ public:
     // One of the two is set: results as cards, or as letters.
     LetterSearch(const MemoryLibrary& library, std::span<const ICard* const> cards_, const VellumarkFinder::Emit* emit_,
                  const VellumarkFinder::EmitLetters* emitLetters_)
-        : nodes(library.Search()), cards(cards_), emit(emit_), emitLetters(emitLetters_), n(static_cast<int>(cards_.size())) {
+        : nodes(library.Search()), next(library.SearchNext()), cards(cards_), emit(emit_), emitLetters(emitLetters_), n(static_cast<int>(cards_.size())) {
         for (const ICard* c : cards) {
             const int k = c->Letters()[0] - u'a';
             ++count[static_cast<std::size_t>(k)];
@@ -363,6 +363,7 @@ public:
 private:
     using Packed = MemoryLibrary::Packed;
     std::span<const Packed> nodes;
+    std::span<const uint32_t> next;
     std::span<const ICard* const> cards;
     const VellumarkFinder::Emit* emit;
     const VellumarkFinder::EmitLetters* emitLetters;
@@ -406,7 +407,7 @@ private:
         const Packed& r = nodes[node];
         if (r.Terminal()) floor = std::max(floor, p);
         if (p >= n || p + r.Height() <= floor) return;
-        uint32_t kid = r.kids;
+        uint32_t kid = r.Kids();
         for (uint32_t rest = r.Mask(); rest; rest &= rest - 1, ++kid) {
             const int k = std::countr_zero(rest);
             if (!((free >> k) & 1u)) {
@@ -441,19 +442,19 @@ private:
 
     // Whether a search at `c`, reached with `real` real cards and `left` positions open below it
     // and `after` the letters of the free cards, can still give a result.
-    bool Worth(const Packed& c, int real, int left, uint32_t after) const {
+    bool Worth(uint32_t kid, const Packed& c, int real, int left, uint32_t after) const {
         // Run's first test in Search: not even with every open position a real card.
         if (real + std::min(std::max(0, left), c.Height()) < best - 1) return false;
         if (c.Terminal() && real >= best - 1) return true;
         if (left <= 0) return false;
         // Where a wild may still follow, anything below may do.
         if (real + std::max(0, left - 2) >= best - 1) return true;
-        return CardsWorth(c, real, after);
+        return CardsWorth(kid, c, real, after);
     }
     // Worth, once only cards can follow: the next letter, and the one after it if a word needs
     // two more real cards, must be among them.
-    bool CardsWorth(const Packed& c, int real, uint32_t after) const {
-        return (c.Mask() & after) && (real + 1 >= best - 1 || (c.Next() & after));
+    bool CardsWorth(uint32_t kid, const Packed& c, int real, uint32_t after) const {
+        return (c.Mask() & after) && (real + 1 >= best - 1 || (next[kid] & after));
     }
     uint32_t FreeAfter(int k) const { return count[static_cast<std::size_t>(k)] == 1 ? free & ~(1u << k) : free; }
     // Without a population count instruction in the build's target, a library call otherwise.
@@ -471,20 +472,20 @@ private:
         if (left >= 2 && real + left - 2 < best - 1) return Cards(node, wildsUsed, real, left);
         if (left > 0) {
             const uint32_t cards = real + left >= best - 1 ? free : 0;
-            uint32_t kid = r.kids;
+            uint32_t kid = r.Kids();
             uint32_t rest = r.Mask();
             for (; rest && real + std::max(0, left - 2) >= best - 1; rest &= rest - 1, ++kid) {
                 const int k = std::countr_zero(rest);
                 Visit();
                 const Packed& c = nodes[kid];
-                if (((cards >> k) & 1u) && Worth(c, real + 1, left - 1, FreeAfter(k))) {
+                if (((cards >> k) & 1u) && Worth(kid, c, real + 1, left - 1, FreeAfter(k))) {
                     Take(k);
                     Push(k, false);
                     Run(kid, wildsUsed, real + 1);
                     --depth;
                     Give(k);
                 }
-                if (!Worth(c, real, left - 2, free)) continue;
+                if (!Worth(kid, c, real, left - 2, free)) continue;
                 Push(k, true);
                 Run(kid, wildsUsed + 1, real);
                 --depth;
@@ -492,8 +493,8 @@ private:
             for (rest &= cards; rest; rest &= rest - 1) {
                 const int k = std::countr_zero(rest);
                 Visit();
-                kid = r.kids + static_cast<uint32_t>(Ones(r.Mask() & ((1u << k) - 1u)));
-                if (!Worth(nodes[kid], real + 1, left - 1, FreeAfter(k))) continue;
+                kid = r.Kids() + static_cast<uint32_t>(Ones(r.Mask() & ((1u << k) - 1u)));
+                if (!Worth(kid, nodes[kid], real + 1, left - 1, FreeAfter(k))) continue;
                 Take(k);
                 Push(k, false);
                 Run(kid, wildsUsed, real + 1);
@@ -516,14 +517,14 @@ private:
             for (uint32_t rest = r.Mask() & free; rest; rest &= rest - 1) {
                 const int k = std::countr_zero(rest);
                 Visit();
-                const uint32_t kid = r.kids + static_cast<uint32_t>(Ones(r.Mask() & ((1u << k) - 1u)));
+                const uint32_t kid = r.Kids() + static_cast<uint32_t>(Ones(r.Mask() & ((1u << k) - 1u)));
                 const Packed& c = nodes[kid];
                 if (left == 2) {
-                    if (!Worth(c, real + 1, 1, FreeAfter(k))) continue;
+                    if (!Worth(kid, c, real + 1, 1, FreeAfter(k))) continue;
                 } else {
                     // Worth, knowing that no wild follows.
                     if (real + 1 + std::min(left - 1, c.Height()) < best - 1) continue;
-                    if (!(c.Terminal() && real + 1 >= best - 1) && !CardsWorth(c, real + 1, FreeAfter(k))) continue;
+                    if (!(c.Terminal() && real + 1 >= best - 1) && !CardsWorth(kid, c, real + 1, FreeAfter(k))) continue;
                 }
                 Take(k);
                 Push(k, false);
@@ -558,7 +559,7 @@ void RunSearch(const Walk& walk, std::span<const ICard* const> cards, const Vell
 void Dispatch(const ILibrary& library, std::span<const ICard* const> cards, const VellumarkFinder::Emit& emit,
               bool nearBest, bool distinct) {
     if (const auto* memory = dynamic_cast<const MemoryLibrary*>(&library)) {
-        if (memory->IsLettered() && nearBest && distinct && LetterSearch::Fits(cards))
+        if (memory->IsLettered() && nearBest && distinct && LetterSearch::Fits(*memory, cards))
             LetterSearch(*memory, cards, &emit, nullptr).Find();
         else if (memory->IsLettered())
             RunSearch(LetterWalk(*memory), cards, emit, nearBest, distinct);
@@ -587,7 +588,7 @@ void VellumarkFinder::LookupDistinctNearBest(std::span<const ICard* const> cards
 
 void VellumarkFinder::LookupDistinctNearBest(std::span<const ICard* const> cardsInHand, const EmitLetters& emit) const {
     const auto* memory = dynamic_cast<const MemoryLibrary*>(library.get());
-    if (memory && memory->IsLettered() && LetterSearch::Fits(cardsInHand)) {
+    if (memory && memory->IsLettered() && LetterSearch::Fits(*memory, cardsInHand)) {
         LetterSearch(*memory, cardsInHand, nullptr, &emit).Find();
         return;
     }

@@ -39,6 +39,19 @@ BackendServer& BackendServer::Get() {
 }
 
 BackendServer::BackendServer() {
+    // The free port is only free when it is picked: another test's server may take it before this
+    // one binds it. That one failure is worth another port; any other is the test's to report.
+    for (int attempt = 1;; ++attempt) {
+        std::string messages;
+        if (Start(messages)) return;
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+        if (attempt == 3 || messages.find("the port is in use") == std::string::npos)
+            throw std::runtime_error("scripts/server stopped before it answered:\n" + messages);
+    }
+}
+
+bool BackendServer::Start(std::string& messages) {
     char tmpl[] = "/tmp/vellumark-client-server-XXXXXX";
     if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot make a data folder");
     data = tmpl;
@@ -77,16 +90,22 @@ BackendServer::BackendServer() {
         ssize_t n = ::read(out[0], buf, sizeof buf);
         if (n <= 0) {
             ::close(out[0]);
-            std::ifstream messages(log);
-            std::stringstream text;
-            text << messages.rdbuf();
-            throw std::runtime_error("scripts/server stopped before it answered:\n" + seen + text.str());
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            pid_ = 0;
+            running = 0;
+            std::ifstream text(log);
+            std::stringstream all;
+            all << text.rdbuf();
+            messages = seen + all.str();
+            return false;
         }
         seen.append(buf, static_cast<size_t>(n));
     }
     url = m[1];
     appId = m[2];
     ::close(out[0]);
+    return true;
 }
 
 std::string BackendServer::MailTo(const std::string& to) const {

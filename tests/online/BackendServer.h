@@ -17,5 +17,7 @@ public:
 
 private:
     BackendServer();
+    // One try on a fresh port and data folder: false, with the server's messages, if it stopped.
+    bool Start(std::string& messages);
     pid_t pid_ = 0;
 };

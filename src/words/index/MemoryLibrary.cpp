@@ -71,40 +71,46 @@ void MemoryLibrary::Letter() {
 }
 
 void MemoryLibrary::Pack() {
+    if (kids_.size() + 1 >= Packed::kMaxRecords) return;
     auto record = [this](uint32_t node) {
         const Flat& f = flat_[node];
-        uint32_t next = 0;
-        for (uint32_t c = f.firstChild; c != 0; c = flat_[c].nextSibling) next |= lettered_[c].mask;
         const uint32_t height = f.height >= 63 ? 63u : f.height;
-        return Packed{lettered_[node].mask | (f.terminal ? Packed::kWordEnd : 0u), 0, next | (height << 26)};
+        return Packed{lettered_[node].mask | (f.terminal ? Packed::kWordEnd : 0u), height << 26};
+    };
+    auto next = [this](uint32_t node) {
+        uint32_t letters = 0;
+        for (uint32_t c = flat_[node].firstChild; c != 0; c = flat_[c].nextSibling) letters |= lettered_[c].mask;
+        return letters;
     };
     // Chains shared by several records are laid out once; a chain is known by its first record.
     std::vector<uint32_t> placed(flat_.size(), UINT32_MAX);
     std::vector<Packed> packed{record(0)};
+    std::vector<uint32_t> packedNext{next(0)};
     packed.reserve(kids_.size() + 1);
+    packedNext.reserve(kids_.size() + 1);
     struct Open {
         uint32_t at;    // in packed
         uint32_t node;  // in flat_
     };
+    // Breadth first: a chain is laid out when its parent is reached, in the order parents were.
     std::vector<Open> open{{0, 0}};
-    while (!open.empty()) {
-        const Open o = open.back();
-        open.pop_back();
-        const uint32_t start = flat_[o.node].firstChild;
+    for (std::size_t o = 0; o < open.size(); ++o) {
+        const uint32_t at = open[o].at;
+        const uint32_t start = flat_[open[o].node].firstChild;
         if (start == 0) continue;
         if (placed[start] == UINT32_MAX) {
-            const uint32_t base = static_cast<uint32_t>(packed.size());
-            placed[start] = base;
-            uint32_t k = base;
-            for (uint32_t c = start; c != 0; c = flat_[c].nextSibling) packed.push_back(record(c));
-            // Last child on the stack first, so the first child's family comes next in memory.
-            std::vector<Open> chain;
-            for (uint32_t c = start; c != 0; c = flat_[c].nextSibling) chain.push_back({k++, c});
-            open.insert(open.end(), chain.rbegin(), chain.rend());
+            uint32_t k = static_cast<uint32_t>(packed.size());
+            placed[start] = k;
+            for (uint32_t c = start; c != 0; c = flat_[c].nextSibling) {
+                packed.push_back(record(c));
+                packedNext.push_back(next(c));
+                open.push_back({k++, c});
+            }
         }
-        packed[o.at].kids = placed[start];
+        packed[at].link |= placed[start];
     }
     packed_ = std::move(packed);
+    packedNext_ = std::move(packedNext);
 }
 
 void MemoryLibrary::SumUp() {

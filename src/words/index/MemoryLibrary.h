@@ -55,20 +55,24 @@ public:
     std::span<const uint32_t> Kids() const { return kids_; }
 
     // The lettered records once more, laid out for the computer's word search: what a visit reads
-    // in one record, and a node's children side by side in letter order (the root's first child
-    // at 1, and so on depth first), so that a search mostly walks neighbouring memory. Record 0 is
-    // the root. Empty unless IsLettered().
+    // in eight bytes, and a node's children side by side in letter order, the nodes near the root
+    // first (level by level), so that the part of the index a search mostly walks stays small in
+    // the processor's caches. Record 0 is the root. Empty unless IsLettered(), and for an index too
+    // large for the packed links (more than 2^26 records, far beyond any word list).
     struct Packed {
         uint32_t letters;  // bit k: a child with letter 'a' + k; bit 31: a word ends here
-        uint32_t kids;     // where the children stand
-        uint32_t after;    // bits 0-25: the letters of the children's children; bits 26-31: Flat::height, at most 63
+        uint32_t link;     // bits 0-25: where the children stand; bits 26-31: Flat::height, at most 63
         static constexpr uint32_t kWordEnd = 1u << 31;
+        static constexpr uint32_t kMaxRecords = 1u << 26;
         bool Terminal() const { return (letters & kWordEnd) != 0; }
         uint32_t Mask() const { return letters & ~kWordEnd; }
-        uint32_t Next() const { return after & ((1u << 26) - 1); }
-        int Height() const { return static_cast<int>(after >> 26); }
+        uint32_t Kids() const { return link & (kMaxRecords - 1); }
+        int Height() const { return static_cast<int>(link >> 26); }
     };
     std::span<const Packed> Search() const { return packed_; }
+    // Per packed record, the letters of its children's children (bit k for 'a' + k): read only
+    // when a search needs two more letters, so kept apart from the records.
+    std::span<const uint32_t> SearchNext() const { return packedNext_; }
 
     class MemoryNode final : public INode {
     public:
@@ -97,6 +101,7 @@ private:
     std::vector<Lettered> lettered_;
     std::vector<uint32_t> kids_;
     std::vector<Packed> packed_;
+    std::vector<uint32_t> packedNext_;
     void Pack();
 };
 
