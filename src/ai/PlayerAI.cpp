@@ -1,6 +1,7 @@
 #include "ai/PlayerAI.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <span>
@@ -68,8 +69,8 @@ uint64_t FoldedCode(std::string_view s, std::vector<std::string>& longer, std::s
     return LetterCode(scratch, longer);
 }
 
-// No letter's code: marks a wild position.
-constexpr uint64_t kWild = ~0ull;
+// No letter's code: closes the list of letter groups.
+constexpr uint64_t kLastGroup = ~0ull;
 }  // namespace
 
 // What laying out a word looks at, read once for the turn: a word's estimate changes only wild
@@ -80,6 +81,7 @@ class PlayerAI::CardLayouter {
 public:
     void Reset(const std::vector<BaseCard*>& cards) {
         longer_.clear();
+        madeWild_.clear();
         cards_ = cards;
         const size_t n = cards.size();
         std::vector<uint64_t>& letter = letter_;
@@ -95,77 +97,104 @@ public:
         groups_.clear();
         for (size_t k = 0; k < n; ++k)
             if (k == 0 || letter[byLetter_[k]] != letter[byLetter_[k - 1]]) groups_.push_back({letter[byLetter_[k]], k});
-        groups_.push_back({kWild, n});
+        groups_.push_back({kLastGroup, n});
+        // A word's ASCII letters, nearly all of them, find their cards through a table.
+        for (size_t l = 0; l < asciiGroup_.size(); ++l) asciiGroup_[l] = GroupOf(CharCode(Fold(static_cast<char>(l))));
         noInk_.clear();
         for (size_t j = 0; j < n; ++j)
             if (!cards[j]->inked) noInk_.push_back(j);
         std::sort(noInk_.begin(), noInk_.end(), dearer);
     }
 
-    // The word's letters as codes, kWild at its wild positions: as written (the key of its
-    // layout) and case-folded (what the cards are matched by).
-    void Codes(const vm::AIWordLookup::WordInfo& info) {
-        const size_t m = info.letters.size(), wilds = std::min(m, info.wild.size());
-        written.resize(m);
-        folded.resize(m);
-        for (size_t i = 0; i < m; ++i) CodeAt(i, info.letters[i]);
-        auto wild = info.wild.begin();
-        for (size_t i = 0; i < wilds; ++i, ++wild)
-            if (*wild) written[i] = folded[i] = kWild;
-    }
-    // The same for a word of a flat candidate list: one UTF-16 unit per position.
-    void Codes(std::span<const char16_t> letters, std::span<const char> wild) {
+    // The key of a word of a flat candidate list for ScoredLayouts: its length, then one 16-bit
+    // unit per position, four to a number: the letter as written, or a mark at a wild position.
+    // Two words have the same key exactly when their letters as WordInfo holds them are the same
+    // and their wild positions too: lone surrogates all read as U+FFFD there, so they do here, and
+    // then a surrogate is free to be the mark.
+    const std::vector<uint64_t>& Key(std::span<const char16_t> letters, std::span<const char> wild) {
         const size_t m = letters.size();
-        written.resize(m);
-        folded.resize(m);
+        key_.assign(1 + (m + 3) / 4, 0);
+        key_[0] = m;
         for (size_t i = 0; i < m; ++i) {
-            const char16_t l = letters[i];
-            if (l < 0x80)
-                CodeAt(i, static_cast<char>(l));
-            else
-                CodeAt(i, vm::AIWordLookup::WordList::Letter(l));
-            if (wild[i]) written[i] = folded[i] = kWild;
+            char16_t u = letters[i];
+            if (u >= 0xD800 && u <= 0xDFFF) u = 0xFFFD;
+            if (wild[i]) u = 0xD800;
+            key_[1 + i / 4] |= static_cast<uint64_t>(u) << (16 * (i % 4));
         }
+        return key_;
     }
-    void CodeAt(size_t i, char c) {
-        written[i] = (1ull << 56) | static_cast<unsigned char>(c);
-        folded[i] = (1ull << 56) | static_cast<unsigned char>(Fold(c));
-    }
-    void CodeAt(size_t i, const std::string& l) {
-        if (l.size() == 1) return CodeAt(i, l[0]);  // nearly every letter: no call, no folding to look for
-        written[i] = LetterCode(l, longer_);
-        folded[i] = HasUpper(l) ? FoldedCode(l, longer_, scratch_) : written[i];
-    }
-    std::vector<uint64_t> written, folded;
 
     // Each letter takes the dearest free card showing it, the earliest on ties; then each wild
-    // position the dearest free card without ink. False when one cannot be found. Codes for the
-    // same word must have been called.
+    // position the dearest free card without ink. False when one cannot be found.
     bool LayOut(const vm::AIWordLookup::WordInfo& info, std::vector<BaseCard*>& out) {
-        return LayOut([&info](size_t i) -> const std::string& { return info.letters[i]; }, out);
+        const size_t m = info.letters.size(), wilds = std::min(m, info.wild.size());
+        at_.resize(m);
+        for (size_t i = 0; i < m; ++i) {
+            const std::string& l = info.letters[i];
+            at_[i] = l.size() == 1 ? AsciiGroupOrSearch(l[0]) : GroupOf(FoldedCode(l, longer_, scratch_));
+        }
+        for (size_t i = 0; i < wilds; ++i)
+            if (info.wild[i]) at_[i] = kWildPosition;
+        return LayOut([&info](std::string& to, size_t i) { to = Upper(info.letters[i]); }, out);
     }
-    bool LayOut(std::span<const char16_t> letters, std::vector<BaseCard*>& out) {
-        return LayOut([letters](size_t i) { return vm::AIWordLookup::WordList::Letter(letters[i]); }, out);
+    // The same for a word of a flat candidate list: one UTF-16 unit per position.
+    bool LayOut(std::span<const char16_t> letters, std::span<const char> wild, std::vector<BaseCard*>& out) {
+        const size_t m = letters.size();
+        at_.resize(m);
+        for (size_t i = 0; i < m; ++i) {
+            const char16_t l = letters[i];
+            at_[i] = wild[i]   ? kWildPosition
+                     : l < 0x80 ? asciiGroup_[l]
+                                : GroupOf(FoldedCode(vm::AIWordLookup::WordList::Letter(l), longer_, scratch_));
+        }
+        return LayOut(
+            [letters](std::string& to, size_t i) {
+                const char16_t l = letters[i];
+                if (l < 0x80)
+                    to.assign(1, static_cast<char>(std::toupper(static_cast<unsigned char>(l))));
+                else
+                    to = Upper(vm::AIWordLookup::WordList::Letter(l));
+            },
+            out);
+    }
+
+    // Takes back the wild flags the layouts since the last call gave.
+    void ClearWild() {
+        for (BaseCard* c : madeWild_) c->wild = false;
+        madeWild_.clear();
     }
 
 private:
-    // letterAt(i): the word's letter at position i, asked only at wild positions.
-    template <class LetterAt>
-    bool LayOut(const LetterAt& letterAt, std::vector<BaseCard*>& out) {
+    static constexpr int kNoGroup = -1, kWildPosition = -2;
+
+    static uint64_t CharCode(char c) { return (1ull << 56) | static_cast<unsigned char>(c); }
+    // The group of cards showing the folded letter `code`; kNoGroup when none does.
+    int GroupOf(uint64_t code) const {
+        for (size_t g = 0; g + 1 < groups_.size(); ++g)
+            if (groups_[g].code == code) return static_cast<int>(g);
+        return kNoGroup;
+    }
+    int AsciiGroupOrSearch(char c) const {
+        const auto u = static_cast<unsigned char>(c);
+        return u < asciiGroup_.size() ? asciiGroup_[u] : GroupOf(CharCode(Fold(c)));
+    }
+
+    // at_ holds the word's group per position; setWildLetter(to, i) writes the wild letter the
+    // word has at position i.
+    template <class SetWildLetter>
+    bool LayOut(const SetWildLetter& setWildLetter, std::vector<BaseCard*>& out) {
         used_.assign(cards_.size(), 0);
-        out.assign(folded.size(), nullptr);
+        out.assign(at_.size(), nullptr);
         bool anyWild = false;
-        for (size_t i = 0; i < folded.size(); ++i) {
-            const uint64_t want = folded[i];
-            if (want == kWild) {
+        for (size_t i = 0; i < at_.size(); ++i) {
+            const int g = at_[i];
+            if (g == kWildPosition) {
                 anyWild = true;
                 continue;
             }
-            size_t g = 0;
-            while (g + 1 < groups_.size() && groups_[g].code != want) ++g;
             BaseCard* c = nullptr;
-            if (g + 1 < groups_.size())
-                for (size_t k = groups_[g].from; k < groups_[g + 1].from; ++k)
+            if (g != kNoGroup)
+                for (size_t k = groups_[static_cast<size_t>(g)].from; k < groups_[static_cast<size_t>(g) + 1].from; ++k)
                     if (!used_[byLetter_[k]]) {
                         used_[byLetter_[k]] = 1;
                         c = cards_[byLetter_[k]];
@@ -179,14 +208,15 @@ private:
         }
         if (!anyWild) return true;
         size_t next = 0;
-        for (size_t i = 0; i < folded.size(); ++i) {
-            if (folded[i] != kWild) continue;
+        for (size_t i = 0; i < at_.size(); ++i) {
+            if (at_[i] != kWildPosition) continue;
             while (next < noInk_.size() && used_[noInk_[next]]) ++next;
             if (next == noInk_.size()) return false;
             used_[noInk_[next]] = 1;
             BaseCard* c = cards_[noInk_[next]];
-            c->wildLetter = Upper(letterAt(i));
+            setWildLetter(c->wildLetter, i);
             c->wild = true;
+            madeWild_.push_back(c);
             out[i] = c;
         }
         return true;
@@ -200,16 +230,20 @@ private:
     std::vector<uint64_t> letter_;  // folded
     std::vector<size_t> byLetter_;
     std::vector<Group> groups_;  // ends with a closing group
+    std::array<int, 128> asciiGroup_{};
     std::vector<size_t> noInk_;
+    std::vector<int> at_;
     std::vector<char> used_;
+    std::vector<BaseCard*> madeWild_;
+    std::vector<uint64_t> key_;
     std::vector<std::string> longer_;
     std::string scratch_;
 };
 
 // Words that differ only in what their wild cards stand for lay out the same cards in the same
 // order and score alike (an estimate changes nothing but wild flags, cleared for every word), so
-// each such layout is made and scored once. The key of a word: the letters of its real positions
-// and a mark for each wild one. Kept by the seat so that a turn's estimates allocate nothing.
+// each such layout is made and scored once. The key of a word: CardLayouter::Key. Kept by the
+// seat so that a turn's estimates allocate nothing.
 class PlayerAI::ScoredLayouts {
 public:
     void Clear() {
@@ -218,7 +252,7 @@ public:
         std::fill(slots_.begin(), slots_.end(), -1);
     }
 
-    // The entry of the word's key (its written codes) and whether it is new (then its value is to
+    // The entry of the word's key and whether it is new (then its value is to
     // be filled in).
     std::pair<std::optional<AIScoring::AIScoreStats>*, bool> Find(const std::vector<uint64_t>& key) {
         const size_t at = keys_.size(), size = key.size();
@@ -411,18 +445,20 @@ void PlayerAI::SpellWord() {
     std::vector<BaseCard*>& layout = layout_;
     std::optional<size_t> chosen;
     std::string w;
+    // Every word starts from cards without wild flags; after this only layouts set them.
+    clearWild();
     for (size_t k = 0; k < words.size(); ++k) {
         const std::span<const char16_t> word = words.Letters(k);
-        clearWild();
+        const std::span<const char> wild = words.Wild(k);
+        layouter_->ClearWild();
         if (hardcore) {
             w.clear();
             for (char16_t l : word) w += Lower(vm::AIWordLookup::WordList::Letter(l));
             if (std::find(dict->hardcoreWords.begin(), dict->hardcoreWords.end(), w) != dict->hardcoreWords.end())
                 continue;
         }
-        layouter_->Codes(word, words.Wild(k));
-        auto [known, fresh] = scored_->Find(layouter_->written);
-        if (fresh && !word.empty() && !candidates.empty() && layouter_->LayOut(word, layout))
+        auto [known, fresh] = scored_->Find(layouter_->Key(word, wild));
+        if (fresh && !word.empty() && !candidates.empty() && layouter_->LayOut(word, wild, layout))
             *known = score->ScoreHand(layout, focusPoints, false);
         if (!*known) continue;
         const AIScoring::AIScoreStats stats = **known;
@@ -435,7 +471,7 @@ void PlayerAI::SpellWord() {
     clearWild();
     if (chosen) wordInfo = words.Info(*chosen);
     if (chosen && words.words[*chosen].length > 0 && !candidates.empty() &&
-        (layouter_->Codes(words.Letters(*chosen), words.Wild(*chosen)), layouter_->LayOut(words.Letters(*chosen), layout))) {
+        layouter_->LayOut(words.Letters(*chosen), words.Wild(*chosen), layout)) {
         std::string word;
         for (BaseCard* c : layout) {
             if (c->wild) {
@@ -459,7 +495,6 @@ std::optional<std::vector<BaseCard*>> PlayerAI::WordToCardLayout(const std::vect
     CardLayouter layouter;
     layouter.Reset(cards);
     std::vector<BaseCard*> result;
-    layouter.Codes(*info);
     if (!layouter.LayOut(*info, result)) return std::nullopt;
     return result;
 }
