@@ -52,6 +52,58 @@ void BaseCard::SetCardImage(BasicCardImage* image) {
     ShowFace(faceUp);
 }
 
+bool BaseCard::PlainForReuse() const {
+    // Our five face parts: the outline, the back, the letter, the wild overlay and button.
+    return cardImage && !cardImage->FaceBuilt() && !cardImage->dragging && !addedImage && childCount() == 1 &&
+           cardImage->childCount() == 5 && cardAnimation && !cardAnimation->AnyRunning();
+}
+
+namespace {
+void ResetPlacement(vm::Node& n, vm::Vec3 at = {}) {
+    n.localPosition = at;
+    n.localScale = {1, 1, 1};
+    n.rotation = 0;
+    n.pivot = {0.5f, 0.5f};
+    n.SetActive(true);
+}
+}  // namespace
+
+void BaseCard::ResetForReuse(const CardTemplate& t) {
+    owner = nullptr;
+    cardMas = nullptr;
+    handHolder = nullptr;
+    wild = false;
+    wildLetter.clear();
+    disableWild = true;
+    inked = persistantActive = blockDrag = faceUp = false;
+    iconMarkers.clear();
+    outlined = false;
+    // The values the constructors and SetCardImage give.
+    ResetPlacement(*this);
+    size = {120, 170};
+    color = vm::Color::White();
+    raycastTarget = false;
+    ResetPlacement(*cardImage);
+    cardImage->size = size;
+    cardImage->raycastTarget = true;
+    ResetPlacement(*cardImage->outlineImage);
+    cardImage->SetOutline(false);
+    ResetPlacement(*cardImage->cardBack);
+    ResetPlacement(*letterText);
+    letterText->size = {100, 90};
+    ResetPlacement(*wildOverlay);
+    wildOverlay->size = size;
+    wildOverlay->SetActive(false);
+    ResetPlacement(*wildButton, {42, 67});
+    wildButton->size = {36, 36};
+    cardAnimation->ResetForReuse();
+    ApplyTemplate(t);
+    cardImage->RefreshLook();
+    RefreshLetter();
+    RefreshWildButton();
+    ShowFace(false);
+}
+
 BaseCard::~BaseCard() = default;
 
 bool BaseCard::DrawnOnTop() const { return cardImage && cardImage->dragging; }

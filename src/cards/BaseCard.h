@@ -97,6 +97,12 @@ public:
     // Binds a fresh face: the picture (a child of the card), its letter, wild button and overlay,
     // and the card's animation.
     void SetCardImage(BasicCardImage* image);
+    // Whether the card and its picture are exactly what SetCardImage made, plus state: no face made
+    // by the presentation, no extra picture, nothing moving or dragged. Only such a card may be
+    // handed out again by the pool.
+    bool PlainForReuse() const;
+    // Makes a plain card the new card of `t` that SetCardImage would have made, keeping its nodes.
+    void ResetForReuse(const CardTemplate& t);
     void ShowFace(bool up);
     // Clears outline, icon markers and effect highlights (entering a discard pile).
     void ClearMarkers();

@@ -310,6 +310,34 @@ void CardAnimation::CancelAnimation() {
     if (dropped) dropped();
 }
 
+void CardAnimation::ResetForReuse() {
+    auto& engine = vm::Engine::Get();
+    if (liftRoutine_) engine.StopRoutine(liftRoutine_);
+    if (dropRoutine_) engine.StopRoutine(dropRoutine_);
+    engine.CancelInvokes(this);
+    engine.UnregisterBehaviour(this);
+    engine.RegisterBehaviour(this);
+    enabled = true;
+    spd = 10;
+    target = {};
+    moving = local = false;
+    finishCall = nullptr;
+    finishCallWithSelf = nullptr;
+    scaleTarget = {1, 1, 1};
+    scaling = false;
+    finishScale = nullptr;
+    imgTarget = {};
+    imgLocal = imgMoving = false;
+    finishedMovedImg = nullptr;
+    finishedMoveImgWithSelf = nullptr;
+    scoringGrow = {1.3f, 1.3f, 1};
+    growing = false;
+    scoreGrowCallback = nullptr;
+    scoreShrinkCallBack = nullptr;
+    liftRoutine_ = dropRoutine_ = 0;
+    liftTimer_ = 0;
+}
+
 void CardAnimation::FixedUpdate() {
     if (!cardObject) return;
     if (AnyRunning() && !CardShown()) {

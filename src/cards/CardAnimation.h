@@ -77,6 +77,10 @@ public:
     void ScoringShrink(Callback callBack);
     // Finishes every move at once and calls every waiting callback (each once).
     void CancelAnimation();
+    // Back to the state of a new card's moves, for a card the pool hands out again (nothing may be
+    // running). It also takes its turn in the engine's updates after everything made before it,
+    // as a new card's would.
+    void ResetForReuse();
 
     // A lift or drop is waiting for the end of the frame or running.
     bool LiftPending() const;

@@ -11,6 +11,7 @@
 #include "game/PlayerBase.h"
 #include "platform/Random.h"
 #include "cards/BasicCardImage.h"
+#include "cards/CardAnimation.h"
 
 CardPool::CardPool(const CardCatalogue& cat, vm::Node* tableRoot, vm::Vec3 supplyPosition) : catalogue(cat) {
     supplyNode = tableRoot->AddChild<vm::Node>("Supply");
@@ -28,6 +29,16 @@ CardPool::~CardPool() {
 const CardTemplate* CardPool::GetCardPre(std::string_view id) const { return catalogue.GetCardPre(id); }
 
 BaseCard* CardPool::CreateCard(const CardTemplate& t) {
+    while (!reusable_.empty()) {
+        BaseCard* card = reusable_.back();
+        reusable_.pop_back();
+        if (card->parent() != destroyedNode || !card->PlainForReuse()) continue;
+        card->SetParent(supplyNode);
+        card->ResetForReuse(t);
+        card->DisableWild(true);
+        card->localScale = Game_Single::Card_Scale * 1.2f;
+        return card;
+    }
     BaseCard* card = supplyNode->AddChild<BaseCard>();
     card->ApplyTemplate(t);
     card->SetCardImage(card->AddChild<BasicCardImage>());
@@ -58,4 +69,11 @@ void CardPool::DestroyCard(BaseCard* card) {
     card->handHolder = nullptr;
     card->persistantActive = false;
     card->SetParent(destroyedNode);
+}
+
+void CardPool::DestroyForReuse(BaseCard* card) {
+    if (!card) return;
+    const bool plain = !card->owner && card->PlainForReuse();
+    DestroyCard(card);
+    if (plain) reusable_.push_back(card);
 }

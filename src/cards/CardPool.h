@@ -37,9 +37,14 @@ public:
     std::vector<const CardTemplate*> GetRandomStartingCard();
     // Takes the card out of play: it is parked under the inactive node, owner and holders cleared.
     void DestroyCard(BaseCard* card);
+    // DestroyCard for a card nobody may refer to any more (an offer-row card swept or discarded
+    // to the supply's discard point): the next new card reuses its nodes, when it is plain.
+    void DestroyForReuse(BaseCard* card);
 
     const std::vector<BaseCard*>& AllMade() const { return made_; }
 
 private:
     std::vector<BaseCard*> made_;
+    // Destroyed cards whose nodes the next new cards take; a sweep discards seven and draws seven.
+    std::vector<BaseCard*> reusable_;
 };

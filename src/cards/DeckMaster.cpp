@@ -142,10 +142,10 @@ void DeckMaster::DiscardCard(BaseCard* card) {
     CardPool* p = &pool;
     // A card that is not on screen would never arrive; it leaves at once.
     if (!card->activeInHierarchy() || !card->cardAnimation) {
-        p->DestroyCard(card);
+        p->DestroyForReuse(card);
         return;
     }
-    card->cardAnimation->MoveTo(discardPos, CardAnimation::Callback([p, card] { p->DestroyCard(card); }), false);
+    card->cardAnimation->MoveTo(discardPos, CardAnimation::Callback([p, card] { p->DestroyForReuse(card); }), false);
 }
 
 void DeckMaster::DiscardJailedCard(BaseCard* card) {

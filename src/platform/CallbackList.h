@@ -1,10 +1,13 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/PooledAllocation.h"
 
 namespace vm {
 
@@ -45,10 +48,19 @@ public:
 
     // Handlers added during the call wait for the next one; handlers removed during it are skipped.
     void Invoke(Args... args) {
-        std::vector<uint64_t> ids;
-        ids.reserve(entries_.size());
-        for (const Entry& e : entries_) ids.push_back(e.id);
-        for (uint64_t id : ids) {
+        if (entries_.empty()) return;
+        // The ids of this call's handlers; most events have a few, kept off the heap.
+        const size_t n = entries_.size();
+        std::array<uint64_t, 8> onStack;
+        std::vector<uint64_t> onHeap;
+        uint64_t* ids = onStack.data();
+        if (n > onStack.size()) {
+            onHeap.resize(n);
+            ids = onHeap.data();
+        }
+        for (size_t i = 0; i < n; ++i) ids[i] = entries_[i].id;
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t id = ids[i];
             auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
             if (it == entries_.end()) continue;
             Fn fn = it->fn;  // the handler may remove itself
@@ -63,7 +75,7 @@ private:
         std::string method;
         Fn fn;
     };
-    std::vector<Entry> entries_;
+    std::vector<Entry, PoolAllocator<Entry>> entries_;
     uint64_t nextId_ = 0;
 };
 

@@ -15,6 +15,8 @@ namespace vm {
 // sits around its position according to `pivot`.
 class Node : public PooledAllocation {
 public:
+    using ChildList = std::vector<std::unique_ptr<Node>, PoolAllocator<std::unique_ptr<Node>>>;
+
     explicit Node(std::string name = {});
     virtual ~Node();
     Node(const Node&) = delete;
@@ -41,7 +43,7 @@ public:
     void SetParent(Node* newParent, bool keepWorld = false, int index = -1);
     std::unique_ptr<Node> Detach();
     Node* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     Node* GetChild(int i) const { return children_.at(static_cast<size_t>(i)).get(); }
     // Room for n children at once, for a node that knows how many it is about to get.
@@ -91,7 +93,7 @@ private:
     void DrawBranch(RenderContext& rc, std::vector<const Node*>& onTop) const;
 
     Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
+    ChildList children_;
     bool active_ = true;
 };
 

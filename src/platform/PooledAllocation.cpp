@@ -62,7 +62,11 @@ std::size_t Rounded(std::size_t size) { return (size + kGrain - 1) / kGrain * kG
 
 }  // namespace
 
-void* PooledAllocation::operator new(std::size_t size) {
+void* PooledAllocation::operator new(std::size_t size) { return PoolAllocate(size); }
+
+void PooledAllocation::operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
+
+void* PoolAllocate(std::size_t size) {
     const std::size_t rounded = Rounded(size);
     if (!kPooled || rounded > kLargest || poolState == PoolState::Gone) return ::operator new(rounded);
     SizeList& l = ThreadPool().lists[rounded / kGrain - 1];
@@ -74,7 +78,7 @@ void* PooledAllocation::operator new(std::size_t size) {
     return ::operator new(rounded);
 }
 
-void PooledAllocation::operator delete(void* p, std::size_t size) noexcept {
+void PoolFree(void* p, std::size_t size) noexcept {
     if (!p) return;
     const std::size_t rounded = Rounded(size);
     if (!kPooled || rounded > kLargest) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "cards/BaseCard.h"
 #include "cards/CardCatalogue.h"
 #include "cards/CardCreator.h"
 #include "cards/CardPool.h"
+#include "cards/BasicCardImage.h"
+#include "cards/CardAnimation.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -142,6 +146,71 @@ TEST_F(CardRulesTest, EffectRecordsAreCopiedPerCard) {
     pool.DestroyCard(a);
     EXPECT_EQ(a->parent(), pool.destroyedNode);
     EXPECT_FALSE(a->activeInHierarchy());
+}
+
+namespace {
+// Everything a card's nodes show or answer with, in tree order.
+std::string Digest(const vm::Node& n) {
+    std::ostringstream s;
+    auto v3 = [&](vm::Vec3 v) { s << v.x << ',' << v.y << ',' << v.z << ' '; };
+    s << n.name << ' ';
+    v3(n.localPosition);
+    v3(n.localScale);
+    s << n.rotation << ' ' << n.size.x << 'x' << n.size.y << ' ' << n.pivot.x << ',' << n.pivot.y << ' '
+      << int(n.color.r) << ',' << int(n.color.g) << ',' << int(n.color.b) << ',' << int(n.color.a) << ' '
+      << n.raycastTarget << n.activeSelf() << n.Interactable();
+    if (auto* l = dynamic_cast<const vm::Label*>(&n)) s << " text=" << l->text << ' ' << l->fontSize;
+    if (auto* i = dynamic_cast<const vm::Image*>(&n)) s << " picture=" << i->picture << ' ' << i->outline;
+    s << " [";
+    for (const auto& c : n.children()) s << Digest(*c) << "; ";
+    s << "]";
+    return s.str();
+}
+
+std::string CardDigest(const BaseCard& c) {
+    std::ostringstream s;
+    s << c.ID << ' ' << c.letter << ' ' << c.cost << ' ' << c.gainEffects.size() << c.orEffects.size()
+      << c.buyEffects.size() << ' ' << c.wild << c.wildLetter << c.disableWild << c.inked << c.persistantActive
+      << c.blockDrag << c.faceUp << c.outlined << c.iconMarkers.size() << ' ' << (c.owner != nullptr)
+      << (c.cardMas != nullptr) << (c.handHolder != nullptr) << ' ' << Digest(c);
+    const CardAnimation& a = *c.cardAnimation;
+    s << ' ' << a.moving << a.scaling << a.imgMoving << a.growing << bool(a.finishCall) << bool(a.finishCallWithSelf)
+      << a.spd;
+    return s.str();
+}
+}  // namespace
+
+TEST_F(CardRulesTest, ASweptCardHandedOutAgainIsLikeANewOne) {
+    BaseCard* fresh = Card("Mystery71");
+    const std::string want = CardDigest(*fresh);
+
+    // An offer card's life: shown, outlined, moved and scaled, wild switched on and off, inked.
+    BaseCard* used = Card("Adventure0");
+    used->ShowFace(true);
+    used->localScale = {0.7f, 0.7f, 1};
+    used->cardImage->SetOutline(true);
+    used->outlined = true;
+    used->cardAnimation->MoveTo({300, 200, 0}, [] {}, false);
+    used->cardAnimation->MoveTo({5, 5, 0}, [](CardAnimation*) {}, true);
+    used->cardAnimation->ScaleTo({2, 2, 1});
+    used->DisableWild(false);
+    used->SetWildLetter("z");
+    used->SetWild(true);
+    used->InkCard();
+    used->cardAnimation->CancelAnimation();  // its glide to the discard point is over
+    used->SetActive(false);
+    pool.DestroyForReuse(used);
+
+    BaseCard* again = Card("Mystery71");
+    EXPECT_EQ(again, used);  // the nodes were reused
+    EXPECT_EQ(again->parent(), pool.supplyNode);
+    EXPECT_EQ(CardDigest(*again), want);
+    EXPECT_EQ(pool.AllMade().size(), 2u);
+
+    // A card with more on it than its own parts is left alone.
+    again->AddImage("jailed", {}, 0);
+    pool.DestroyForReuse(again);
+    EXPECT_NE(Card("B0"), again);
 }
 
 TEST(CardEffectTest, ValueCompare) {
