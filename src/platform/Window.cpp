@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -83,8 +84,11 @@ void Window::OnFrameStarted() {
     touchesUnseen_.clear();
     if (releaseDeferred_) {
         releaseDeferred_ = false;
-        Input::SetMouse(releaseAt_, false);
+        Input::SetMouseButton(false);
     }
+    // Touches are read at the frame's start, so held moves can go in now and count from the next one.
+    for (const auto& [slot, at] : heldTouches_) Input::SetTouch(slot, at, true);
+    heldTouches_.clear();
     for (const auto& up : touchUpsDeferred_) {
         Input::SetTouch(up.slot, up.at, false);
         fingers_.erase(up.fingerId);
@@ -93,6 +97,8 @@ void Window::OnFrameStarted() {
 }
 
 void Window::PollEvents() {
+    // The frame that saw the press has run; the pointer may now go where it went meanwhile.
+    if (heldMouse_) Input::SetMousePosition(*std::exchange(heldMouse_, std::nullopt));
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
@@ -135,9 +141,14 @@ void Window::HandleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 UpdateSize();
             break;
-        case SDL_MOUSEMOTION:
-            Input::SetMousePosition(ToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        case SDL_MOUSEMOTION: {
+            const Vec2 at = ToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            if (pressUnseen_)
+                heldMouse_ = at;
+            else
+                Input::SetMousePosition(at);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -146,10 +157,10 @@ void Window::HandleEvent(const SDL_Event& e) {
                 Input::SetMouse(at, true);
                 pressUnseen_ = true;
                 releaseDeferred_ = false;
+                heldMouse_.reset();
             } else if (pressUnseen_) {
-                Input::SetMousePosition(at);
                 releaseDeferred_ = true;
-                releaseAt_ = at;
+                heldMouse_ = at;
             } else {
                 Input::SetMouse(at, false);
             }
@@ -164,10 +175,11 @@ void Window::HandleEvent(const SDL_Event& e) {
             int slot = TouchSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) break;
             if (e.type == SDL_FINGERDOWN) touchesUnseen_.insert(slot);
-            if (e.type != SDL_FINGERUP) {
+            if (e.type == SDL_FINGERMOTION && touchesUnseen_.count(slot)) {
+                heldTouches_[slot] = at;
+            } else if (e.type != SDL_FINGERUP) {
                 Input::SetTouch(slot, at, true);
             } else if (touchesUnseen_.count(slot)) {
-                Input::SetTouch(slot, at, true);
                 touchUpsDeferred_.push_back({e.tfinger.fingerId, slot, at});
             } else {
                 Input::SetTouch(slot, at, false);

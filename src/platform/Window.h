@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,11 +53,13 @@ private:
     SDL_Window* window_ = nullptr;
     std::map<int64_t, int> fingers_;  // SDL finger id -> Input touch id (small, reused)
     // A press and its release inside one frame would cancel out before any frame saw the press (a quick
-    // tap): such a release waits for the next frame.
+    // tap): such a release waits for the next frame. So do moves after a press no frame has seen: the
+    // press belongs where it went down (a quick drag picks up the card pressed, not its neighbour).
     bool pressUnseen_ = false;
     bool releaseDeferred_ = false;
-    Vec2 releaseAt_;
     std::set<int> touchesUnseen_;
+    std::optional<Vec2> heldMouse_;
+    std::map<int, Vec2> heldTouches_;
     struct TouchUp {
         int64_t fingerId;
         int slot;

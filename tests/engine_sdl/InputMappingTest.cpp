@@ -122,6 +122,35 @@ TEST_F(InputMappingTest, ClickInsideOneFrameIsStillSeen) {
     EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
+// A quick drag: the press and the first moves arrive before any frame. The frame that sees the
+// press must see it where it went down (the card pressed), and the move only on the next frame.
+TEST_F(InputMappingTest, APressMovedWithinItsFrameIsSeenWhereItWentDown) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 800, 600);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(window->sdl());
+    move.motion.x = 0;
+    move.motion.y = 150;
+    Push(move);
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    expectAt(Input::mousePosition(), {960, 540});
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    expectAt(Input::mousePosition(), {0, 1080});
+
+    Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f);
+    Finger(SDL_FINGERMOTION, 4, 0.25f, 0.5f);
+    Finger(SDL_FINGERUP, 4, 0.25f, 0.5f);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    expectAt(Input::GetTouch(0).position, {960, 540});
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    expectAt(Input::GetTouch(0).position, {480, 540});
+}
+
 TEST_F(InputMappingTest, TapInsideOneFrameIsStillSeen) {
     Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
     Finger(SDL_FINGERUP, 3, 0.5f, 0.5f);
