@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Label.h"
+#include "platform/TextMetrics.h"
 #include "platform/Log.h"
 #include "platform/ScrollView.h"
 
@@ -27,20 +28,11 @@ LogMaster::~LogMaster() {
     if (instance == this) instance = nullptr;
 }
 
-// Rows `text` takes in block `l`: its lines, each wrapped at the block's width (the font's glyphs
-// average a little over half its size in width).
-int LogMaster::Rows(const vm::Label& l, std::string_view text) {
-    const float perRow = l.wrap ? std::max(1.0f, l.size.x / (0.56f * static_cast<float>(l.fontSize))) : 1e9f;
-    int rows = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        const float chars = static_cast<float>(end - start);
-        rows += std::max(1, static_cast<int>(std::ceil(chars / perRow)));
-        start = end + 1;
-    }
-    return rows;
+// Height of `text` drawn in block `l`, wrapped at the block's width as the renderer wraps it; the
+// lines of a block are drawn one under the other, so their heights add up.
+float LogMaster::TextHeight(const vm::Label& l, std::string_view text) {
+    if (!l.wrap) return std::ceil(1.17f * static_cast<float>(l.fontSize));
+    return vm::TextMetrics::WrappedHeight(text, l.fontSize, l.WorldQuad().size.x, l.face);
 }
 
 void LogMaster::AddLog(const std::string& text) {
@@ -50,7 +42,7 @@ void LogMaster::AddLog(const std::string& text) {
     if (lineCount < maxCount && currentText) {
         currentText->text += '\n';
         currentText->text += text;
-        rows_.back() += Rows(*currentText, text);
+        heights_.back() += TextHeight(*currentText, text);
     } else if (parent) {
         currentText = parent->AddChild<vm::Label>("LogText", text, textPre ? textPre->fontSize : 24);
         if (textPre) {
@@ -61,7 +53,7 @@ void LogMaster::AddLog(const std::string& text) {
             currentText->color = textPre->color;
         }
         blocks.push_back(currentText);
-        rows_.push_back(Rows(*currentText, text));
+        heights_.push_back(TextHeight(*currentText, text));
         lineCount = 0;
     } else {
         lineCount = 0;
@@ -72,8 +64,7 @@ void LogMaster::AddLog(const std::string& text) {
 
 void LogMaster::PlaceBlock(size_t i, float top) {
     vm::Label* b = blocks[i];
-    const float lineHeight = 1.17f * static_cast<float>(b->fontSize);
-    b->size.y = lineHeight * static_cast<float>(rows_[i]) + 4;
+    b->size.y = heights_[i];
     b->localPosition = {0, -top - b->size.y / 2, 0};
 }
 

@@ -42,11 +42,11 @@ public:
     std::vector<vm::Label*> blocks;
 
 private:
-    static int Rows(const vm::Label& block, std::string_view text);
+    static float TextHeight(const vm::Label& block, std::string_view text);
     void PlaceBlock(size_t i, float top);
     void StackBlocks();
-    // Rows of each block's text, kept as lines arrive.
-    std::vector<int> rows_;
+    // Drawn height of each block's text, kept as lines arrive.
+    std::vector<float> heights_;
     // Blocks [0, settled_) are full and placed; settledHeight_ is their height together.
     size_t settled_ = 0;
     float settledHeight_ = 0;

@@ -18,6 +18,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/TextMetrics.h"
 #include "platform/Window.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +61,51 @@ bool Opaque(SDL_Surface* s) {
     return opaque;
 }
 
+// The lines of a text, split at its line breaks.
+std::vector<std::string> Paragraphs(std::string_view text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        out.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+// SDL_ttf weighs a line of a text of several lines together with the break after it, so a line
+// that only just fits is broken there and an empty line is drawn under it. Each line is made on
+// its own instead and the results stacked, aligned in the widest as SDL_ttf aligns its lines.
+SDL_Surface* RenderParagraphs(TTF_Font* f, std::string_view text, int wrapWidth, TextAlign align) {
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<SDL_Surface*> parts;
+    int w = 0, h = 0;
+    for (const std::string& line : Paragraphs(text)) {
+        SDL_Surface* part =
+            line.empty() ? nullptr : TTF_RenderUTF8_Blended_Wrapped(f, line.c_str(), white, static_cast<Uint32>(wrapWidth));
+        parts.push_back(part);
+        w = std::max(w, part ? part->w : 0);
+        h += part ? part->h : TTF_FontLineSkip(f);
+    }
+    SDL_Surface* out = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    int y = 0;
+    for (SDL_Surface* part : parts) {
+        if (!part) {
+            y += TTF_FontLineSkip(f);
+            continue;
+        }
+        if (out) {
+            const int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? w - part->w : (w - part->w) / 2;
+            SDL_Rect to{x, y, part->w, part->h};
+            SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(part, nullptr, out, &to);
+        }
+        y += part->h;
+        SDL_FreeSurface(part);
+    }
+    return out;
+}
 }  // namespace
 
 std::string Renderer::FindFont(TextFace face) {
@@ -115,6 +161,9 @@ Renderer::Renderer(Window& window) : window_(window.sdl()) {
     SDL_AddEventWatch(&Renderer::OnEvent, this);
     current = this;
     Engine::Get().render = [this] { Render(); };
+    TextMetrics::measure = [this](std::string_view text, int pointSize, float width, TextFace face) {
+        return WrappedHeight(text, pointSize, width, face);
+    };
 }
 
 int Renderer::OnEvent(void* self, SDL_Event* e) {
@@ -173,7 +222,10 @@ void Renderer::DropCaches() {
 
 Renderer::~Renderer() {
     SDL_DelEventWatch(&Renderer::OnEvent, this);
-    if (current == this) current = nullptr;
+    if (current == this) {
+        current = nullptr;
+        TextMetrics::measure = nullptr;
+    }
     Engine::Get().render = nullptr;
     DropCaches();
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
@@ -776,7 +828,9 @@ Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSiz
         TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                    : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                : TTF_WRAPPED_ALIGN_CENTER);
-        s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
+        s = wrapWidth > 0 && text.find('\n') != std::string::npos
+                ? RenderParagraphs(f, text, wrapWidth, align)
+                : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
     } else {
         s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
     }
@@ -795,6 +849,30 @@ Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSiz
         textLru_.pop_back();
     }
     return &textLru_.front();
+}
+
+float Renderer::WrappedHeight(std::string_view text, int pointSize, float width, TextFace face) {
+    TTF_Font* f = Font(pointSize, face);
+    if (!f) return 0;
+    const int wrapWidth = std::max(1, static_cast<int>(width));
+    // The lines are stacked as drawn (RenderParagraphs), each as tall as it is made; an empty one
+    // is a row of its own there.
+    float height = 0;
+    for (const std::string& line : Paragraphs(text)) {
+        int w = 0, h = 0;
+        if (line.empty()) {
+            h = TTF_FontLineSkip(f);
+        } else if (TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0 || w > wrapWidth) {
+            h = 0;
+            if (SDL_Surface* part = TTF_RenderUTF8_Blended_Wrapped(f, line.c_str(), SDL_Color{255, 255, 255, 255},
+                                                                   static_cast<Uint32>(wrapWidth))) {
+                h = part->h;
+                SDL_FreeSurface(part);
+            }
+        }
+        height += static_cast<float>(h);
+    }
+    return height;
 }
 
 void Renderer::DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align, bool wrap,

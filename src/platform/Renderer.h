@@ -6,6 +6,7 @@
 #include <utility>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     static Renderer* Current();  // the live renderer, if any
+    // Height of `text` drawn wrapped at `width` (design pixels) at `pointSize`, as DrawText draws it.
+    float WrappedHeight(std::string_view text, int pointSize, float width, TextFace face = TextFace::Sans);
 
     // One frame: draw the scene into the target, then present it in the window. A frame whose drawing
     // is the same as the last one's is neither drawn nor presented (unless the window asks to be

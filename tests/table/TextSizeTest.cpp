@@ -1,15 +1,20 @@
 // Every text on the table, measured with the game's own font as the window at 1280x720 shows it:
 // nothing under the smallest size that reads on a phone at arm's length, no caption wrapping or
 // running past its button, no label's text running out of its box.
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
 #include "TableFixture.h"
+#include "platform/Window.h"
 #include "platform/Label.h"
 #include "platform/Renderer.h"
+#include "platform/Input.h"
+#include "platform/ScrollView.h"
 #include "table_ui/AbilityGlossary.h"
 #include "table_ui/MassCardDisplayer.h"
 #include "table_ui/ZoomOverlay.h"
@@ -154,4 +159,77 @@ TEST_F(TableTest, EveryTextReadsAt1280x720AndStaysInsideItsElement) {
     Settle(5);
     check("deck browser");
     MassCardDisplayer::instance->Clear();
+}
+
+// The game log as drawn: every block is as tall as its lines, so the lines stand one under the
+// other with no empty row between them and none drawn over another, and the newest line is
+// inside the panel, not cut at its foot.
+TEST_F(TableTest, TheGameLogShowsEveryLineWholeAndInItsRow) {
+    Fonts fonts;
+    ASSERT_TRUE(fonts.ok());
+    vm::Window window("Vellumark log", 1280, 720);
+    vm::Renderer renderer(window);
+    LogMaster& log = *LogMaster::instance;
+    ASSERT_NE(log.scrollView, nullptr);
+    // Lines of played turns, a few of which only just fit the panel's width or just pass it;
+    // enough for more than one block.
+    const char* lines[] = {"Player 1  used Ink on Card: (L) Horror", "Player 1 played word: LENS",
+                           "Player 1 Added Card: (G) Romance to Jail", "Player 1  Jails (G) Romance",
+                           "AI 2 : Bought card (R) Adventure", "Turn 2 Starts"};
+    for (int i = 0; i < 2 * log.maxCount; ++i) log.AddLog(lines[i % 6]);
+    Settle(2);
+    ASSERT_GE(log.blocks.size(), 2u);
+    TTF_Font* f = fonts.At(log.blocks.front()->fontSize, log.blocks.front()->face);
+    const int lineHeight = TTF_FontHeight(f);
+    for (const vm::Label* block : log.blocks) {
+        // Each line alone, wrapped at the block's width.
+        float drawn = 0;
+        std::istringstream text(block->text);
+        for (std::string line; std::getline(text, line);) {
+            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, line.c_str(), SDL_Color{255, 255, 255, 255},
+                                                            static_cast<Uint32>(block->WorldQuad().size.x));
+            ASSERT_NE(s, nullptr);
+            drawn += static_cast<float>(s->h);
+            SDL_FreeSurface(s);
+        }
+        EXPECT_NEAR(block->WorldQuad().size.y, drawn, 0.25f * static_cast<float>(lineHeight));
+    }
+
+    // Rows of the panel with light text pixels, in bands.
+    renderer.Draw();
+    const std::string file = (std::filesystem::temp_directory_path() / "vellumark-log.png").string();
+    ASSERT_TRUE(renderer.Screenshot(file));
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    const vm::Quad panel = log.scrollView->WorldQuad();
+    const int x0 = static_cast<int>(panel.center.x - panel.size.x / 2) + 2;
+    const int x1 = static_cast<int>(panel.center.x + panel.size.x / 2) - 2;
+    const int top = vm::Screen::height - static_cast<int>(panel.center.y + panel.size.y / 2);
+    const int bottom = vm::Screen::height - static_cast<int>(panel.center.y - panel.size.y / 2);
+    auto inked = [&](int y) {
+        const auto* row = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch;
+        for (int x = x0; x < x1; ++x)
+            if (row[4 * x] > 150 && row[4 * x + 1] > 150) return true;
+        return false;
+    };
+    std::vector<std::pair<int, int>> bands;
+    for (int y = top; y < bottom; ++y) {
+        if (!inked(y)) continue;
+        if (!bands.empty() && bands.back().second == y - 1)
+            bands.back().second = y;
+        else
+            bands.push_back({y, y});
+    }
+    SDL_FreeSurface(shot);
+    // Every line here starts with a tall letter, so its band starts one line under the last one's,
+    // in a block or across two; the first may be cut by the panel.
+    ASSERT_GT(bands.size(), 10u);
+    for (size_t i = 2; i < bands.size(); ++i) {
+        const int step = bands[i].first - bands[i - 1].first;
+        EXPECT_GE(step, lineHeight - 1) << "lines drawn over each other at row " << bands[i].first;
+        EXPECT_LE(step, lineHeight + 1) << "an empty row or a line out of place above row " << bands[i].first;
+    }
 }
