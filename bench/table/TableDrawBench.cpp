@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
         ZoomOverlay::instance->Cancel();
         vm::Engine::Get().Step(60);
     }
+    // The worst case: everything drawn anew, as after a window resize or when an overlay's dimming
+    // comes or goes.
+    Figures whole = Measure(renderer, frames, nullptr, [&](int) { renderer.Invalidate(); });
     std::printf("table frame, 1920x1080, software renderer, %d frames\n", frames);
     auto line = [](const char* what, const Figures& f) {
         std::printf("  %-48s p50 %6.2f ms  p99 %6.2f ms  worst %6.2f ms  drawn %5.1f%%\n", what, f.p50, f.p99,
@@ -173,6 +176,7 @@ int main(int argc, char** argv) {
     line("no overlay, a hand card moving:", closedMoving);
     line("no overlay, a hand card dragged along the hand:", dragged);
     line("zoom view opening and closing:", zooming);
+    line("no overlay, the whole frame drawn anew:", whole);
     std::printf("  frames drawn in parts equal a whole redraw: %s\n", openSame && closedSame && draggedSame ? "yes" : "NO");
     std::printf("  goal: p99 <= 5 ms\n");
     vm::SceneManager::Unload();

@@ -43,7 +43,7 @@ LobbyOptionsMaster::LobbyOptionsMaster(vm::Node* lobbyRoot) {
 
     optionsPanel = MakeBlocker(lobbyRoot, "OptionsPanel");
     auto* panel = MakePanel(optionsPanel, "Options", {0, 0, 0}, {1300, 900});
-    MakeLabel(panel, "OptionsTitle", "Game options", {0, 380, 0}, {1000, 90}, 64);
+    MakeLabel(panel, "OptionsTitle", "Game options", {0, 380, 0}, {1000, 90}, 64)->face = vm::TextFace::Serif;
 
     MakeLabel(panel, "PrestiegeLabel", "Prestige target", {-330, 260, 0}, {520, 60}, 40)->align = vm::TextAlign::Left;
     prestiegeSlider = MakeSlider(panel, "PrestiegeSlider", {200, 260, 0}, 460, kPrestigeMin, kPrestigeMax,

@@ -61,6 +61,7 @@ LobbySlotOverlay::LobbySlotOverlay(vm::Node* parent) {
     blocker = MakeBlocker(parent, "LobbySlotOverlay");
     auto* panel = MakePanel(blocker, "SlotPanel", {0, 0, 0}, {1000, 520});
     title = MakeLabel(panel, "SlotTitle", "", {0, 180, 0}, {900, 80}, 52);
+    title->face = vm::TextFace::Serif;
     const char* captions[3] = {"Player", "Empty", "Computer"};
     for (int i = 0; i < 3; ++i) {
         buttons[static_cast<size_t>(i)] = MakeButton(panel, std::string("SlotChoice") + std::to_string(i), captions[i],

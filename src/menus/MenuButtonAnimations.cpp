@@ -38,6 +38,7 @@ MenuButtonAnimations::MenuButtonAnimations(vm::Node* titleParent, vm::Node* butt
         card->outlineColor = MenuStyle::ink;
         auto* letter = MenuStyle::MakeLabel(card, "Letter", std::string(1, title[i]), {0, 6, 0}, {kCardW, kCardH}, 104);
         letter->wrap = false;
+        letter->face = vm::TextFace::Serif;
         auto* pip = card->AddChild<vm::Image>("Pip");
         pip->size = {18, 18};
         pip->localPosition = {-kCardW / 2 + 20, kCardH / 2 - 20, 0};

@@ -32,7 +32,7 @@ MenuInGame::MenuInGame(vm::Node* root) {
     instance = this;
     blocker = MakeBlocker(root, "MenuInGame");
     parent = MakePanel(blocker, "MenuPanel", {0, 0, 0}, {1100, 900});
-    MakeLabel(parent, "MenuTitle", "Menu", {0, 390, 0}, {900, 90}, 64);
+    MakeLabel(parent, "MenuTitle", "Menu", {0, 390, 0}, {900, 90}, 64)->face = vm::TextFace::Serif;
 
     scroll = parent->AddChild<vm::ScrollView>("MenuScroll");
     scroll->size = {980, 520};

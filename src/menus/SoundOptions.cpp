@@ -19,7 +19,7 @@ SoundOptions::SoundOptions(vm::Node* parent) {
     panel = MakePanel(blocker, "SoundPanel", {0, 0, 0}, {900, 560});
     (void)w;
     (void)h;
-    MakeLabel(panel, "SoundTitle", "Sound", {0, 210, 0}, {800, 90}, 64);
+    MakeLabel(panel, "SoundTitle", "Sound", {0, 210, 0}, {800, 90}, 64)->face = vm::TextFace::Serif;
     MakeLabel(panel, "EffectsLabel", "Effects", {-250, 80, 0}, {300, 60}, 40)->align = vm::TextAlign::Left;
     soundSlider = MakeSlider(panel, "SoundSlider", {110, 80, 0}, 420, 0, 1, SoundMaster::Sound_Volume);
     MakeLabel(panel, "MusicLabel", "Music", {-250, -40, 0}, {300, 60}, 40)->align = vm::TextAlign::Left;

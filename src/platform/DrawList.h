@@ -20,11 +20,12 @@ public:
         int pointSize = 0;
         TextAlign align = TextAlign::Center;
         bool wrap = false;
+        TextFace face = TextFace::Sans;
         bool operator==(const Command& o) const {
             return kind == o.kind && quad.center.x == o.quad.center.x && quad.center.y == o.quad.center.y &&
                    quad.size.x == o.quad.size.x && quad.size.y == o.quad.size.y && quad.rotation == o.quad.rotation &&
                    color == o.color && thickness == o.thickness && pointSize == o.pointSize && align == o.align &&
-                   wrap == o.wrap && text == o.text;
+                   wrap == o.wrap && face == o.face && text == o.text;
         }
     };
 
@@ -42,9 +43,9 @@ public:
     void DrawPicture(const std::string& picture, const Quad& q, Color tint) override {
         commands.push_back({Kind::Picture, q, tint, 0, picture, 0, TextAlign::Center, false});
     }
-    void DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align,
-                  bool wrap) override {
-        commands.push_back({Kind::Text, box, c, 0, text, pointSize, align, wrap});
+    void DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align, bool wrap,
+                  TextFace face) override {
+        commands.push_back({Kind::Text, box, c, 0, text, pointSize, align, wrap, face});
     }
     void PushClip(const Quad& q) override { commands.push_back({Kind::PushClip, q, Color{}, 0, {}, 0, TextAlign::Center, false}); }
     void PopClip() override { commands.push_back({Kind::PopClip, Quad{}, Color{}, 0, {}, 0, TextAlign::Center, false}); }

@@ -7,7 +7,7 @@ Label::Label(std::string n, std::string t, int size) : Node(std::move(n)), text(
 }
 
 void Label::Draw(RenderContext& rc) const {
-    if (!text.empty()) rc.DrawText(text, fontSize, WorldQuad(), color, align, wrap);
+    if (!text.empty()) rc.DrawText(text, fontSize, WorldQuad(), color, align, wrap, face);
 }
 
 }  // namespace vm

@@ -11,6 +11,7 @@ public:
     int fontSize;
     TextAlign align = TextAlign::Center;
     bool wrap = true;
+    TextFace face = TextFace::Sans;
     void Draw(RenderContext& rc) const override;
 };
 

@@ -13,6 +13,8 @@ struct Quad {
 };
 
 enum class TextAlign { Left, Center, Right };
+// The game's two typefaces: a serif with character for titles, a clean sans for everything else.
+enum class TextFace { Sans, Serif };
 
 // What the scene graph needs from a renderer; the SDL renderer implements it.
 class RenderContext {
@@ -23,7 +25,7 @@ public:
     // `picture` names an asset (PNG or SVG); missing pictures draw as a plain quad.
     virtual void DrawPicture(const std::string& picture, const Quad& q, Color tint) = 0;
     virtual void DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align,
-                          bool wrap) = 0;
+                          bool wrap, TextFace face) = 0;
     virtual void PushClip(const Quad& q) = 0;
     virtual void PopClip() = 0;
 };

@@ -62,13 +62,19 @@ bool Opaque(SDL_Surface* s) {
 
 }  // namespace
 
-std::string Renderer::FindFont() {
+std::string Renderer::FindFont(TextFace face) {
     std::vector<fs::path> candidates;
-    if (const char* env = std::getenv("VELLUMARK_FONT"); env && *env) candidates.emplace_back(env);
-    if (fs::path p = Files::AssetPath("fonts/DejaVuSans.ttf"); !p.empty()) candidates.push_back(p);
-    candidates.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    candidates.emplace_back("/usr/share/fonts/TTF/DejaVuSans.ttf");
-    candidates.emplace_back("/usr/share/fonts/dejavu/DejaVuSans.ttf");
+    if (face == TextFace::Serif) {
+        if (const char* env = std::getenv("VELLUMARK_SERIF_FONT"); env && *env) candidates.emplace_back(env);
+        if (fs::path p = Files::AssetPath("fonts/EBGaramond12-Regular.otf"); !p.empty()) candidates.push_back(p);
+        candidates.emplace_back("/usr/share/fonts/opentype/ebgaramond/EBGaramond12-Regular.otf");
+    } else {
+        if (const char* env = std::getenv("VELLUMARK_FONT"); env && *env) candidates.emplace_back(env);
+        if (fs::path p = Files::AssetPath("fonts/DejaVuSans.ttf"); !p.empty()) candidates.push_back(p);
+        candidates.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        candidates.emplace_back("/usr/share/fonts/TTF/DejaVuSans.ttf");
+        candidates.emplace_back("/usr/share/fonts/dejavu/DejaVuSans.ttf");
+    }
     std::error_code ec;
     for (const auto& c : candidates)
         if (fs::is_regular_file(c, ec)) return c.string();
@@ -101,6 +107,7 @@ Renderer::Renderer(Window& window) : window_(window.sdl()) {
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
     fontPath_ = FindFont();
+    serifPath_ = FindFont(TextFace::Serif);
     if (fontPath_.empty())
         Log::Error("no font found, so text is not drawn: install fonts-dejavu-core or set VELLUMARK_FONT "
                    "to a .ttf file");
@@ -388,7 +395,8 @@ uint64_t keyOf(const DrawList::Command& c, const PixelBox& clip) {
     for (float f : {c.quad.center.x, c.quad.center.y, c.quad.size.x, c.quad.size.y, c.quad.rotation, c.thickness})
         h = mix(h, bits(f));
     h = mix(h, (uint64_t{c.color.r} << 24) | (uint64_t{c.color.g} << 16) | (uint64_t{c.color.b} << 8) | c.color.a);
-    h = mix(h, (static_cast<uint64_t>(c.pointSize) << 8) | (static_cast<uint64_t>(c.align) << 1) | (c.wrap ? 1 : 0));
+    h = mix(h, (static_cast<uint64_t>(c.pointSize) << 8) | (static_cast<uint64_t>(c.face) << 4) |
+                   (static_cast<uint64_t>(c.align) << 1) | (c.wrap ? 1 : 0));
     h = mix(h, std::hash<std::string>{}(c.text));
     for (int v : {clip.x0, clip.y0, clip.x1, clip.y1}) h = mix(h, static_cast<uint32_t>(v));
     return h;
@@ -438,7 +446,7 @@ PixelBox Renderer::Touched(const DrawList::Command& c) {
         case Kind::Text: {
             if (c.text.empty()) return {};
             int wrapWidth = c.wrap ? std::max(1, static_cast<int>(c.quad.size.x)) : 0;
-            const TextEntry* e = TextTexture(c.text, c.pointSize, wrapWidth, c.align);
+            const TextEntry* e = TextTexture(c.text, c.pointSize, wrapWidth, c.align, c.face);
             return e ? boxOf(TextQuad(*e, c.quad, c.align)) : PixelBox{};
         }
         case Kind::PushClip:
@@ -471,7 +479,7 @@ void Renderer::Exec(const DrawList::Command& c) {
         case Kind::Fill: FillQuad(c.quad, c.color); break;
         case Kind::Outline: OutlineQuad(c.quad, c.color, c.thickness); break;
         case Kind::Picture: DrawPicture(c.text, c.quad, c.color); break;
-        case Kind::Text: DrawText(c.text, c.pointSize, c.quad, c.color, c.align, c.wrap); break;
+        case Kind::Text: DrawText(c.text, c.pointSize, c.quad, c.color, c.align, c.wrap, c.face); break;
         case Kind::PushClip: PushClip(c.quad); break;
         case Kind::PopClip: PopClip(); break;
     }
@@ -729,27 +737,30 @@ void Renderer::DrawPicture(const std::string& picture, const Quad& q, Color tint
     }
 }
 
-TTF_Font* Renderer::Font(int pointSize) {
-    if (fontPath_.empty()) return nullptr;
+TTF_Font* Renderer::Font(int pointSize, TextFace face) {
+    if (face == TextFace::Serif && serifPath_.empty()) face = TextFace::Sans;
+    const std::string& path = face == TextFace::Serif ? serifPath_ : fontPath_;
+    if (path.empty()) return nullptr;
     pointSize = std::clamp(pointSize, 4, 512);
-    if (auto it = fonts_.find(pointSize); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pointSize);
+    if (auto it = fonts_.find({face, pointSize}); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pointSize);
     if (!f && !fontWarned_) {
         fontWarned_ = true;
-        Log::Error("cannot open font " + fontPath_ + ": " + TTF_GetError());
+        Log::Error("cannot open font " + path + ": " + TTF_GetError());
     }
-    fonts_[pointSize] = f;
+    fonts_[{face, pointSize}] = f;
     return f;
 }
 
-Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSize, int wrapWidth, TextAlign align) {
-    std::string key = std::to_string(pointSize) + "|" + std::to_string(wrapWidth) + "|" +
-                      std::to_string(static_cast<int>(align)) + "|" + text;
+Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSize, int wrapWidth, TextAlign align,
+                                           TextFace face) {
+    std::string key = std::to_string(static_cast<int>(face)) + "|" + std::to_string(pointSize) + "|" +
+                      std::to_string(wrapWidth) + "|" + std::to_string(static_cast<int>(align)) + "|" + text;
     if (auto it = textIndex_.find(key); it != textIndex_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second);
         return &*it->second;
     }
-    TTF_Font* f = Font(pointSize);
+    TTF_Font* f = Font(pointSize, face);
     if (!f) return nullptr;
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = nullptr;
@@ -786,11 +797,11 @@ Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSiz
     return &textLru_.front();
 }
 
-void Renderer::DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align,
-                        bool wrap) {
+void Renderer::DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align, bool wrap,
+                        TextFace face) {
     if (text.empty() || c.a == 0) return;
     int wrapWidth = wrap ? std::max(1, static_cast<int>(box.size.x)) : 0;
-    TextEntry* e = TextTexture(text, pointSize, wrapWidth, align);
+    TextEntry* e = TextTexture(text, pointSize, wrapWidth, align, face);
     if (!e) return;
     Quad q = TextQuad(*e, box, align);
     CopyRotated(e->texture, q.center, q.size, q.rotation, c);

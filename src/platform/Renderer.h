@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <utility>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -75,13 +76,15 @@ public:
     void FillQuad(const Quad& q, Color c) override;
     void OutlineQuad(const Quad& q, Color c, float thickness) override;
     void DrawPicture(const std::string& picture, const Quad& q, Color tint) override;
-    void DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align,
-                  bool wrap) override;
+    void DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align, bool wrap,
+                  TextFace face) override;
     void PushClip(const Quad& q) override;
     void PopClip() override;
 
-    // The font searched for at start: VELLUMARK_FONT, the game's assets, then the system's DejaVu.
-    static std::string FindFont();
+    // The font searched for at start. Sans: VELLUMARK_FONT, the game's assets, then the system's
+    // DejaVu. Serif: VELLUMARK_SERIF_FONT, the game's assets, then the system's EB Garamond; without
+    // one, serif text is drawn in the sans.
+    static std::string FindFont(TextFace face = TextFace::Sans);
 
 private:
     struct Picture {
@@ -102,8 +105,8 @@ private:
     Picture* LoadPicture(const std::string& name, const Quad& q);
     // A made width of the vector picture to draw stretched in place of one not made yet.
     Picture* StandIn(const std::string& name, int width);
-    TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth, TextAlign align);
-    TTF_Font* Font(int pointSize);
+    TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth, TextAlign align, TextFace face);
+    TTF_Font* Font(int pointSize, TextFace face);
     void CopyRotated(SDL_Texture* t, Vec2 center, Vec2 size, float rotation, Color c);
     // Where a text's picture lands for its box.
     Quad TextQuad(const TextEntry& e, const Quad& box, TextAlign align) const;
@@ -150,8 +153,8 @@ private:
     std::vector<PixelBox> standIns_;                             // where stand-ins were drawn this frame
     std::list<TextEntry> textLru_;
     std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
-    std::map<int, TTF_Font*> fonts_;
-    std::string fontPath_;
+    std::map<std::pair<TextFace, int>, TTF_Font*> fonts_;
+    std::string fontPath_, serifPath_;
     bool fontWarned_ = false;
     std::vector<PixelBox> clips_;  // target pixels, y down
     PixelBox region_;              // the part of the target being drawn (all of it but in ReplayAreas)

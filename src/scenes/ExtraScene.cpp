@@ -21,7 +21,7 @@ void BuildExtraScene(vm::Scene& scene) {
     SceneCommon::Backdrop(root);
     const float w = static_cast<float>(vm::Screen::width), h = static_cast<float>(vm::Screen::height);
 
-    MakeLabel(root, "ExtraTitle", "The Cards", {w / 2, h - 200, 0}, {1200, 120}, 96, parchment);
+    MakeLabel(root, "ExtraTitle", "The Cards", {w / 2, h - 200, 0}, {1200, 120}, 96, parchment)->face = vm::TextFace::Serif;
     const CardCatalogue& catalogue = CardCatalogue::Main();
     MakeLabel(root, "ExtraCount", std::to_string(catalogue.TemplateCount()) + " cards in the game", {w / 2, h - 310, 0},
               {1200, 60}, 40, parchmentDark);

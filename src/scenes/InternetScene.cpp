@@ -61,7 +61,9 @@ void InternetScene::Build(Scene& scene) {
     scene.Make<RelayTokenGrabber>()->Start();
 
     // The account bar along the top, the info line and the way back along the bottom.
-    MakeLabel(root, "Title", "Vellumark Online", {400, h - 90, 0}, {640, 100}, 64, MenuStyle::parchment)->wrap = false;
+    vm::Label* title = MakeLabel(root, "Title", "Vellumark Online", {400, h - 90, 0}, {640, 100}, 64, MenuStyle::parchment);
+    title->wrap = false;
+    title->face = vm::TextFace::Serif;
     // The account's avatar is also the button that changes it.
     auto* avatarButton = root->AddChild<Button>("AccountAvatar");
     avatarButton->raycastTarget = true;

@@ -21,7 +21,7 @@ void BuildLobbyScene(vm::Scene& scene) {
     SceneCommon::Backdrop(root);
     const float w = static_cast<float>(vm::Screen::width), h = static_cast<float>(vm::Screen::height);
 
-    MakeLabel(root, "LobbyTitle", "New Game", {w / 2, h - 110, 0}, {1200, 110}, 84, parchment);
+    MakeLabel(root, "LobbyTitle", "New Game", {w / 2, h - 110, 0}, {1200, 110}, 84, parchment)->face = vm::TextFace::Serif;
     MakeLabel(root, "LobbyHint", "Tap a seat to choose who sits there", {w / 2, h - 190, 0}, {1200, 50}, 34,
               parchmentDark);
     // Where the seats sit.

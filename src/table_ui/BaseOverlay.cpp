@@ -22,6 +22,7 @@ BaseOverlay::BaseOverlay(vm::Node* parent, const std::string& name, vm::Vec2 pan
     background->outlineColor = vm::Color{90, 60, 40, 255};
     background->raycastTarget = true;
     titleText = MakeLabel(background, "Title", {0, panelSize.y / 2 - 60}, {panelSize.x - 60, 90}, 40);
+    titleText->face = vm::TextFace::Serif;
     panel->SetActive(false);
     all_.push_back(this);
 }

@@ -27,6 +27,7 @@ EndGameOverlay::EndGameOverlay(vm::Node* under) {
     blocker = MenuStyle::MakeBlocker(under, "EndGameOverlay");
     parent = MenuStyle::MakePanel(blocker, "EndGamePanel", {0, 0, 0}, {1760, 1000});
     titleText = MenuStyle::MakeLabel(parent, "EndGameTitle", "Game Over", {0, 440, 0}, {800, 70}, 56);
+    titleText->face = vm::TextFace::Serif;
     for (int i = 0; i < kMaxSeats; ++i) {
         const float y = 350 - 80 * static_cast<float>(i);
         auto track = std::make_unique<ScoreTrack>(parent, "EndTrack" + std::to_string(i), vm::Vec3{-40, y, 0}, 660);

@@ -94,6 +94,7 @@ void ReplayShower::BuildReplayPanel(vm::Node* under) {
     icon->size = {92, 92};
     playerText = MakeLabel(panel, "ReplayPlayerText", "", {-420, 400, 0}, {480, 60}, 44);
     playerText->align = vm::TextAlign::Left;
+    playerText->face = vm::TextFace::Serif;
     scoreTrack = std::make_unique<ScoreTrack>(panel, "ReplayScoreTrack", vm::Vec3{330, 410, 0}, 620);
     scoreTrack->backImage->SetActive(false);
     scoreTrack->playerName->SetActive(false);
@@ -143,6 +144,7 @@ void ReplayShower::BuildReplayPanel(vm::Node* under) {
 void ReplayShower::BuildTurnScreen(TurnMaster* tm) {
     playerTurnParent = tm->turnStartPanel;
     playerTurnText = tm->turnStartText;
+    playerTurnText->face = vm::TextFace::Serif;
     playerTurnContinue = tm->turnStartButton;
     // The continue button goes on to the replays instead of starting the turn at once.
     playerTurnContinue->onClick.Remove(tm, "TurnStartScreenClick");

@@ -186,6 +186,37 @@ TEST_F(RendererTest, TextCacheStaysWithinItsBound) {
     EXPECT_EQ(renderer->textCacheSize(), 4u);
 }
 
+// Titles are set in the serif: the same text in the other face is another picture, and a label that
+// only changes its face is drawn again.
+TEST_F(RendererTest, ALabelsFaceIsItsOwnTextAndRedrawsWhenChanged) {
+    if (renderer->fontPath().empty() || Renderer::FindFont(TextFace::Serif).empty())
+        GTEST_SKIP() << "no sans and serif fonts on this machine";
+    Label* title = nullptr;
+    SceneManager::Register("Faces", [&title](Scene& s) {
+        title = s.root()->AddChild<Label>("Title", "Vellumark", 80);
+        title->localPosition = {960, 540, 0};
+        title->size = {900, 140};
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Faces"));
+    Engine::Get().Step(2);
+    SDL_Surface* sans = Shoot("face-sans.png");
+    title->face = TextFace::Serif;
+    Engine::Get().Step(2);
+    EXPECT_EQ(renderer->textCacheSize(), 2u);
+    SDL_Surface* serif = Shoot("face-serif.png");
+    ASSERT_NE(sans, nullptr);
+    ASSERT_NE(serif, nullptr);
+    int differing = 0;
+    for (int x = 560; x < 1360; x += 2)
+        for (int y = 500; y < 580; y += 4)
+            if (at(sans, static_cast<float>(x), static_cast<float>(y)).r !=
+                at(serif, static_cast<float>(x), static_cast<float>(y)).r)
+                ++differing;
+    EXPECT_GT(differing, 50);
+    SDL_FreeSurface(sans);
+    SDL_FreeSurface(serif);
+}
+
 TEST_F(RendererTest, DeviceResetRemakesTheTextures) {
     SceneManager::Register("Reset", [](Scene& s) {
         auto* png = s.root()->AddChild<Image>("Png", "orange.png");

@@ -23,20 +23,22 @@ public:
     Fonts() {
         if (!TTF_WasInit()) TTF_Init();
         path_ = vm::Renderer::FindFont();
+        serifPath_ = vm::Renderer::FindFont(vm::TextFace::Serif);
+        if (serifPath_.empty()) serifPath_ = path_;
     }
     ~Fonts() {
-        for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+        for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     }
-    TTF_Font* At(int size) {
-        auto& f = fonts_[size];
-        if (!f) f = TTF_OpenFont(path_.c_str(), size);
+    TTF_Font* At(int size, vm::TextFace face) {
+        auto& f = fonts_[{face, size}];
+        if (!f) f = TTF_OpenFont((face == vm::TextFace::Serif ? serifPath_ : path_).c_str(), size);
         return f;
     }
     bool ok() const { return !path_.empty(); }
 
 private:
-    std::string path_;
-    std::map<int, TTF_Font*> fonts_;
+    std::string path_, serifPath_;
+    std::map<std::pair<vm::TextFace, int>, TTF_Font*> fonts_;
 };
 
 // Whether a node counts on screen: active, and not inside a card face that is turned down.
@@ -51,7 +53,7 @@ void Walk(vm::Node* n, Fonts& fonts, std::vector<std::string>& problems, std::ma
     if (!Shown(n)) return;
     if (auto* l = dynamic_cast<vm::Label*>(n); l && !l->text.empty() && l->color.a > 0) {
         ++seen[l->text];
-        TTF_Font* f = fonts.At(l->fontSize);
+        TTF_Font* f = fonts.At(l->fontSize, l->face);
         const float scale = WorldScale(*l);
         const float px = static_cast<float>(TTF_FontHeight(f)) * scale * kWindowScale;
         std::ostringstream where;
