@@ -13,7 +13,8 @@
 // the menu), so a panel need not know what lay under it.
 class AndroidBackButtonMaster : public vm::Behaviour {
 public:
-    static inline AndroidBackButtonMaster* instance = nullptr;
+    // The calling thread's: a table on another thread has its own scene and back key.
+    static inline thread_local AndroidBackButtonMaster* instance = nullptr;
 
     struct Action {
         std::function<void()> call;

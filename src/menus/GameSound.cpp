@@ -1,6 +1,7 @@
 #include "menus/GameSound.h"
 
 #include <memory>
+#include <mutex>
 
 #include "game/PlayerBase.h"
 #include "game/SoundCue.h"
@@ -25,6 +26,11 @@ System& sys() {
     static System s;
     return s;
 }
+// The sound lives once per process, but tables on two threads may both start it first.
+std::mutex& sysMutex() {
+    static std::mutex m;
+    return m;
+}
 }  // namespace
 
 void Cue(const std::string& cue) {
@@ -41,6 +47,7 @@ bool Started() { return sys().master != nullptr; }
 
 void Start() {
     System& s = sys();
+    std::unique_lock lock(sysMutex());
     if (!s.master) {
         vm::Json layout = vm::Json::object();
         if (auto text = vm::Files::ReadAssetText("layout/sounds.json")) {
@@ -58,6 +65,7 @@ void Start() {
         s.master->LoadSettings();
         s.music = std::make_unique<MusicMaster>();
     }
+    lock.unlock();
     // Table parts raise cues through these; a new table may have cleared them.
     SoundCue::play = [](const std::string& cue) { Cue(cue); };
     PlayerBase::playSound = [](const std::string& cue) { Cue(cue); };
@@ -71,6 +79,7 @@ void Stop() {
     PlayerBase::playSound = nullptr;
     BaseOverlay::hooks.playSound = nullptr;
     HandHolder::playShiftingSound = nullptr;
+    std::lock_guard lock(sysMutex());
     if (s.music && s.music->source) s.music->source->Stop();
     s.music.reset();
     s.master.reset();

@@ -12,7 +12,7 @@ class Label;
 // fixed step), so a stuck load can be dismissed but a quick tap never uncovers a half-built screen.
 class LoadingOverlay : public vm::Behaviour {
 public:
-    static inline LoadingOverlay* instnace = nullptr;
+    static inline thread_local LoadingOverlay* instnace = nullptr;  // the calling thread's scene's
 
     explicit LoadingOverlay(vm::Node* parent);
     ~LoadingOverlay() override;

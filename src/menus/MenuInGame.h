@@ -16,7 +16,7 @@ class SoundOptions;
 // menu (asked first; the table saves after every turn, so leaving loses nothing finished).
 class MenuInGame {
 public:
-    static inline MenuInGame* instance = nullptr;
+    static inline thread_local MenuInGame* instance = nullptr;  // the calling thread's table's
 
     explicit MenuInGame(vm::Node* parent);
     ~MenuInGame();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -110,6 +111,9 @@ std::string AIWordLookup::SimpleCard::ToString() const { return ToUtf8(letters);
 AIWordLookup::AIWordLookup() { SetUp(); }
 
 void AIWordLookup::SetUp() {
+    // Tables on two threads may both be the first: one opens the indexes, the other waits for them.
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
     if (finder) return;
     finder = Open(HardIndex);
     easyFinder = Open(EasyIndex);

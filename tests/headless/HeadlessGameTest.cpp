@@ -7,6 +7,9 @@
 #include "game/TableBuilder.h"
 #include "scoring/CardChoiceMaster.h"
 #include "game/TurnMaster.h"
+#include "menus/AndroidBackButtonMaster.h"
+#include "menus/LoadingOverlay.h"
+#include "menus/MenuInGame.h"
 #include "support/ScriptedGame.h"
 
 namespace {
@@ -17,11 +20,13 @@ struct Played {
     std::vector<std::string> log;
 };
 
-Played Play(int seed, PresentationSpeed speed, bool ownEngine) {
+Played Play(int seed, PresentationSpeed speed, bool ownEngine,
+            std::vector<std::optional<SaveLobbyPlayer>> seats = {}) {
     ScriptedGame::Options o;
     o.seed = seed;
     o.speed = speed;
     o.ownEngine = ownEngine;
+    o.seats = std::move(seats);
     ScriptedGame game(o);
     Played p;
     if (!game.Loaded()) return p;
@@ -52,6 +57,48 @@ TEST(HeadlessTable, TwoTablesInTwoThreadsPlayTheGameOneTablePlaysAtNormalSpeed) 
         // Instant: a turn takes a few steps (the pause), not the frames the animations take.
         EXPECT_LT(p->frames, alone.frames);
     }
+}
+
+// Computer seats of two tables in two threads search the same word indexes at once: each table
+// plays the game its seed plays alone.
+TEST(HeadlessTable, ComputerSeatsOfTwoTablesInTwoThreadsPlayTheGameTheyPlayAlone) {
+    const std::vector<std::optional<SaveLobbyPlayer>> seats{SaveLobbyPlayer{"Player 1", 0, false, vm::AIDiff::Easy},
+                                                            SaveLobbyPlayer{"Hard", 1, true, vm::AIDiff::Hard},
+                                                            SaveLobbyPlayer{"Easy", 2, true, vm::AIDiff::Easy}};
+    const Played alone = Play(12, PresentationSpeed::Instant, false, seats);
+    ASSERT_TRUE(alone.ended);
+
+    Played a, b;
+    std::thread ta([&] { a = Play(12, PresentationSpeed::Instant, true, seats); });
+    std::thread tb([&] { b = Play(12, PresentationSpeed::Instant, true, seats); });
+    ta.join();
+    tb.join();
+    for (const Played* p : {&a, &b}) {
+        EXPECT_TRUE(p->ended);
+        EXPECT_EQ(p->log, alone.log);
+    }
+}
+
+// A table on another thread makes its own back key, menu and loading panel: once it has come and
+// gone, this thread's table still reaches its own and plays on.
+TEST(HeadlessTable, ATableOnAnotherThreadLeavesThisThreadsTableItsOwnParts) {
+    ScriptedGame::Options o;
+    o.seed = 31;
+    ScriptedGame here(o);
+    ASSERT_TRUE(here.Loaded());
+    AndroidBackButtonMaster* back = AndroidBackButtonMaster::instance;
+    MenuInGame* menu = MenuInGame::instance;
+    LoadingOverlay* loading = LoadingOverlay::instnace;
+    ASSERT_TRUE(back && menu && loading);
+
+    Played there;
+    std::thread other([&] { there = Play(31, PresentationSpeed::Instant, true); });
+    other.join();
+    EXPECT_TRUE(there.ended);
+    EXPECT_EQ(AndroidBackButtonMaster::instance, back);
+    EXPECT_EQ(MenuInGame::instance, menu);
+    EXPECT_EQ(LoadingOverlay::instnace, loading);
+    EXPECT_TRUE(here.PlayToEnd());
 }
 
 // The rules table alone (no presentation at all) is the table the game's scene dresses: the same

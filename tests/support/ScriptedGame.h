@@ -26,6 +26,7 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
+#include "support/OwnDataFolder.h"
 #include "table_ui/ConfirmOverlay.h"
 
 // A seeded local game on the game's own scene "Main" (the rules table with its whole
@@ -33,6 +34,8 @@
 class ScriptedGame {
     // First: the references below name its fields.
     ScriptedPlayer player_;
+    // Before the table and gone after it: its saves land in a folder of its own.
+    OwnDataFolder data_;
 
 public:
     struct Options {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "TempDir.h"
 #include "platform/Files.h"
@@ -229,6 +231,23 @@ TEST(AIWordLookup, HintIsTheFirstWordWithTheMostRealCards) {
     EXPECT_EQ(*hint, *first);
     EXPECT_EQ(AIWordLookup::HintLogLine(Info({"c", "a", "t"}, {false, true, false})),
               "I Cheated and Used a Computer to find the Word: c(Wild)at");
+}
+
+// Two tables that start at once on two threads, before any other in the process, both get every
+// index, and the same ones.
+TEST(AIWordLookup, TwoThreadsSettingUpAtOnceBothGetEveryIndex) {
+    std::array<std::array<const VellumarkFinder*, 3>, 2> seen{};
+    auto look = [&seen](int t) {
+        AIWordLookup lookup;
+        seen[t] = {AIWordLookup::GetFinder(AIDiff::Easy), AIWordLookup::GetFinder(AIDiff::Med),
+                   AIWordLookup::GetFinder(AIDiff::Hard)};
+    };
+    std::thread a(look, 0), b(look, 1);
+    a.join();
+    b.join();
+    for (const VellumarkFinder* f : seen[0]) EXPECT_NE(f, nullptr);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0][2], AIWordLookup::GetFinder(AIDiff::Hard));
 }
 
 TEST(AIWordLookup, FiveCardHandsOnTheHardIndex) {
