@@ -98,7 +98,7 @@ MainTable BuildMainTable(vm::Scene& scene) {
 
     t.turnMaster->endTurnDelay = Num(turn, "endTurnDelay", 1.0f);
     t.turnMaster->roundText->localPosition = Vec(turn, "roundTextPos", {960, 1040});
-    t.turnMaster->turnStartPanel->localPosition = Vec(turn, "turnStartPos", {960, 540});
+    t.turnMaster->turnStartPanel->localPosition = Vec(turn, "turnStartPos", {920, 540});
     t.gameMaster->hooks.loadRefused = [](const std::string&) {
         // Back to the menu rather than a table nobody can play; the menu tells the player.
         if (vm::SceneManager::Has("Menu")) vm::SceneManager::LoadSceneAsync("Menu");

@@ -152,7 +152,8 @@ void ReplayShower::BuildTurnScreen(TurnMaster* tm) {
     playerTurnContinue->SetText("Continue");
 
     vm::Node* p = playerTurnParent;
-    p->size = {1180, 700};
+    // Clear of the game log at the right, which stays readable beside it.
+    p->size = {1140, 700};
     playerTurnBackground = p->AddChild<vm::Image>("PlayerTurnBackground");
     playerTurnBackground->size = {130, 130};
     playerTurnBackground->localPosition = {-480, 250, 0};

@@ -48,6 +48,9 @@ TEST(TableLayout, TheGameLogLeavesTheSeatsControlsFree) {
     vm::RegisterScenes();
     ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
     TableDriver drive;
+    // The turn screen stands beside the log, not over its first letters.
+    ASSERT_TRUE(TableDriver::OnScreen(TurnMaster::instance->turnStartPanel));
+    EXPECT_FALSE(Overlap(LogMaster::instance->scrollView->WorldQuad(), TurnMaster::instance->turnStartPanel->WorldQuad()));
     ASSERT_TRUE(drive.TapNode(TurnMaster::instance->turnStartButton, 60));
     PlayerBase* seat = TurnMaster::instance->GetPlayerTurn();
     ASSERT_NE(seat, nullptr);
