@@ -82,18 +82,26 @@ void Window::OnFrameStarted() {
     // This frame has read the presses; deferred releases count from the next one.
     pressUnseen_ = false;
     touchesUnseen_.clear();
-    if (releaseDeferred_) {
+    // A drag that moved and let go inside the press's frame is seen held where it went for a frame
+    // before it is let go there; were both seen at once, nothing would have been dragged.
+    const bool movedMouseHeld = heldMouse_ && (heldMouse_->x != pressAt_.x || heldMouse_->y != pressAt_.y);
+    if (releaseDeferred_ && !movedMouseHeld) {
         releaseDeferred_ = false;
         Input::SetMouseButton(false);
     }
     // Touches are read at the frame's start, so held moves can go in now and count from the next one.
     for (const auto& [slot, at] : heldTouches_) Input::SetTouch(slot, at, true);
-    heldTouches_.clear();
+    std::vector<TouchUp> later;
     for (const auto& up : touchUpsDeferred_) {
+        if (heldTouches_.count(up.slot)) {
+            later.push_back(up);
+            continue;
+        }
         Input::SetTouch(up.slot, up.at, false);
         fingers_.erase(up.fingerId);
     }
-    touchUpsDeferred_.clear();
+    heldTouches_.clear();
+    touchUpsDeferred_ = std::move(later);
 }
 
 void Window::PollEvents() {
@@ -155,6 +163,7 @@ void Window::HandleEvent(const SDL_Event& e) {
             Vec2 at = ToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 Input::SetMouse(at, true);
+                pressAt_ = at;
                 pressUnseen_ = true;
                 releaseDeferred_ = false;
                 heldMouse_.reset();

@@ -56,6 +56,7 @@ private:
     // tap): such a release waits for the next frame. So do moves after a press no frame has seen: the
     // press belongs where it went down (a quick drag picks up the card pressed, not its neighbour).
     bool pressUnseen_ = false;
+    Vec2 pressAt_{0, 0};
     bool releaseDeferred_ = false;
     std::set<int> touchesUnseen_;
     std::optional<Vec2> heldMouse_;

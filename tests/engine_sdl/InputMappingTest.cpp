@@ -147,8 +147,40 @@ TEST_F(InputMappingTest, APressMovedWithinItsFrameIsSeenWhereItWentDown) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
     expectAt(Input::GetTouch(0).position, {960, 540});
     Frame();
+    // Seen held where it went before it is let go there, so the drag is not lost.
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    expectAt(Input::GetTouch(0).position, {480, 540});
+    Frame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
     expectAt(Input::GetTouch(0).position, {480, 540});
+}
+
+TEST_F(InputMappingTest, ADragLetGoInsideThePressesFrameIsSeenHeldWhereItWentFirst) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 800, 600);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(window->sdl());
+    move.motion.x = 0;
+    move.motion.y = 150;
+    Push(move);
+    Mouse(SDL_MOUSEBUTTONUP, 0, 150);
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    expectAt(Input::mousePosition(), {960, 540});
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    expectAt(Input::mousePosition(), {0, 1080});
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    expectAt(Input::mousePosition(), {0, 1080});
+
+    // A tap let go where it went down is not held back further.
+    Mouse(SDL_MOUSEBUTTONDOWN, 800, 600);
+    Mouse(SDL_MOUSEBUTTONUP, 800, 600);
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
 }
 
 TEST_F(InputMappingTest, TapInsideOneFrameIsStillSeen) {
