@@ -327,6 +327,11 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
         CardChoiceMaster* cm = CardChoiceMaster::instance();
         return PersonIn(PlayerPhases::Choices) && cm && !cm->CheckAllChoicesMade();
     };
+    tp->prompt->decided = [] {
+        CardChoiceMaster* cm = CardChoiceMaster::instance();
+        PlayerBase* seat = Game_Single::useTutorial ? nullptr : PersonIn(PlayerPhases::Choices);
+        return seat && seat->turn && cm && cm->CheckAllChoicesMade();
+    };
     tp->prompt->wordEmpty = [pam] {
         PlayerBase* seat = Game_Single::useTutorial ? nullptr : PersonIn(PlayerPhases::Main);
         return seat && seat->turn && pam->heldList.empty();

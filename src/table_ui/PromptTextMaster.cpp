@@ -27,12 +27,13 @@ void PromptTextMaster::Update() {
     const bool open = decisionsOpen && decisionsOpen();
     const bool idle = !open && wordEmpty && wordEmpty();
     const bool buy = !open && !idle && buying && buying();
+    const bool ready = !open && !idle && !buy && decided && decided();
     if (open) {
         // Open decisions come first, over whatever the line said.
         if (!guiding_ || label_->text != decisionsText) Guide(decisionsText);
-    } else if (idle || buy) {
+    } else if (idle || buy || ready) {
         // Only an empty line gets a hint; what others said stays.
-        const std::string& hint = idle ? emptyWordText : buyText;
+        const std::string& hint = idle ? emptyWordText : buy ? buyText : decidedText;
         if (label_->text.empty() || (guiding_ && label_->text != hint)) Guide(hint);
     } else if (guiding_) {
         ClearText();

@@ -9,8 +9,8 @@ class Label;
 }
 
 // The table's one-line prompt. Besides what callers set, it tells a player who must decide during
-// scoring what to do, for as long as a decision is open, a player facing an empty word how to
-// begin, and a player with coins to spend how to buy.
+// scoring what to do, for as long as a decision is open, and how to go on once all are made; a
+// player facing an empty word how to begin, and a player with coins to spend how to buy.
 class PromptTextMaster : public vm::Behaviour {
 public:
     static inline thread_local PromptTextMaster* instance = nullptr;
@@ -32,6 +32,10 @@ public:
     // empty line.
     std::function<bool()> buying;
     std::string buyText = "Drag a highlighted card onto your discard pile to buy it, or press End Turn";
+    // True while the seat at play has made every scoring decision and the word waits to be scored;
+    // the hint shows only on an otherwise empty line.
+    std::function<bool()> decided;
+    std::string decidedText = "Press \"Scoring...\" to score your word, or Undo to take it back";
     void Update() override;
 
 private:

@@ -5,6 +5,7 @@
 #include "table_ui/AdjcentCardOverlay.h"
 #include "table_ui/MultipleEffectOverlay.h"
 #include "table_ui/OrCardOverlay.h"
+#include "table_ui/PromptTextMaster.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ TEST_P(ChoiceTable, MenuOrAndDoubleByPointer) {
     Settle();
     Area().SubmitWord();
     ASSERT_EQ(Seat()->currentPhase, PlayerPhases::Choices);
+    Settle(2);
+    const PromptTextMaster& prompt = *PromptTextMaster::instance;
+    EXPECT_EQ(prompt.Text(), prompt.decisionsText);
     MultipleEffectOverlay& menu = *MultipleEffectOverlay::instance;
     OrCardOverlay& either = *OrCardOverlay::instance;
     AdjcentCardOverlay& adj = *AdjcentCardOverlay::instance;
@@ -70,10 +74,14 @@ TEST_P(ChoiceTable, MenuOrAndDoubleByPointer) {
     EXPECT_EQ(Area().heldList, (std::vector<BaseCard*>{d, o, g}));
     for (BaseCard* c : {d, o, g}) EXPECT_EQ(c->parent(), Area().handHolder);
     EXPECT_TRUE(CardChoiceMaster::instance()->CheckAllChoicesMade());
+    // Nothing left to decide: the line says how to go on.
+    EXPECT_EQ(prompt.Text(), prompt.decidedText);
 
     Area().SubmitWord();
     ASSERT_TRUE(vm::Engine::Get().StepUntil([] { return Seat()->currentPhase == PlayerPhases::Buy; }, 3000));
     EXPECT_EQ(Seat()->playerStats->currentMoney, 2 + 2 + 1);
+    Settle(2);
+    EXPECT_NE(prompt.Text(), prompt.decidedText);
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseAndTouch, ChoiceTable, ::testing::Values(false, true),
