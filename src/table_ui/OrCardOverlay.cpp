@@ -1,5 +1,7 @@
 #include "table_ui/OrCardOverlay.h"
 
+#include <utility>
+
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -10,6 +12,22 @@ OrCardOverlay::OrCardOverlay(vm::Node* parent) : BaseOverlay(parent, "OrCardOver
     leftButton = MakeButton(background, "LeftButton", "", {-300, -220}, [this] { LeftButton(); }, {300, 120});
     rightButton = MakeButton(background, "RightButton", "", {300, -220}, [this] { RightButton(); }, {300, 120});
     cancelButton = MakeButton(background, "CancelButton", "Cancel", {0, -320}, [this] { Cancel(); }, {200, 70});
+    for (auto [b, icon] : {std::pair{leftButton, &leftIcon_}, std::pair{rightButton, &rightIcon_}}) {
+        // The option's picture stands beside its caption: a caption over the picture was dark on
+        // dark and crossed the picture's own number.
+        *icon = b->AddChild<vm::Image>("Icon");
+        (*icon)->size = {100, 100};
+        (*icon)->localPosition = {-92, 0, 0};
+        (*icon)->raycastTarget = false;
+        b->label->fontSize = 30;
+    }
+}
+
+void OrCardOverlay::SetOption(vm::Button* b, vm::Image* icon, const std::string& caption, const std::string& sprite) {
+    icon->picture = sprite;
+    icon->SetActive(!sprite.empty());
+    b->label->localPosition.x = sprite.empty() ? 0.0f : 52.0f;
+    b->SetText(caption);
 }
 
 OrCardOverlay::~OrCardOverlay() {
@@ -21,8 +39,6 @@ void OrCardOverlay::SetupOverlay(std::function<void(bool)> confirm, std::functio
                                  const std::string& rightSprite) {
     PlaySound("overlayOpen");
     Show();
-    rightButton->picture = rightSprite;
-    leftButton->picture = leftSprite;
     titleText->text = topString;
     std::string left = topString, right;
     if (auto at = topString.find(" Or "); at != std::string::npos) {
@@ -30,8 +46,8 @@ void OrCardOverlay::SetupOverlay(std::function<void(bool)> confirm, std::functio
         right = topString.substr(at + 4);
         if (left.rfind("Gain ", 0) == 0) left = left.substr(5);
     }
-    leftButton->SetText(left);
-    rightButton->SetText(right);
+    SetOption(leftButton, leftIcon_, left, leftSprite);
+    SetOption(rightButton, rightIcon_, right, rightSprite);
     card_ = Take(card, panel, cardPos, scale, false);
     confirm_ = std::move(confirm);
     cancel_ = std::move(cancel);

@@ -29,6 +29,9 @@ public:
 
 private:
     void Close();
+    void SetOption(vm::Button* b, vm::Image* icon, const std::string& caption, const std::string& sprite);
+    vm::Image* leftIcon_ = nullptr;
+    vm::Image* rightIcon_ = nullptr;
     Held card_;
     std::function<void(bool)> confirm_;
     std::function<void()> cancel_;
