@@ -34,6 +34,7 @@ namespace {
 // The words of a face ("&", "Or") never get smaller than this, whatever the line size: at the
 // table's card size it is what still reads on a phone at arm's length.
 constexpr float kMinWordPoints = 20;
+constexpr vm::Color kWordInk{59, 42, 28, 255};
 
 // The numbers that fit the card's lines into the effect area: the standard ones, or, for a face
 // with more or wider lines than the area holds, all sizes scaled down together.
@@ -84,7 +85,7 @@ void EffectUIText::Build(const BaseCard& card) {
             ui.mainText = line->AddChild<vm::Label>("EffectWord", e.text, points);
             ui.mainText->size = {e.size.x + 8, e.size.y};
             ui.mainText->localPosition = {e.pos.x, e.pos.y, 0};
-            ui.mainText->color = vm::Color{59, 42, 28, 255};
+            ui.mainText->color = kWordInk;
             ui.mainText->wrap = false;
         } else {
             ui.mainSpr = e.kind == FaceElement::Kind::GenreSymbol ? icons.GetThemeIcon(e.theme)
@@ -125,6 +126,11 @@ void EffectUIText::SetHighlight(size_t element, bool on, vm::Color colour) {
     if (element >= list.size()) return;
     list[element].highlight->color = colour;
     list[element].highlight->SetActive(on);
+    // A word on a dark highlight (the blue of a made choice) turns light, or it cannot be read.
+    if (vm::Label* word = list[element].mainText) {
+        const int luma = (299 * colour.r + 587 * colour.g + 114 * colour.b) / 1000;
+        word->color = on && luma < 128 ? vm::Color{255, 248, 230, 255} : kWordInk;
+    }
 }
 
 void EffectUIText::HighlightEffect(const BaseCardEffect* effect, bool on, vm::Color colour) {
@@ -143,5 +149,5 @@ bool EffectUIText::EffectHighlighted(const BaseCardEffect* effect) const {
 }
 
 void EffectUIText::ClearAllHighlights() {
-    for (CardUIEffects& e : list) e.highlight->SetActive(false);
+    for (size_t i = 0; i < list.size(); ++i) SetHighlight(i, false, list[i].highlight->color);
 }

@@ -1,8 +1,11 @@
 // Choices made in the real table with the pointer only: the menu of a card with two choices,
 // the either-or buttons, the neighbour picker, and none of the closing presses reaching the table.
+#include "platform/Image.h"
+#include "platform/Label.h"
 #include "scoring/CardChoiceMaster.h"
 #include "table/TableFixture.h"
 #include "table_ui/AdjcentCardOverlay.h"
+#include "table_ui/EffectUIText.h"
 #include "table_ui/MultipleEffectOverlay.h"
 #include "table_ui/OrCardOverlay.h"
 #include "table_ui/PromptTextMaster.h"
@@ -59,6 +62,16 @@ TEST_P(ChoiceTable, MenuOrAndDoubleByPointer) {
     EXPECT_FALSE(either.Showing());
     // The double is still open, so the card's menu comes back by itself.
     ASSERT_TRUE(menu.Showing());
+    // The made choice is lit blue on the face, and its "Or" turns light to stay readable there.
+    int ors = 0;
+    for (const CardUIEffects& e : EffectUIText::For(d)->list)
+        if (e.mainText && e.mainText->text == "Or") {
+            ++ors;
+            EXPECT_TRUE(e.highlight->activeSelf());
+            EXPECT_EQ(e.highlight->color.b, 255);
+            EXPECT_GT(e.mainText->color.r, 200);
+        }
+    EXPECT_EQ(ors, 1);
 
     TapAt(menu.buttons[0]);
     ASSERT_TRUE(adj.Showing());
