@@ -26,6 +26,8 @@ struct State {
     std::set<KeyCode> pressed;
     std::string textPending;
     std::string text;
+    float wheelPending = 0;
+    float wheel = 0;
 };
 thread_local State s;  // each thread that runs a table has its own pointer
 }  // namespace
@@ -49,6 +51,7 @@ Touch Input::GetTouch(int index) {
 bool Input::GetKeyDown(KeyCode k) { return s.pressed.count(k) > 0; }
 bool Input::GetKey(KeyCode k) { return s.held.count(k) > 0 || s.pressed.count(k) > 0; }
 const std::string& Input::inputString() { return s.text; }
+float Input::mouseWheel() { return s.wheel; }
 
 void Input::SetMouse(Vec2 p, bool down) {
     s.mouse = p;
@@ -77,6 +80,7 @@ void Input::PressKey(KeyCode k) {
 }
 void Input::ReleaseKey(KeyCode k) { s.held.erase(k); }
 void Input::TypeText(const std::string& t) { s.textPending += t; }
+void Input::TurnWheel(float notches) { s.wheelPending += notches; }
 
 void Input::BeginFrame() {
     s.down = s.pendingButton && !s.button;
@@ -106,6 +110,8 @@ void Input::BeginFrame() {
     s.pressedPending.clear();
     s.text = std::move(s.textPending);
     s.textPending.clear();
+    s.wheel = s.wheelPending;
+    s.wheelPending = 0;
 }
 
 void Input::Reset() { s = State{}; }

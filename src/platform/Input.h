@@ -33,6 +33,7 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static const std::string& inputString();  // text typed this frame
+    static float mouseWheel();  // wheel notches turned this frame, positive away from the user
 
     // Feeding (window or tests). State set before a frame is what that frame sees.
     static void SetMouse(Vec2 position, bool buttonDown);
@@ -42,6 +43,7 @@ public:
     static void PressKey(KeyCode key);
     static void ReleaseKey(KeyCode key);
     static void TypeText(const std::string& text);
+    static void TurnWheel(float notches);
 
     static void BeginFrame();  // called by the engine at the start of every frame
     static void Reset();

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/ScrollView.h"
 #include "platform/TextField.h"
 
 namespace vm {
@@ -33,6 +34,20 @@ void hook() {
         if (pointer.pressed == n) pointer.pressed = nullptr;
     };
     Engine::Get().frameStarted.Add([] { SceneManager::DispatchPointer(); });
+}
+
+// The wheel scrolls the list under the pointer: the one holding the front-most element there, so
+// an overlay's blocker keeps it from the lists behind.
+void WheelAt(Scene& s, Vec2 at, float notches) {
+    for (const auto& hit : HitTest(*s.root(), at)) {
+        if (!hit.node->activeInHierarchy()) continue;
+        for (Node* n = hit.node; n; n = n->parent())
+            if (auto* view = dynamic_cast<ScrollView*>(n)) {
+                view->Wheel(notches);
+                return;
+            }
+        return;
+    }
 }
 }  // namespace
 
@@ -118,6 +133,7 @@ void SceneManager::DispatchPointer() {
         if (n->activeInHierarchy() && n->ContainsPoint(at)) n->OnPointerClick(at);
     }
     if (!down && !releasedNow) pointer.overControl = false;
+    if (const float wheel = Input::mouseWheel(); wheel != 0) WheelAt(*s, at, wheel);
 
     // Only a focused field takes keys; most frames have none, and the walk costs more than a
     // computer's whole turn.

@@ -16,6 +16,9 @@ public:
 
     void OnPointerDown(Vec2 p) override { dragFrom_ = p.y; }
     void OnDrag(Vec2 p) override;
+    // The mouse wheel: a notch away from the user shows what is above.
+    void Wheel(float notches) { SetScroll(scroll_ - notches * wheelStep); }
+    float wheelStep = 80;
     void Draw(RenderContext& rc) const override;
     bool DrawsChildren() const override { return true; }
 

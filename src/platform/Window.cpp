@@ -207,6 +207,12 @@ void Window::HandleEvent(const SDL_Event& e) {
             if (k != KeyCode::None) Input::ReleaseKey(k);
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            float notches = static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            Input::TurnWheel(notches);
+            break;
+        }
         case SDL_TEXTINPUT:
             Input::TypeText(e.text.text);
             break;

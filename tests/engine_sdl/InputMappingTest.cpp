@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "platform/Engine.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "platform/Window.h"
 
 using namespace vm;
@@ -278,6 +281,55 @@ TEST_F(InputMappingTest, KeysAndTypedText) {
     EXPECT_EQ(Input::inputString(), "m\xc3\xa9");
     Frame();
     EXPECT_EQ(Input::inputString(), "");
+}
+
+// The wheel scrolls the list under the pointer, either way and flipped as the system says, and
+// never a list covered by something in front of it.
+TEST_F(InputMappingTest, TheWheelScrollsTheListUnderThePointerOnly) {
+    SceneManager::Register("Lists", [](Scene& s) {
+        for (float x : {480.0f, 1440.0f}) {
+            auto* view = s.root()->AddChild<ScrollView>(x < 960 ? "Open" : "Covered");
+            view->localPosition = {x, 540, 0};
+            view->size = {800, 400};
+            view->contentHeight = 2000;
+            view->raycastTarget = true;
+        }
+        auto* cover = s.root()->AddChild<Image>("Cover");
+        cover->localPosition = {1440, 540, 0};
+        cover->size = {900, 500};
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Lists"));
+    auto* open = static_cast<ScrollView*>(SceneManager::Active()->root()->Find("Open"));
+    auto* covered = static_cast<ScrollView*>(SceneManager::Active()->root()->Find("Covered"));
+    auto wheel = [&](int x, int notches, bool flipped = false) {
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = SDL_GetWindowID(window->sdl());
+        move.motion.x = x;
+        move.motion.y = 600;
+        Push(move);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = SDL_GetWindowID(window->sdl());
+        e.wheel.y = notches;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        Push(e);
+        Frame();
+    };
+    wheel(400, -3);  // towards the user: further down the list
+    EXPECT_EQ(open->scroll(), 3 * open->wheelStep);
+    wheel(400, 1);
+    EXPECT_EQ(open->scroll(), 2 * open->wheelStep);
+    wheel(400, 1, true);
+    EXPECT_EQ(open->scroll(), 3 * open->wheelStep);
+    wheel(400, 100);
+    EXPECT_EQ(open->scroll(), 0);
+    Frame();
+    EXPECT_EQ(Input::mouseWheel(), 0);  // a turn counts in its own frame only
+    wheel(1200, -3);
+    EXPECT_EQ(covered->scroll(), 0);
+    EXPECT_EQ(open->scroll(), 0);
+    SceneManager::Unload();
 }
 
 TEST_F(InputMappingTest, QuitEventEndsTheLoop) {
