@@ -17,8 +17,8 @@ using namespace MenuStyle;
 namespace {
 constexpr const char* kHowToPlay =
     "How to play\n\n"
-    "Spell one word a turn with the five cards in your hand. Drag cards into the play area in order, "
-    "then press the word to submit it. Any card can be made wild to stand for any letter, but a wild "
+    "Spell one word a turn with the five cards in your hand. Drag or tap cards into the play area in order, "
+    "then press Submit Word (or Enter). Any card can be made wild to stand for any letter, but a wild "
     "card gives up its effects.\n\n"
     "An accepted word scores the coins, prestige, ink and genre abilities printed on its cards. "
     "Spend coins on cards from the offer row; they go to your discard pile and come round in later "
