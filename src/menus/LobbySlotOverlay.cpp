@@ -89,7 +89,7 @@ LobbyAIDiffOVerlay::LobbyAIDiffOVerlay(vm::Node* parent) {
     instance = this;
     blocker = MakeBlocker(parent, "LobbyAIDiffOverlay");
     auto* panel = MakePanel(blocker, "DiffPanel", {0, 0, 0}, {1000, 560});
-    MakeLabel(panel, "DiffTitle", "Computer difficulty", {0, 200, 0}, {900, 80}, 52);
+    MakeLabel(panel, "DiffTitle", "Computer difficulty", {0, 200, 0}, {900, 80}, 52)->face = vm::TextFace::Serif;
     const char* captions[3] = {"Easy", "Medium", "Hard"};
     const char* pictures[3] = {"menus/diff_easy.svg", "menus/diff_med.svg", "menus/diff_hard.svg"};
     for (int i = 0; i < 3; ++i) {
@@ -117,7 +117,7 @@ LobbyIconOverlay::LobbyIconOverlay(vm::Node* parent, std::vector<std::string> pi
     instance = this;
     blocker = MakeBlocker(parent, "LobbyIconOverlay");
     panel = MakePanel(blocker, "IconPanel", {0, 0, 0}, {1100, 760});
-    MakeLabel(panel, "IconTitle", "Choose an icon", {0, 310, 0}, {900, 80}, 52);
+    MakeLabel(panel, "IconTitle", "Choose an icon", {0, 310, 0}, {900, 80}, 52)->face = vm::TextFace::Serif;
     CancelButton(panel, -310, [this] { Cancel(); });
     blocker->SetActive(false);
 }

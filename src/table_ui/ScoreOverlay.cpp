@@ -28,7 +28,7 @@ ScoreOverlay::ScoreOverlay(vm::Node* under) {
     instance = this;
     blocker = MenuStyle::MakeBlocker(under, "ScoreOverlay");
     parent = MenuStyle::MakePanel(blocker, "ScorePanel", {0, 0, 0}, {1560, 800});
-    MenuStyle::MakeLabel(parent, "ScoreTitle", "Scores", {0, 340, 0}, {600, 70}, 52);
+    MenuStyle::MakeLabel(parent, "ScoreTitle", "Scores", {0, 340, 0}, {600, 70}, 52)->face = vm::TextFace::Serif;
     victoryCount = MenuStyle::MakeLabel(parent, "VictoryCount", "", {0, 280, 0}, {500, 44}, 30);
     for (int i = 0; i < kMaxSeats; ++i) {
         const float y = 180 - 100 * static_cast<float>(i);
