@@ -24,6 +24,8 @@ struct State {
     std::set<KeyCode> held;
     std::set<KeyCode> pressedPending;
     std::set<KeyCode> pressed;
+    std::vector<KeyCode> pressesPending;
+    std::vector<KeyCode> presses;
     std::string textPending;
     std::string text;
     float wheelPending = 0;
@@ -50,6 +52,7 @@ Touch Input::GetTouch(int index) {
 
 bool Input::GetKeyDown(KeyCode k) { return s.pressed.count(k) > 0; }
 bool Input::GetKey(KeyCode k) { return s.held.count(k) > 0 || s.pressed.count(k) > 0; }
+const std::vector<KeyCode>& Input::keyPresses() { return s.presses; }
 const std::string& Input::inputString() { return s.text; }
 float Input::mouseWheel() { return s.wheel; }
 
@@ -76,6 +79,7 @@ void Input::SetTouch(int id, Vec2 p, bool down) {
 
 void Input::PressKey(KeyCode k) {
     s.pressedPending.insert(k);
+    s.pressesPending.push_back(k);
     s.held.insert(k);
 }
 void Input::ReleaseKey(KeyCode k) { s.held.erase(k); }
@@ -108,6 +112,8 @@ void Input::BeginFrame() {
     }
     s.pressed = std::move(s.pressedPending);
     s.pressedPending.clear();
+    s.presses = std::move(s.pressesPending);
+    s.pressesPending.clear();
     s.text = std::move(s.textPending);
     s.textPending.clear();
     s.wheel = s.wheelPending;

@@ -32,6 +32,9 @@ public:
 
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
+    // Every key press of this frame in the order made, repeats included: two quick presses of one
+    // key, or two letters typed within a frame, each count.
+    static const std::vector<KeyCode>& keyPresses();
     static const std::string& inputString();  // text typed this frame
     static float mouseWheel();  // wheel notches turned this frame, positive away from the user
 

@@ -35,7 +35,12 @@ void TextField::ProcessKeys() {
     if (!focused_ || !interactable) return;
     std::string t = text_;
     if (!Input::inputString().empty()) t += Input::inputString();
-    if (Input::GetKeyDown(KeyCode::Backspace) && !t.empty()) t.pop_back();
+    for (KeyCode k : Input::keyPresses()) {
+        if (k != KeyCode::Backspace) continue;
+        // A whole character goes, not the last byte of one.
+        while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80) t.pop_back();
+        if (!t.empty()) t.pop_back();
+    }
     SetText(t);
     if (Input::GetKeyDown(KeyCode::Return)) Focus(false);
 }

@@ -26,23 +26,26 @@ void KeyboardPlay::Update() {
     if (!seat || seat->ai || !seat->turn || BaseOverlay::AnyShowing()) return;
     if (TurnMaster::instance->turnStartPanel && TurnMaster::instance->turnStartPanel->activeInHierarchy()) return;
 
-    if (Input::GetKeyDown(vm::KeyCode::Return)) {
-        if (Pressable(phaseButton_))
-            phaseButton_->Click();
-        else if (Pressable(endTurnButton_))
-            endTurnButton_->Click();
-        return;
-    }
-    if (seat->currentPhase != PlayerPhases::Main) return;
-    if (Input::GetKeyDown(vm::KeyCode::Backspace) && area_) {
-        const std::vector<BaseCard*> word = area_->handHolder->GetAllCards();
-        if (!word.empty()) Click(word.back());
-        return;
-    }
+    // The hint keys: P and O going down together move nothing.
     if (Input::GetKeyDown(vm::Letter('p')) && Input::GetKeyDown(vm::Letter('o'))) return;
-    for (char l = 'a'; l <= 'z'; ++l) {
-        if (!Input::GetKeyDown(vm::Letter(l))) continue;
-        const std::string letter(1, static_cast<char>(l - 'a' + 'A'));
+    // Each press in the order made, so letters typed within one frame keep their order.
+    for (vm::KeyCode k : Input::keyPresses()) {
+        if (k == vm::KeyCode::Return) {
+            if (Pressable(phaseButton_))
+                phaseButton_->Click();
+            else if (Pressable(endTurnButton_))
+                endTurnButton_->Click();
+            return;
+        }
+        if (seat->currentPhase != PlayerPhases::Main) return;
+        if (k == vm::KeyCode::Backspace) {
+            if (!area_) continue;
+            const std::vector<BaseCard*> word = area_->handHolder->GetAllCards();
+            if (!word.empty()) Click(word.back());
+            continue;
+        }
+        if (k < vm::KeyCode::A || k > vm::KeyCode::Z) continue;
+        const std::string letter(1, static_cast<char>(static_cast<int>(k) - 'a' + 'A'));
         // Hand order: the first card that shows the letter goes.
         const std::vector<BaseCard*> hand =
             seat->handMaster->holder ? seat->handMaster->holder->GetAllCards() : seat->handMaster->hand;

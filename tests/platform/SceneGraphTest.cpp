@@ -168,7 +168,9 @@ TEST_F(SceneTest, ControlsAnswerInjectedClicks) {
     field->onEndEdit.Add([&](const std::string& t) { ended = t; });
     Click({900, 200});
     EXPECT_TRUE(field->focused());
-    Input::TypeText("wordx");
+    // Two quick Backspaces in one frame take two characters, a name's "é" as one.
+    Input::TypeText("wordsé");
+    Input::PressKey(KeyCode::Backspace);
     Input::PressKey(KeyCode::Backspace);
     Engine::Get().Step(1);
     Input::ReleaseKey(KeyCode::Backspace);

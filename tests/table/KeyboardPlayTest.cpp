@@ -45,6 +45,14 @@ TEST_F(TableTest, LettersBackspaceAndEnterPlayTheWord) {
     EXPECT_TRUE(word().empty());
     AbilityGlossary::instance->ToggleGlossary(false);
 
+    // Typed fast, within one frame: in the order typed, and two Backspaces take back two cards.
+    Keys({vm::Letter('t'), vm::Letter('a')});
+    ASSERT_EQ(word().size(), 2u);
+    EXPECT_EQ(word()[0], t);
+    EXPECT_EQ(word()[1]->WordLetter(), "A");
+    Keys({vm::KeyCode::Backspace, vm::KeyCode::Backspace});
+    EXPECT_TRUE(word().empty());
+
     Key(vm::Letter('c'));
     Key(vm::Letter('a'));
     Key(vm::Letter('t'));
