@@ -8,6 +8,7 @@
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "table_ui/BaseOverlay.h"
+#include "table_ui/WildOverlayMaster.h"
 #include "cards/HandHolder.h"
 #include "cards/ICardMaster.h"
 
@@ -23,7 +24,17 @@ bool Pressable(const vm::Button* b) { return b && b->activeInHierarchy() && b->i
 void KeyboardPlay::Update() {
     using vm::Input;
     PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
-    if (!seat || seat->ai || !seat->turn || BaseOverlay::AnyShowing()) return;
+    if (!seat || seat->ai || !seat->turn) return;
+    // The wild card's letter chooser takes the letter typed, as a tap on its button would.
+    if (WildOverlayMaster* wild = WildOverlayMaster::instance; wild && wild->Showing()) {
+        for (vm::KeyCode k : Input::keyPresses())
+            if (k >= vm::KeyCode::A && k <= vm::KeyCode::Z) {
+                wild->LetterPressed(std::string(1, static_cast<char>(k)));
+                break;
+            }
+        return;
+    }
+    if (BaseOverlay::AnyShowing()) return;
     if (TurnMaster::instance->turnStartPanel && TurnMaster::instance->turnStartPanel->activeInHierarchy()) return;
 
     // The hint keys: P and O going down together move nothing.

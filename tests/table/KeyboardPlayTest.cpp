@@ -1,6 +1,7 @@
 // Keys drive the table through the same operations as the pointer.
 #include "TableFixture.h"
 #include "table_ui/AbilityGlossary.h"
+#include "table_ui/WildOverlayMaster.h"
 
 namespace {
 void Key(vm::KeyCode k) {
@@ -63,4 +64,22 @@ TEST_F(TableTest, LettersBackspaceAndEnterPlayTheWord) {
     Settle(60);
     EXPECT_NE(Seat()->currentPhase, PlayerPhases::Main);
     EXPECT_TRUE(GameLogHas("played word: CAT"));
+}
+
+TEST_F(TableTest, ALetterTypedInTheWildChooserIsTheWildsLetter) {
+    ClearHand();
+    BaseCard* q = HandCard("Q");
+    BaseCard* a = HandCard("A");
+    Settle(30);
+    Key(vm::Letter('q'));
+    Key(vm::Letter('a'));
+    a->DisableWildChange(false);
+    a->SetWild(true);
+    WildOverlayMaster& wild = *WildOverlayMaster::instance;
+    wild.AddCardForWild(a);
+    ASSERT_TRUE(wild.Showing());
+    Key(vm::Letter('u'));  // picks U; the hand's cards stay where they are
+    EXPECT_FALSE(wild.Showing());
+    EXPECT_EQ(a->WordLetter(), "U");
+    EXPECT_EQ(PlayerAreaMaster::instance->handHolder->GetAllCards(), (std::vector<BaseCard*>{q, a}));
 }
