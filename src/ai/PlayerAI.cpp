@@ -158,6 +158,9 @@ public:
             out);
     }
 
+    // Per position of the last layout made, the place of its card in the turn's cards.
+    std::span<const size_t> Picked() const { return picked_; }
+
     // Takes back the wild flags the layouts since the last call gave.
     void ClearWild() {
         for (BaseCard* c : madeWild_) c->wild = false;
@@ -185,6 +188,7 @@ private:
     bool LayOut(const SetWildLetter& setWildLetter, std::vector<BaseCard*>& out) {
         used_.assign(cards_.size(), 0);
         out.assign(at_.size(), nullptr);
+        picked_.resize(at_.size());
         bool anyWild = false;
         for (size_t i = 0; i < at_.size(); ++i) {
             const int g = at_[i];
@@ -197,6 +201,7 @@ private:
                 for (size_t k = groups_[static_cast<size_t>(g)].from; k < groups_[static_cast<size_t>(g) + 1].from; ++k)
                     if (!used_[byLetter_[k]]) {
                         used_[byLetter_[k]] = 1;
+                        picked_[i] = byLetter_[k];
                         c = cards_[byLetter_[k]];
                         break;
                     }
@@ -213,6 +218,7 @@ private:
             while (next < noInk_.size() && used_[noInk_[next]]) ++next;
             if (next == noInk_.size()) return false;
             used_[noInk_[next]] = 1;
+            picked_[i] = noInk_[next];
             BaseCard* c = cards_[noInk_[next]];
             setWildLetter(c->wildLetter, i);
             c->wild = true;
@@ -234,6 +240,7 @@ private:
     std::vector<size_t> noInk_;
     std::vector<int> at_;
     std::vector<char> used_;
+    std::vector<size_t> picked_;
     std::vector<BaseCard*> madeWild_;
     std::vector<uint64_t> key_;
     std::vector<std::string> longer_;
@@ -443,6 +450,45 @@ void PlayerAI::SpellWord() {
     layouter_->Reset(candidates);
     scored_->Clear();
     std::vector<BaseCard*>& layout = layout_;
+    // An estimate is at most what its cards' effects can bring (AIScoring::Ceiling), a Double
+    // adding the dearest card of the word once more; a word that cannot score more than the best
+    // so far is not estimated, as it could not be chosen. Not for a seat below zero prestige,
+    // whose score falls as prestige grows, nor when a card is among the candidates twice.
+    const size_t inHand = aiDeck->hand.size();
+    bool bounded = p >= 0;
+    bool anyUncover = false;
+    AIScoring::Ceiling always;  // the seat's own classics count in every word
+    ceilings_.assign(candidates.size(), {});
+    for (size_t j = 0; j < candidates.size(); ++j) {
+        BaseCard* c = candidates[j];
+        if (std::find(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(j), c) !=
+            candidates.begin() + static_cast<std::ptrdiff_t>(j))
+            bounded = false;
+        if (c->owner != this) continue;
+        const AIScoring::Ceiling& up = ceilings_[j] = AIScoring::CeilingOf(*c);
+        anyUncover = anyUncover || up.uncovers;
+        if (j < inHand) continue;
+        always.coins += up.coins;
+        always.vic += up.vic;
+        always.doubles += up.doubles;
+    }
+    auto mayBeat = [&](std::span<const char> wild) {
+        AIScoring::Ceiling up = always;
+        int dearCoins = 0, dearVic = 0;
+        const std::span<const size_t> picked = layouter_->Picked();
+        for (size_t i = 0; i < picked.size(); ++i) {
+            const AIScoring::Ceiling& c = ceilings_[picked[i]];
+            dearCoins = std::max(dearCoins, c.coins);
+            dearVic = std::max(dearVic, c.vic);
+            // Classics are in `always`; a wild card counts only once uncovered.
+            if (picked[i] >= inHand || (wild[i] && !anyUncover)) continue;
+            up.coins += c.coins;
+            up.vic += c.vic;
+            up.doubles += c.doubles;
+        }
+        const AIScoring::AIScoreStats most(up.coins + up.doubles * dearCoins, up.vic + up.doubles * dearVic, 0, 0);
+        return most.GetScore(p, prestiegeNumber) > best;
+    };
     std::optional<size_t> chosen;
     std::string w;
     // Every word starts from cards without wild flags; after this only layouts set them.
@@ -458,8 +504,11 @@ void PlayerAI::SpellWord() {
                 continue;
         }
         auto [known, fresh] = scored_->Find(layouter_->Key(word, wild));
-        if (fresh && !word.empty() && !candidates.empty() && layouter_->LayOut(word, wild, layout))
+        if (fresh && !word.empty() && !candidates.empty() && layouter_->LayOut(word, wild, layout)) {
+            // Left unknown, its repeats are passed over too: they could not beat it either.
+            if (bounded && topScore && !mayBeat(wild)) continue;
             *known = score->ScoreHand(layout, focusPoints, false);
+        }
         if (!*known) continue;
         const AIScoring::AIScoreStats stats = **known;
         const float value = stats.GetScore(p, prestiegeNumber);
