@@ -104,6 +104,8 @@ public:
         for (size_t j = 0; j < n; ++j)
             if (!cards[j]->inked) noInk_.push_back(j);
         std::sort(noInk_.begin(), noInk_.end(), dearer);
+        usedBy_.assign(n, 0);
+        layoutNo_ = 0;
     }
 
     // The key of a word of a flat candidate list for ScoredLayouts: its length, then one 16-bit
@@ -150,10 +152,16 @@ public:
         return LayOut(
             [letters](std::string& to, size_t i) {
                 const char16_t l = letters[i];
-                if (l < 0x80)
-                    to.assign(1, static_cast<char>(std::toupper(static_cast<unsigned char>(l))));
-                else
+                if (l >= 0x80) {
                     to = Upper(vm::AIWordLookup::WordList::Letter(l));
+                    return;
+                }
+                // std::toupper of the "C" locale, without a library call for each wild of each word.
+                const char u = l >= u'a' && l <= u'z' ? static_cast<char>(l - u'a' + 'A') : static_cast<char>(l);
+                if (to.size() == 1)
+                    to[0] = u;
+                else
+                    to.assign(1, u);
             },
             out);
     }
@@ -186,8 +194,14 @@ private:
     // word has at position i.
     template <class SetWildLetter>
     bool LayOut(const SetWildLetter& setWildLetter, std::vector<BaseCard*>& out) {
-        used_.assign(cards_.size(), 0);
-        out.assign(at_.size(), nullptr);
+        // A card is taken by this layout when it holds this layout's number: nothing to clear.
+        if (++layoutNo_ == 0) {
+            std::fill(usedBy_.begin(), usedBy_.end(), 0);
+            layoutNo_ = 1;
+        }
+        const uint32_t no = layoutNo_;
+        // Every position is filled when the layout is made; on failure out is not read.
+        out.resize(at_.size());
         picked_.resize(at_.size());
         bool anyWild = false;
         for (size_t i = 0; i < at_.size(); ++i) {
@@ -199,8 +213,8 @@ private:
             BaseCard* c = nullptr;
             if (g != kNoGroup)
                 for (size_t k = groups_[static_cast<size_t>(g)].from; k < groups_[static_cast<size_t>(g) + 1].from; ++k)
-                    if (!used_[byLetter_[k]]) {
-                        used_[byLetter_[k]] = 1;
+                    if (usedBy_[byLetter_[k]] != no) {
+                        usedBy_[byLetter_[k]] = no;
                         picked_[i] = byLetter_[k];
                         c = cards_[byLetter_[k]];
                         break;
@@ -215,9 +229,9 @@ private:
         size_t next = 0;
         for (size_t i = 0; i < at_.size(); ++i) {
             if (at_[i] != kWildPosition) continue;
-            while (next < noInk_.size() && used_[noInk_[next]]) ++next;
+            while (next < noInk_.size() && usedBy_[noInk_[next]] == no) ++next;
             if (next == noInk_.size()) return false;
-            used_[noInk_[next]] = 1;
+            usedBy_[noInk_[next]] = no;
             picked_[i] = noInk_[next];
             BaseCard* c = cards_[noInk_[next]];
             setWildLetter(c->wildLetter, i);
@@ -239,7 +253,8 @@ private:
     std::array<int, 128> asciiGroup_{};
     std::vector<size_t> noInk_;
     std::vector<int> at_;
-    std::vector<char> used_;
+    std::vector<uint32_t> usedBy_;  // the number of the layout that took the card
+    uint32_t layoutNo_ = 0;
     std::vector<size_t> picked_;
     std::vector<BaseCard*> madeWild_;
     std::vector<uint64_t> key_;
