@@ -465,13 +465,14 @@ void PlayerAI::SpellWord() {
     layouter_->Reset(candidates);
     scored_->Clear();
     std::vector<BaseCard*>& layout = layout_;
-    // An estimate is at most what its cards' effects can bring (AIScoring::Ceiling), a Double
-    // adding the dearest card of the word once more; a word that cannot score more than the best
-    // so far is not estimated, as it could not be chosen. Not for a seat below zero prestige,
-    // whose score falls as prestige grows, nor when a card is among the candidates twice.
+    // An estimate is at most what its cards' effects can bring (AIScoring::Ceiling); a word that
+    // cannot score more than the best so far is not estimated, as it could not be chosen. Only a
+    // card of the word can double or uncover, and only its neighbours: a Double adds at most the
+    // dearer neighbour once more, a wild card counts only beside an uncovering card. Not for a
+    // seat below zero prestige, whose score falls as prestige grows, nor when a card is among
+    // the candidates twice.
     const size_t inHand = aiDeck->hand.size();
     bool bounded = p >= 0;
-    bool anyUncover = false;
     AIScoring::Ceiling always;  // the seat's own classics count in every word
     ceilings_.assign(candidates.size(), {});
     for (size_t j = 0; j < candidates.size(); ++j) {
@@ -479,30 +480,38 @@ void PlayerAI::SpellWord() {
         if (std::find(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(j), c) !=
             candidates.begin() + static_cast<std::ptrdiff_t>(j))
             bounded = false;
-        if (c->owner != this) continue;
+        if (c->owner != this) continue;  // another seat's card brings nothing
         const AIScoring::Ceiling& up = ceilings_[j] = AIScoring::CeilingOf(*c);
-        anyUncover = anyUncover || up.uncovers;
         if (j < inHand) continue;
         always.coins += up.coins;
         always.vic += up.vic;
-        always.doubles += up.doubles;
     }
     auto mayBeat = [&](std::span<const char> wild) {
-        AIScoring::Ceiling up = always;
-        int dearCoins = 0, dearVic = 0;
         const std::span<const size_t> picked = layouter_->Picked();
-        for (size_t i = 0; i < picked.size(); ++i) {
-            const AIScoring::Ceiling& c = ceilings_[picked[i]];
-            dearCoins = std::max(dearCoins, c.coins);
-            dearVic = std::max(dearVic, c.vic);
-            // Classics are in `always`; a wild card counts only once uncovered.
-            if (picked[i] >= inHand || (wild[i] && !anyUncover)) continue;
-            up.coins += c.coins;
-            up.vic += c.vic;
-            up.doubles += c.doubles;
+        const size_t m = picked.size();
+        auto at = [&](size_t i) -> const AIScoring::Ceiling& { return ceilings_[picked[i]]; };
+        auto counts = [&](size_t i) {
+            return !wild[i] || (i > 0 && at(i - 1).uncovers) || (i + 1 < m && at(i + 1).uncovers);
+        };
+        int coins = always.coins, vic = always.vic;
+        for (size_t i = 0; i < m; ++i) {
+            if (!counts(i)) continue;
+            const AIScoring::Ceiling& c = at(i);
+            if (picked[i] < inHand) {  // classics are in `always`
+                coins += c.coins;
+                vic += c.vic;
+            }
+            if (c.doubles == 0) continue;
+            int nearCoins = 0, nearVic = 0;
+            for (size_t j : {i - 1, i + 1}) {
+                if (j >= m || !counts(j)) continue;  // i - 1 wraps past the end at the first card
+                nearCoins = std::max(nearCoins, at(j).coins);
+                nearVic = std::max(nearVic, at(j).vic);
+            }
+            coins += c.doubles * nearCoins;
+            vic += c.doubles * nearVic;
         }
-        const AIScoring::AIScoreStats most(up.coins + up.doubles * dearCoins, up.vic + up.doubles * dearVic, 0, 0);
-        return most.GetScore(p, prestiegeNumber) > best;
+        return AIScoring::AIScoreStats(coins, vic, 0, 0).GetScore(p, prestiegeNumber) > best;
     };
     std::optional<size_t> chosen;
     std::string w;
