@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "ai/AIBuying.h"
 #include "ai/AIDeck.h"
@@ -67,6 +68,37 @@ AIScoring::AIScoreStats AIScoring::ScoreHand(const std::vector<BaseCard*>& b, bo
     PerformNextChoice();
     EndScoring();
     return score;
+}
+
+AIScoring::Ceiling AIScoring::CeilingOf(const BaseCard& c) {
+    Ceiling up;
+    // Into coins or prestige, as EndScoring credits the kind.
+    auto into = [&up](CardEffectEnum kind) -> int* {
+        switch (kind) {
+            case CardEffectEnum::Prestige:
+            case CardEffectEnum::SacVic: return &up.vic;
+            case CardEffectEnum::Coin:
+            case CardEffectEnum::SacMoney:
+            case CardEffectEnum::Trash: return &up.coins;
+            default: return nullptr;
+        }
+    };
+    for (const GainCardEffect& g : c.gainEffects) {
+        if (int* to = into(g.effect)) *to += std::max(g.amount, 0);
+        if (g.effect == CardEffectEnum::Double) ++up.doubles;
+        if (g.effect == CardEffectEnum::Uncover) up.uncovers = true;
+    }
+    for (const ORCardEffect& o : c.orEffects) {
+        int coins = 0, vic = 0;
+        for (auto [kind, amount] : {std::pair{o.effect, o.firstGain}, std::pair{o.otherEnum, o.secondGain}}) {
+            int* to = into(kind);
+            if (to == &up.coins) coins = std::max(coins, amount);
+            if (to == &up.vic) vic = std::max(vic, amount);
+        }
+        up.coins += coins;
+        up.vic += vic;
+    }
+    return up;
 }
 
 bool AIScoring::CheckThemeEffect(const ScoringEffect& effect) const {

@@ -39,6 +39,17 @@ public:
 
     AIScoreStats ScoreHand(const std::vector<BaseCard*>& b, bool pre, bool forReal);
 
+    // What a card's effects can bring an estimate at most, for skipping words that cannot beat
+    // the best one so far: its coins and prestige with every choice taken the dearer way and no
+    // loss counted, how many of its effects double a neighbour, and whether one uncovers a wild.
+    struct Ceiling {
+        int coins = 0;
+        int vic = 0;
+        int doubles = 0;
+        bool uncovers = false;
+    };
+    static Ceiling CeilingOf(const BaseCard& c);
+
     bool CheckThemeEffect(const ScoringEffect& effect) const;
     void SortChoiceEffects();
     void PerformNextChoice();

@@ -104,6 +104,8 @@ public:
         for (size_t j = 0; j < n; ++j)
             if (!cards[j]->inked) noInk_.push_back(j);
         std::sort(noInk_.begin(), noInk_.end(), dearer);
+        usedBy_.assign(n, 0);
+        layoutNo_ = 0;
     }
 
     // The key of a word of a flat candidate list for ScoredLayouts: its length, then one 16-bit
@@ -150,13 +152,22 @@ public:
         return LayOut(
             [letters](std::string& to, size_t i) {
                 const char16_t l = letters[i];
-                if (l < 0x80)
-                    to.assign(1, static_cast<char>(std::toupper(static_cast<unsigned char>(l))));
-                else
+                if (l >= 0x80) {
                     to = Upper(vm::AIWordLookup::WordList::Letter(l));
+                    return;
+                }
+                // std::toupper of the "C" locale, without a library call for each wild of each word.
+                const char u = l >= u'a' && l <= u'z' ? static_cast<char>(l - u'a' + 'A') : static_cast<char>(l);
+                if (to.size() == 1)
+                    to[0] = u;
+                else
+                    to.assign(1, u);
             },
             out);
     }
+
+    // Per position of the last layout made, the place of its card in the turn's cards.
+    std::span<const size_t> Picked() const { return picked_; }
 
     // Takes back the wild flags the layouts since the last call gave.
     void ClearWild() {
@@ -183,8 +194,15 @@ private:
     // word has at position i.
     template <class SetWildLetter>
     bool LayOut(const SetWildLetter& setWildLetter, std::vector<BaseCard*>& out) {
-        used_.assign(cards_.size(), 0);
-        out.assign(at_.size(), nullptr);
+        // A card is taken by this layout when it holds this layout's number: nothing to clear.
+        if (++layoutNo_ == 0) {
+            std::fill(usedBy_.begin(), usedBy_.end(), 0);
+            layoutNo_ = 1;
+        }
+        const uint32_t no = layoutNo_;
+        // Every position is filled when the layout is made; on failure out is not read.
+        out.resize(at_.size());
+        picked_.resize(at_.size());
         bool anyWild = false;
         for (size_t i = 0; i < at_.size(); ++i) {
             const int g = at_[i];
@@ -195,8 +213,9 @@ private:
             BaseCard* c = nullptr;
             if (g != kNoGroup)
                 for (size_t k = groups_[static_cast<size_t>(g)].from; k < groups_[static_cast<size_t>(g) + 1].from; ++k)
-                    if (!used_[byLetter_[k]]) {
-                        used_[byLetter_[k]] = 1;
+                    if (usedBy_[byLetter_[k]] != no) {
+                        usedBy_[byLetter_[k]] = no;
+                        picked_[i] = byLetter_[k];
                         c = cards_[byLetter_[k]];
                         break;
                     }
@@ -210,9 +229,10 @@ private:
         size_t next = 0;
         for (size_t i = 0; i < at_.size(); ++i) {
             if (at_[i] != kWildPosition) continue;
-            while (next < noInk_.size() && used_[noInk_[next]]) ++next;
+            while (next < noInk_.size() && usedBy_[noInk_[next]] == no) ++next;
             if (next == noInk_.size()) return false;
-            used_[noInk_[next]] = 1;
+            usedBy_[noInk_[next]] = no;
+            picked_[i] = noInk_[next];
             BaseCard* c = cards_[noInk_[next]];
             setWildLetter(c->wildLetter, i);
             c->wild = true;
@@ -233,7 +253,9 @@ private:
     std::array<int, 128> asciiGroup_{};
     std::vector<size_t> noInk_;
     std::vector<int> at_;
-    std::vector<char> used_;
+    std::vector<uint32_t> usedBy_;  // the number of the layout that took the card
+    uint32_t layoutNo_ = 0;
+    std::vector<size_t> picked_;
     std::vector<BaseCard*> madeWild_;
     std::vector<uint64_t> key_;
     std::vector<std::string> longer_;
@@ -443,6 +465,54 @@ void PlayerAI::SpellWord() {
     layouter_->Reset(candidates);
     scored_->Clear();
     std::vector<BaseCard*>& layout = layout_;
+    // An estimate is at most what its cards' effects can bring (AIScoring::Ceiling); a word that
+    // cannot score more than the best so far is not estimated, as it could not be chosen. Only a
+    // card of the word can double or uncover, and only its neighbours: a Double adds at most the
+    // dearer neighbour once more, a wild card counts only beside an uncovering card. Not for a
+    // seat below zero prestige, whose score falls as prestige grows, nor when a card is among
+    // the candidates twice.
+    const size_t inHand = aiDeck->hand.size();
+    bool bounded = p >= 0;
+    AIScoring::Ceiling always;  // the seat's own classics count in every word
+    ceilings_.assign(candidates.size(), {});
+    for (size_t j = 0; j < candidates.size(); ++j) {
+        BaseCard* c = candidates[j];
+        if (std::find(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(j), c) !=
+            candidates.begin() + static_cast<std::ptrdiff_t>(j))
+            bounded = false;
+        if (c->owner != this) continue;  // another seat's card brings nothing
+        const AIScoring::Ceiling& up = ceilings_[j] = AIScoring::CeilingOf(*c);
+        if (j < inHand) continue;
+        always.coins += up.coins;
+        always.vic += up.vic;
+    }
+    auto mayBeat = [&](std::span<const char> wild) {
+        const std::span<const size_t> picked = layouter_->Picked();
+        const size_t m = picked.size();
+        auto at = [&](size_t i) -> const AIScoring::Ceiling& { return ceilings_[picked[i]]; };
+        auto counts = [&](size_t i) {
+            return !wild[i] || (i > 0 && at(i - 1).uncovers) || (i + 1 < m && at(i + 1).uncovers);
+        };
+        int coins = always.coins, vic = always.vic;
+        for (size_t i = 0; i < m; ++i) {
+            if (!counts(i)) continue;
+            const AIScoring::Ceiling& c = at(i);
+            if (picked[i] < inHand) {  // classics are in `always`
+                coins += c.coins;
+                vic += c.vic;
+            }
+            if (c.doubles == 0) continue;
+            int nearCoins = 0, nearVic = 0;
+            for (size_t j : {i - 1, i + 1}) {
+                if (j >= m || !counts(j)) continue;  // i - 1 wraps past the end at the first card
+                nearCoins = std::max(nearCoins, at(j).coins);
+                nearVic = std::max(nearVic, at(j).vic);
+            }
+            coins += c.doubles * nearCoins;
+            vic += c.doubles * nearVic;
+        }
+        return AIScoring::AIScoreStats(coins, vic, 0, 0).GetScore(p, prestiegeNumber) > best;
+    };
     std::optional<size_t> chosen;
     std::string w;
     // Every word starts from cards without wild flags; after this only layouts set them.
@@ -458,8 +528,11 @@ void PlayerAI::SpellWord() {
                 continue;
         }
         auto [known, fresh] = scored_->Find(layouter_->Key(word, wild));
-        if (fresh && !word.empty() && !candidates.empty() && layouter_->LayOut(word, wild, layout))
+        if (fresh && !word.empty() && !candidates.empty() && layouter_->LayOut(word, wild, layout)) {
+            // Left unknown, its repeats are passed over too: they could not beat it either.
+            if (bounded && topScore && !mayBeat(wild)) continue;
             *known = score->ScoreHand(layout, focusPoints, false);
+        }
         if (!*known) continue;
         const AIScoring::AIScoreStats stats = **known;
         const float value = stats.GetScore(p, prestiegeNumber);

@@ -76,6 +76,7 @@ private:
     std::unique_ptr<CardLayouter> layouter_;
     std::unique_ptr<ScoredLayouts> scored_;
     std::vector<BaseCard*> layout_;
+    std::vector<AIScoring::Ceiling> ceilings_;
     vm::AIWordLookup::WordList words_;
     uint64_t routine_ = 0;
 };

@@ -440,16 +440,17 @@ private:
         (*emit)(path);
     }
 
-    // Whether a search at `c`, reached with `real` real cards and `left` positions open below it
-    // and `after` the letters of the free cards, can still give a result.
-    bool Worth(uint32_t kid, const Packed& c, int real, int left, uint32_t after) const {
+    // Whether a search at `c`, reached with `real` real cards and `left` positions open below it,
+    // a card of letter `taken` played there (-1 for a wild), can still give a result.
+    bool Worth(uint32_t kid, const Packed& c, int real, int left, int taken) const {
         // Run's first test in Search: not even with every open position a real card.
         if (real + std::min(std::max(0, left), c.Height()) < best - 1) return false;
         if (c.Terminal() && real >= best - 1) return true;
         if (left <= 0) return false;
         // Where a wild may still follow, anything below may do.
         if (real + std::max(0, left - 2) >= best - 1) return true;
-        return CardsWorth(kid, c, real, after);
+        // The free letters after it only now: most children are settled before.
+        return CardsWorth(kid, c, real, taken < 0 ? free : FreeAfter(taken));
     }
     // Worth, once only cards can follow: the next letter, and the one after it if a word needs
     // two more real cards, must be among them.
@@ -478,14 +479,14 @@ private:
                 const int k = std::countr_zero(rest);
                 Visit();
                 const Packed& c = nodes[kid];
-                if (((cards >> k) & 1u) && Worth(kid, c, real + 1, left - 1, FreeAfter(k))) {
+                if (((cards >> k) & 1u) && Worth(kid, c, real + 1, left - 1, k)) {
                     Take(k);
                     Push(k, false);
                     Run(kid, wildsUsed, real + 1);
                     --depth;
                     Give(k);
                 }
-                if (!Worth(kid, c, real, left - 2, free)) continue;
+                if (!Worth(kid, c, real, left - 2, -1)) continue;
                 Push(k, true);
                 Run(kid, wildsUsed + 1, real);
                 --depth;
@@ -494,7 +495,7 @@ private:
                 const int k = std::countr_zero(rest);
                 Visit();
                 kid = r.Kids() + static_cast<uint32_t>(Ones(r.Mask() & ((1u << k) - 1u)));
-                if (!Worth(kid, nodes[kid], real + 1, left - 1, FreeAfter(k))) continue;
+                if (!Worth(kid, nodes[kid], real + 1, left - 1, k)) continue;
                 Take(k);
                 Push(k, false);
                 Run(kid, wildsUsed, real + 1);
@@ -520,7 +521,7 @@ private:
                 const uint32_t kid = r.Kids() + static_cast<uint32_t>(Ones(r.Mask() & ((1u << k) - 1u)));
                 const Packed& c = nodes[kid];
                 if (left == 2) {
-                    if (!Worth(kid, c, real + 1, 1, FreeAfter(k))) continue;
+                    if (!Worth(kid, c, real + 1, 1, k)) continue;
                 } else {
                     // Worth, knowing that no wild follows.
                     if (real + 1 + std::min(left - 1, c.Height()) < best - 1) continue;

@@ -216,6 +216,75 @@ TEST_F(PlayerAITest, SpellWordKeepsTheFirstOfEquallyScoredWords) {
     EXPECT_EQ(ai->aiDeck->scoringCards.size(), 5u);  // five real cards with a coin each
 }
 
+// Words that cannot beat the best so far go unestimated: on hands of every kind of effect, with
+// classics of both seats in play, the seat must still pick what estimating every word picks.
+TEST_F(PlayerAITest, SpellWordPicksTheFirstBestWordOnManyHands) {
+    StartTable();
+    PersistentCardManager* pcm = PersistentCardManager::instance;
+    ASSERT_NE(pcm, nullptr);
+    const char* letters[] = {"S", "T", "A", "R", "E", "N", "O", "L"};
+    const CardThemes themes[] = {CardThemes::Basic, CardThemes::Adventure, CardThemes::Horror};
+    auto effect = [](int k) -> GainCardEffect {
+        switch (k) {
+            case 0: return Gain(E::Coin, vm::Random::Range(-1, 4));
+            case 1: return Gain(E::Prestige, vm::Random::Range(-1, 4));
+            case 2: return Gain(E::Double, 1);
+            case 3: return Gain(E::Uncover, 1);
+            case 4: return Gain(E::SacVic, 3);
+            case 5: return Gain(E::Trash, 2);
+            case 6: return Gain(E::Coin, 3, true);
+            default: return Gain(E::Ink, 1);
+        }
+    };
+    auto card = [&] {
+        std::vector<GainCardEffect> gains;
+        for (int e = vm::Random::Range(0, 3); e > 0; --e) gains.push_back(effect(vm::Random::Range(0, 8)));
+        std::vector<ORCardEffect> ors;
+        if (vm::Random::Range(0, 2) == 0) ors.emplace_back(E::Coin, vm::Random::Range(0, 2) ? E::Prestige : E::Ink, 4, 3);
+        BaseCard* c = Card(letters[vm::Random::Range(0, 8)], vm::Random::Range(0, 6), gains, themes[vm::Random::Range(0, 3)], ors);
+        c->inked = vm::Random::Range(0, 3) == 0;
+        return c;
+    };
+    vm::Random::InitState(2026);
+    for (int hand = 0; hand < 120; ++hand) {
+        for (int i = vm::Random::Range(3, 8); i > 0; --i) InHand(card());
+        for (int i = vm::Random::Range(0, 4); i > 0; --i) {
+            BaseCard* c = card();
+            (vm::Random::Range(0, 2) ? ai->playerDeck : human->playerDeck)->AddCard(c);
+            pcm->AddPersistentCard(c);
+        }
+        ai->playerStats->victoryPoints = vm::Random::Range(0, 60);
+        ai->prestiegeNumber = vm::Random::Range(5, 40);
+        ai->focusPoints = vm::Random::Range(0, 2) == 0;
+        const int p = ai->Prestige();
+        ai->SpellWord();
+
+        std::vector<std::string> l;
+        std::vector<BaseCard*> cards;
+        ai->Candidates(l, cards);
+        std::optional<vm::AIWordLookup::WordInfo> first;
+        float best = 0;
+        for (const auto& info : vm::AIWordLookup::ExhustaveWordFinder(l, vm::AIWordLookup::GetFinder(AIDiff::Hard))) {
+            for (BaseCard* c : cards) c->wild = false;
+            auto layout = ai->WordToCardLayout(cards, &info, false);
+            if (!layout) continue;
+            const float v = ai->score->ScoreHand(*layout, ai->focusPoints, false).GetScore(p, ai->prestiegeNumber);
+            if (!first || v > best) {
+                best = v;
+                first = info;
+            }
+        }
+        ASSERT_EQ(ai->wordInfo, first) << "hand " << hand;
+
+        for (BaseCard* c : cards) {
+            if (c->persistantActive) pcm->RemovePersistentCard(c);
+            c->owner->playerDeck->RemoveCard(c);
+            pool->DestroyCard(c);
+        }
+        ai->aiDeck->ClearScoingCards();
+    }
+}
+
 TEST_F(PlayerAITest, HardcoreNeverReplaysAWordAndRecordsItsOwnAtOnce) {
     StartTable();
     Game_Rules::HardcoreEnabled = true;
