@@ -335,7 +335,7 @@ public:
     // One of the two is set: results as cards, or as letters.
     LetterSearch(const MemoryLibrary& library, std::span<const ICard* const> cards_, const VellumarkFinder::Emit* emit_,
                  const VellumarkFinder::EmitLetters* emitLetters_)
-        : nodes(library.Search()), next(library.SearchNext()), cards(cards_), emit(emit_), emitLetters(emitLetters_), n(static_cast<int>(cards_.size())) {
+        : nodes(library.Search()), next(library.SearchNext()), ends(library.SearchEnds()), cards(cards_), emit(emit_), emitLetters(emitLetters_), n(static_cast<int>(cards_.size())) {
         for (const ICard* c : cards) {
             const int k = c->Letters()[0] - u'a';
             ++count[static_cast<std::size_t>(k)];
@@ -364,6 +364,7 @@ private:
     using Packed = MemoryLibrary::Packed;
     std::span<const Packed> nodes;
     std::span<const uint32_t> next;
+    std::span<const uint32_t> ends;
     std::span<const ICard* const> cards;
     const VellumarkFinder::Emit* emit;
     const VellumarkFinder::EmitLetters* emitLetters;
@@ -469,6 +470,7 @@ private:
     void Run(uint32_t node, int wildsUsed, int real) {
         const Packed& r = nodes[node];
         const int left = n - wildsUsed - depth;  // positions a word may still add below
+        if (left == 1) return Last(node, real);
         // Another card leaves at most left - 1 positions after it, a wild left - 2.
         if (left >= 2 && real + left - 2 < best - 1) return Cards(node, wildsUsed, real, left);
         if (left > 0) {
@@ -507,6 +509,30 @@ private:
             best = std::max(best, real);
             Emit();
         }
+    }
+
+    // Run with a single position left: only a child where a word ends can give a result, and
+    // nothing follows it. Its card comes before its wild, and the node's own word after them.
+    void Last(uint32_t node, int real) {
+        if (real >= best - 1) {
+            for (uint32_t rest = ends[node]; rest; rest &= rest - 1) {
+                const int k = std::countr_zero(rest);
+                Visit();
+                if ((free >> k) & 1u) End(k, false, real + 1);
+                End(k, true, real);
+            }
+        } else if (real + 1 >= best - 1) {
+            for (uint32_t rest = ends[node] & free; rest; rest &= rest - 1) {
+                Visit();
+                End(std::countr_zero(rest), false, real + 1);
+            }
+        }
+        if (nodes[node].Terminal() && real >= best - 1) Ends(real);
+    }
+    void End(int k, bool isWild, int real) {
+        Push(k, isWild);
+        Ends(real);
+        --depth;
     }
 
     // Run at a node where a wild is not worth it, `left` (2 or more) positions open below it. A

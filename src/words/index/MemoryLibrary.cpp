@@ -109,8 +109,15 @@ void MemoryLibrary::Pack() {
         }
         packed[at].link |= placed[start];
     }
+    std::vector<uint32_t> ends(packed.size(), 0);
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        uint32_t kid = packed[i].Kids();
+        for (uint32_t rest = packed[i].Mask(); rest; rest &= rest - 1, ++kid)
+            if (packed[kid].Terminal()) ends[i] |= rest & ~(rest - 1);
+    }
     packed_ = std::move(packed);
     packedNext_ = std::move(packedNext);
+    packedEnds_ = std::move(ends);
 }
 
 void MemoryLibrary::SumUp() {

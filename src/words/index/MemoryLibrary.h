@@ -73,6 +73,9 @@ public:
     // Per packed record, the letters of its children's children (bit k for 'a' + k): read only
     // when a search needs two more letters, so kept apart from the records.
     std::span<const uint32_t> SearchNext() const { return packedNext_; }
+    // Per packed record, the letters of its children where a word ends: a search with one
+    // position left needs nothing else of them.
+    std::span<const uint32_t> SearchEnds() const { return packedEnds_; }
 
     class MemoryNode final : public INode {
     public:
@@ -102,6 +105,7 @@ private:
     std::vector<uint32_t> kids_;
     std::vector<Packed> packed_;
     std::vector<uint32_t> packedNext_;
+    std::vector<uint32_t> packedEnds_;
     void Pack();
 };
 
