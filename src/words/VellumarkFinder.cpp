@@ -335,7 +335,7 @@ public:
     // One of the two is set: results as cards, or as letters.
     LetterSearch(const MemoryLibrary& library, std::span<const ICard* const> cards_, const VellumarkFinder::Emit* emit_,
                  const VellumarkFinder::EmitLetters* emitLetters_)
-        : nodes(library.Search()), next(library.SearchNext()), ends(library.SearchEnds()), cards(cards_), emit(emit_), emitLetters(emitLetters_), n(static_cast<int>(cards_.size())) {
+        : nodes(library.Search()), next(library.SearchNext()), ends(library.SearchEnds()), lengths(library.SearchLengths()), cards(cards_), emit(emit_), emitLetters(emitLetters_), n(static_cast<int>(cards_.size())) {
         for (const ICard* c : cards) {
             const int k = c->Letters()[0] - u'a';
             ++count[static_cast<std::size_t>(k)];
@@ -365,6 +365,7 @@ private:
     std::span<const Packed> nodes;
     std::span<const uint32_t> next;
     std::span<const uint32_t> ends;
+    std::span<const uint32_t> lengths;
     std::span<const ICard* const> cards;
     const VellumarkFinder::Emit* emit;
     const VellumarkFinder::EmitLetters* emitLetters;
@@ -537,20 +538,23 @@ private:
 
     // Run at a node where a wild is not worth it, `left` (2 or more) positions open below it. A
     // card keeps real + left - 2 as it is, so wilds stay out (best only grows) until a single
-    // position is left, where a wild may end a word: there Run takes over again.
+    // position is left, where a wild may end a word: there Run takes over again. So a result
+    // below a child ends exactly left - 2 letters below it (the word of Last's node) or left - 1
+    // (one of its children), and the first only while real + left - 1 may still do.
     void Cards(uint32_t node, int wildsUsed, int real, int left) {
         const Packed& r = nodes[node];
         if (real + left >= best - 1) {
+            const uint32_t ending = (2u | (real + left - 1 >= best - 1 ? 1u : 0u)) << (left - 2);
             for (uint32_t rest = r.Mask() & free; rest; rest &= rest - 1) {
                 const int k = std::countr_zero(rest);
                 Visit();
                 const uint32_t kid = r.Kids() + static_cast<uint32_t>(Ones(r.Mask() & ((1u << k) - 1u)));
+                if (!(lengths[kid] & ending)) continue;
                 const Packed& c = nodes[kid];
                 if (left == 2) {
                     if (!Worth(kid, c, real + 1, 1, k)) continue;
                 } else {
                     // Worth, knowing that no wild follows.
-                    if (real + 1 + std::min(left - 1, c.Height()) < best - 1) continue;
                     if (!(c.Terminal() && real + 1 >= best - 1) && !CardsWorth(kid, c, real + 1, FreeAfter(k))) continue;
                 }
                 Take(k);

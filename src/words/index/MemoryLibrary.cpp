@@ -39,6 +39,7 @@ void MemoryLibrary::Build(std::span<const uint8_t> bytes, const std::string& nam
     }
     SumUp();
     Letter();
+    std::vector<uint32_t>().swap(lengths_);
 }
 
 void MemoryLibrary::Letter() {
@@ -86,6 +87,7 @@ void MemoryLibrary::Pack() {
     std::vector<uint32_t> placed(flat_.size(), UINT32_MAX);
     std::vector<Packed> packed{record(0)};
     std::vector<uint32_t> packedNext{next(0)};
+    std::vector<uint32_t> lengths{lengths_[0]};
     packed.reserve(kids_.size() + 1);
     packedNext.reserve(kids_.size() + 1);
     struct Open {
@@ -104,6 +106,7 @@ void MemoryLibrary::Pack() {
             for (uint32_t c = start; c != 0; c = flat_[c].nextSibling) {
                 packed.push_back(record(c));
                 packedNext.push_back(next(c));
+                lengths.push_back(lengths_[c]);
                 open.push_back({k++, c});
             }
         }
@@ -118,12 +121,15 @@ void MemoryLibrary::Pack() {
     packed_ = std::move(packed);
     packedNext_ = std::move(packedNext);
     packedEnds_ = std::move(ends);
+    packedLengths_ = std::move(lengths);
 }
 
 void MemoryLibrary::SumUp() {
     const std::size_t count = flat_.size();
+    lengths_.assign(count, 0);
     auto anything = [this] {
         for (Flat& f : flat_) f.height = 255;
+        std::fill(lengths_.begin(), lengths_.end(), ~0u);
     };
     // Depth first from the root, children before their parent; a node met again while still
     // open is a loop. The chain under a node counts as that node's children.
@@ -140,8 +146,12 @@ void MemoryLibrary::SumUp() {
         Frame& f = stack.back();
         if (f.at == 0) {
             int height = 0;
-            for (uint32_t c = flat_[f.node].firstChild; c != 0; c = flat_[c].nextSibling)
+            uint32_t lengths = flat_[f.node].terminal ? 1u : 0u;
+            for (uint32_t c = flat_[f.node].firstChild; c != 0; c = flat_[c].nextSibling) {
                 height = std::max(height, 1 + flat_[c].height);
+                lengths |= lengths_[c] << 1;
+            }
+            lengths_[f.node] = lengths;
             flat_[f.node].height = static_cast<uint8_t>(std::min(height, 254));
             state[f.node] = Done;
             stack.pop_back();

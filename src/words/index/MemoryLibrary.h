@@ -76,6 +76,8 @@ public:
     // Per packed record, the letters of its children where a word ends: a search with one
     // position left needs nothing else of them.
     std::span<const uint32_t> SearchEnds() const { return packedEnds_; }
+    // Per packed record, bit d set when a word ends d letters below it (d < 32; bit 0: here).
+    std::span<const uint32_t> SearchLengths() const { return packedLengths_; }
 
     class MemoryNode final : public INode {
     public:
@@ -106,6 +108,8 @@ private:
     std::vector<Packed> packed_;
     std::vector<uint32_t> packedNext_;
     std::vector<uint32_t> packedEnds_;
+    std::vector<uint32_t> packedLengths_;
+    std::vector<uint32_t> lengths_;  // per record of flat_, only while loading
     void Pack();
 };
 
