@@ -461,11 +461,13 @@ private:
     }
     uint32_t FreeAfter(int k) const { return count[static_cast<std::size_t>(k)] == 1 ? free & ~(1u << k) : free; }
     // Without a population count instruction in the build's target, a library call otherwise.
-    static int Ones(uint32_t x) {
-        x -= (x >> 1) & 0x55555555u;
-        x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
-        return static_cast<int>((((x + (x >> 4)) & 0x0f0f0f0fu) * 0x01010101u) >> 24);
-    }
+    // Letter masks have 26 bits: three looks into a table of 2 KB, which stays in the cache.
+    static constexpr std::array<uint8_t, 2048> kOnes = [] {
+        std::array<uint8_t, 2048> t{};
+        for (std::size_t i = 1; i < t.size(); ++i) t[i] = static_cast<uint8_t>(t[i >> 1] + (i & 1));
+        return t;
+    }();
+    static int Ones(uint32_t x) { return kOnes[x & 2047u] + kOnes[(x >> 11) & 2047u] + kOnes[x >> 22]; }
 
     // As Search::Run in near-best mode, for a node found Worth it.
     void Run(uint32_t node, int wildsUsed, int real) {
