@@ -498,3 +498,35 @@ TEST(VellumarkFinder, HandsOfOneLetterCardsFindWhatTheNodeSearchFinds) {
         }
     }
 }
+
+// The shortcut's bounds read tables made when the index is loaded: per record the letters where a
+// word ends one below and the lengths of the words below. Words that share their endings share
+// records in a built index, long words that end past the hand's positions and hands long enough
+// to leave many positions open: the shortcut must still give what the node search gives.
+TEST(VellumarkFinder, OneLetterHandsOnAnIndexWithSharedEndings) {
+    std::mt19937 rng(23);
+    const char* letters = "eeeaaiiootnrslcdpmgu";
+    const char* endings[] = {"", "s", "ed", "ing", "er", "ers", "ation", "ingly", "nesses"};
+    std::set<std::string> words;
+    for (int k = 0; k < 300; ++k) {
+        std::string stem;
+        for (int j = 1 + static_cast<int>(rng() % 5); j > 0; --j) stem.push_back(letters[rng() % std::strlen(letters)]);
+        for (const char* e : endings)
+            if (rng() % 3 == 0) words.insert(stem + e);
+    }
+    std::string list;
+    for (const auto& w : words) list += w + "\n";
+    TempDir dir;
+    auto fast = FinderFor(dir, list, Reader::Memory);
+    VellumarkFinder slow(std::make_unique<Opaque>(*fast->library));
+    for (int hand = 0; hand < 60; ++hand) {
+        std::vector<std::string> h;
+        for (int j = 2 + hand % 15; j > 0; --j) h.emplace_back(1, letters[rng() % std::strlen(letters)]);
+        std::vector<SimpleCard> cards(h.begin(), h.end());
+        std::vector<const ICard*> refs;
+        for (auto& c : cards) refs.push_back(&c);
+        std::string text;
+        for (auto& l : h) text += l;
+        ASSERT_EQ(NearBestTexts(*fast, refs), NearBestTexts(slow, refs)) << text;
+    }
+}
