@@ -113,9 +113,11 @@ public:
     // Two words have the same key exactly when their letters as WordInfo holds them are the same
     // and their wild positions too: lone surrogates all read as U+FFFD there, so they do here, and
     // then a surrogate is free to be the mark.
-    const std::vector<uint64_t>& Key(std::span<const char16_t> letters, std::span<const char> wild) {
-        const size_t m = letters.size();
-        key_.assign(1 + (m + 3) / 4, 0);
+    std::span<const uint64_t> Key(std::span<const char16_t> letters, std::span<const char> wild) {
+        const size_t m = letters.size(), size = 1 + (m + 3) / 4;
+        // Kept at the longest key so far: sizing it to each word cleared it through a library call.
+        if (key_.size() < size) key_.resize(size);
+        std::fill_n(key_.begin(), size, 0);
         key_[0] = m;
         for (size_t i = 0; i < m; ++i) {
             char16_t u = letters[i];
@@ -123,7 +125,7 @@ public:
             if (wild[i]) u = 0xD800;
             key_[1 + i / 4] |= static_cast<uint64_t>(u) << (16 * (i % 4));
         }
-        return key_;
+        return {key_.data(), size};
     }
 
     // Each letter takes the dearest free card showing it, the earliest on ties; then each wild
@@ -276,7 +278,7 @@ public:
 
     // The entry of the word's key and whether it is new (then its value is to
     // be filled in).
-    std::pair<std::optional<AIScoring::AIScoreStats>*, bool> Find(const std::vector<uint64_t>& key) {
+    std::pair<std::optional<AIScoring::AIScoreStats>*, bool> Find(std::span<const uint64_t> key) {
         const size_t at = keys_.size(), size = key.size();
         uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
         for (uint64_t c : key) {
