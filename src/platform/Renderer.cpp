@@ -61,19 +61,6 @@ bool Opaque(SDL_Surface* s) {
     return opaque;
 }
 
-// The lines of a text, split at its line breaks.
-std::vector<std::string> Paragraphs(std::string_view text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        out.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
 // SDL_ttf weighs a line of a text of several lines together with the break after it, so a line
 // that only just fits is broken there and an empty line is drawn under it. Each line is made on
 // its own instead and the results stacked, aligned in the widest as SDL_ttf aligns its lines.
@@ -81,7 +68,8 @@ SDL_Surface* RenderParagraphs(TTF_Font* f, std::string_view text, int wrapWidth,
     const SDL_Color white{255, 255, 255, 255};
     std::vector<SDL_Surface*> parts;
     int w = 0, h = 0;
-    for (const std::string& line : Paragraphs(text)) {
+    for (const std::string_view view : TextMetrics::Lines(text)) {
+        const std::string line(view);
         SDL_Surface* part =
             line.empty() ? nullptr : TTF_RenderUTF8_Blended_Wrapped(f, line.c_str(), white, static_cast<Uint32>(wrapWidth));
         parts.push_back(part);
@@ -858,7 +846,8 @@ float Renderer::WrappedHeight(std::string_view text, int pointSize, float width,
     // The lines are stacked as drawn (RenderParagraphs), each as tall as it is made; an empty one
     // is a row of its own there.
     float height = 0;
-    for (const std::string& line : Paragraphs(text)) {
+    for (const std::string_view view : TextMetrics::Lines(text)) {
+        const std::string line(view);
         int w = 0, h = 0;
         if (line.empty()) {
             h = TTF_FontLineSkip(f);

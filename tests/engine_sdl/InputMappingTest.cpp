@@ -47,6 +47,14 @@ protected:
         e.button.y = y;
         Push(e);
     }
+    void MouseMove(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window->sdl());
+        e.motion.x = x;
+        e.motion.y = y;
+        Push(e);
+    }
     void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
         e.type = type;
@@ -97,12 +105,7 @@ TEST_F(InputMappingTest, MouseButtonZeroInDesignCoordinates) {
     EXPECT_TRUE(Input::GetMouseButton(0));
     expectAt(Input::mousePosition(), {960, 540});
 
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.windowID = SDL_GetWindowID(window->sdl());
-    move.motion.x = 0;
-    move.motion.y = 150;  // top edge of the picture, below the upper bar
-    Push(move);
+    MouseMove(0, 150);  // top edge of the picture, below the upper bar
     Frame();
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButton(0));
@@ -129,12 +132,7 @@ TEST_F(InputMappingTest, ClickInsideOneFrameIsStillSeen) {
 // press must see it where it went down (the card pressed), and the move only on the next frame.
 TEST_F(InputMappingTest, APressMovedWithinItsFrameIsSeenWhereItWentDown) {
     Mouse(SDL_MOUSEBUTTONDOWN, 800, 600);
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.windowID = SDL_GetWindowID(window->sdl());
-    move.motion.x = 0;
-    move.motion.y = 150;
-    Push(move);
+    MouseMove(0, 150);
     Frame();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     expectAt(Input::mousePosition(), {960, 540});
@@ -160,12 +158,7 @@ TEST_F(InputMappingTest, APressMovedWithinItsFrameIsSeenWhereItWentDown) {
 
 TEST_F(InputMappingTest, ADragLetGoInsideThePressesFrameIsSeenHeldWhereItWentFirst) {
     Mouse(SDL_MOUSEBUTTONDOWN, 800, 600);
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.windowID = SDL_GetWindowID(window->sdl());
-    move.motion.x = 0;
-    move.motion.y = 150;
-    Push(move);
+    MouseMove(0, 150);
     Mouse(SDL_MOUSEBUTTONUP, 0, 150);
     Frame();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
@@ -302,12 +295,7 @@ TEST_F(InputMappingTest, TheWheelScrollsTheListUnderThePointerOnly) {
     auto* open = static_cast<ScrollView*>(SceneManager::Active()->root()->Find("Open"));
     auto* covered = static_cast<ScrollView*>(SceneManager::Active()->root()->Find("Covered"));
     auto wheel = [&](int x, int notches, bool flipped = false) {
-        SDL_Event move{};
-        move.type = SDL_MOUSEMOTION;
-        move.motion.windowID = SDL_GetWindowID(window->sdl());
-        move.motion.x = x;
-        move.motion.y = 600;
-        Push(move);
+        MouseMove(x, 600);
         SDL_Event e{};
         e.type = SDL_MOUSEWHEEL;
         e.wheel.windowID = SDL_GetWindowID(window->sdl());
