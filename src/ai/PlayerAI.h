@@ -6,9 +6,9 @@
 
 #include "ai/AIScoring.h"
 #include "game/PlayerBase.h"
+#include "persistence/AIDiff.h"
 #include "persistence/SavePlayer.h"
 #include "platform/Routine.h"
-#include "words/AIDiff.h"
 #include "words/AIWordLookup.h"
 
 class AIDeck;

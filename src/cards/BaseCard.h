@@ -6,7 +6,7 @@
 #include "cards/CardThemes.h"
 #include "cards/GainCardEffect.h"
 #include "cards/ORCardEffect.h"
-#include "cards/SaveCardPositions.h"
+#include "persistence/SaveCardPositions.h"
 #include "platform/Node.h"
 
 namespace vm {

@@ -1,5 +1,5 @@
 #pragma once
-#include "cards/CardEffectEnum.h"
+#include "persistence/CardEffectEnum.h"
 
 // Common part of every effect printed on a card.
 class BaseCardEffect {

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/PlayerPhases.h"
+#include "cards/ICardMaster.h"
+#include "persistence/PlayerPhases.h"
 #include "persistence/SaveDeck.h"
 #include "platform/CallbackList.h"
 #include "platform/Vec.h"
-#include "cards/ICardMaster.h"
 
 namespace vm {
 class Node;

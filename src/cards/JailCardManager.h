@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
-#include "game/PlayerPhases.h"
-#include "platform/Vec.h"
 #include "cards/ICardMaster.h"
+#include "persistence/PlayerPhases.h"
+#include "platform/Vec.h"
 
 namespace vm {
 class Node;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "game/PlayerBase.h"
+#include "persistence/AIDiff.h"
 #include "persistence/SaveGM.h"
 #include "persistence/SaveInternet.h"
 #include "persistence/SavePlayer.h"
-#include "words/AIDiff.h"
-#include "game/PlayerBase.h"
 #include "platform/CallbackList.h"
 
 namespace vm {

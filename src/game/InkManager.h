@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/PlayerPhases.h"
+#include "persistence/PlayerPhases.h"
 #include "persistence/SaveInk.h"
 #include "platform/CallbackList.h"
 

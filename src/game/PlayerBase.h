@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "game/PlayerPhases.h"
 #include "persistence/MVPTurn.h"
+#include "persistence/PlayerPhases.h"
 #include "persistence/SavePlayer.h"
 #include "platform/CallbackList.h"
 #include "platform/Vec.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/PlayerPhases.h"
+#include "persistence/PlayerPhases.h"
 #include "persistence/SaveStats.h"
 #include "platform/CallbackList.h"
 

@@ -11,12 +11,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "cards/CardEffectEnum.h"
-#include "cards/SaveCardPositions.h"
-#include "game/PlayerPhases.h"
+#include "persistence/AIDiff.h"
 #include "persistence/AsList.h"
+#include "persistence/CardEffectEnum.h"
+#include "persistence/PlayerPhases.h"
+#include "persistence/SaveCardPositions.h"
 #include "persistence/nrbf/Graph.h"
-#include "words/AIDiff.h"
 
 // Maps the game's save records to and from the object graph of their stream. Records describe
 // their members through a static Fields(self, f) that calls f(name, member) in stream order

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cards/CardEffectEnum.h"
+#include "persistence/CardEffectEnum.h"
 
 // Saved-game record "ReplayMaster+ReplayCard"; members in stream order.
 struct ReplayCard {

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "cards/SaveCardPositions.h"
+#include "persistence/SaveCardPositions.h"
 
 // Saved-game record "SaveCard"; members in stream order.
 struct SaveCard {

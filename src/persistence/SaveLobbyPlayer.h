@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "words/AIDiff.h"
+#include "persistence/AIDiff.h"
 
 // Saved-game record "LobbyPlayerMaster+LobbyPlayer"; members in stream order.
 struct SaveLobbyPlayer {

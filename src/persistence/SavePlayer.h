@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "game/PlayerPhases.h"
+#include "persistence/AIDiff.h"
 #include "persistence/MVPTurn.h"
+#include "persistence/PlayerPhases.h"
 #include "persistence/SaveCard.h"
 #include "persistence/SaveInk.h"
 #include "persistence/SaveStats.h"
-#include "words/AIDiff.h"
 
 // Saved-game record "SavePlayer"; members in stream order.
 struct SavePlayer {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "cards/CardEffectEnum.h"
+#include "cards/ICardMaster.h"
+#include "persistence/CardEffectEnum.h"
 #include "platform/Vec.h"
 #include "scoring/ScoringEffect.h"
-#include "cards/ICardMaster.h"
 
 class BaseCard;
 class BaseCardEffect;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "cards/CardEffectEnum.h"
+#include "persistence/CardEffectEnum.h"
 #include "scoring/ScoringEffect.h"
 
 class BaseCard;

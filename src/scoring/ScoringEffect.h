@@ -2,10 +2,10 @@
 #include <memory>
 
 #include "cards/BaseCardEffect.h"
-#include "cards/CardEffectEnum.h"
 #include "cards/CardThemes.h"
 #include "cards/GainCardEffect.h"
 #include "cards/ORCardEffect.h"
+#include "persistence/CardEffectEnum.h"
 
 class BaseCard;
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "cards/CardEffectEnum.h"
+#include "persistence/CardEffectEnum.h"
 #include "platform/Routine.h"
 #include "platform/Vec.h"
 #include "scoring/ScoringEffect.h"

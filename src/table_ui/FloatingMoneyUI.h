@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "cards/CardEffectEnum.h"
+#include "persistence/CardEffectEnum.h"
 #include "platform/Behaviour.h"
 #include "platform/Image.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cards/CardEffectEnum.h"
 #include "cards/CardThemes.h"
+#include "persistence/CardEffectEnum.h"
 #include "platform/Node.h"
 
 namespace vm {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "cards/CardEffectEnum.h"
 #include "cards/CardThemes.h"
+#include "persistence/CardEffectEnum.h"
 #include "platform/Json.h"
 #include "platform/Vec.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "words/AIDiff.h"
+#include "persistence/AIDiff.h"
 #include "words/ICard.h"
 #include "words/VellumarkFinder.h"
 

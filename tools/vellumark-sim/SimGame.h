@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cards/CardThemes.h"
-#include "words/AIDiff.h"
+#include "persistence/AIDiff.h"
 
 // One computer-only game on the headless table and what came of it.
 struct SimSeat {

@@ -1,4 +1,4 @@
-#include "cards/CardEffectEnum.h"
+#include "persistence/CardEffectEnum.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "game/PlayerPhases.h"
+#include "persistence/PlayerPhases.h"
 
 const char* PlayerPhaseName(PlayerPhases p) {
     switch (p) {
