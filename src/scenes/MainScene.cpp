@@ -19,6 +19,7 @@
 #include "menus/LoadingOverlay.h"
 #include "online/FriendMaster.h"
 #include "online/InternetSendMaster.h"
+#include "online/LoginMaster.h"
 #include "table_ui/EndGameOverlay.h"
 #include "table_ui/ScoreTrack.h"
 #include "menus/GameSound.h"
@@ -118,7 +119,9 @@ void BuildMainScene(vm::Scene& scene) {
     // The end of an online game offers to befriend the other people at the table.
     EndGameOverlay::onlineFriends = [](EndGameOverlay* overlay) {
         FriendMaster::FriendNames([overlay](const std::vector<std::string>& friends) {
-            if (EndGameOverlay::instnace == overlay) overlay->DoFriendButtons(friends);
+            if (EndGameOverlay::instnace != overlay) return;
+            const auto& login = LoginMaster::login;
+            overlay->DoFriendButtons(friends, login && login->username ? *login->username : "");
         });
     };
     ScoreTrack::addFriendRequest = [](const std::string& name) { FriendMaster::AddFriendNamed(name); };

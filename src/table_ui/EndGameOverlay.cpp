@@ -8,7 +8,6 @@
 #include "menus/AndroidBackButtonMaster.h"
 #include "menus/LoadingOverlay.h"
 #include "menus/MenuStyle.h"
-#include "online/LoginMaster.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -132,10 +131,9 @@ void EndGameOverlay::ShowDeck(int pos) {
     ScoreOverlay::ShowSeatDeck(GameMaster::instance->allPlayers[static_cast<size_t>(pos)]);
 }
 
-void EndGameOverlay::DoFriendButtons(const std::vector<std::string>& friends) {
+void EndGameOverlay::DoFriendButtons(const std::vector<std::string>& friends, const std::string& me) {
     GameMaster* gm = GameMaster::instance;
     if (!gm) return;
-    const std::string me = LoginMaster::login && LoginMaster::login->username ? *LoginMaster::login->username : "";
     for (size_t i = 0; i < gm->allPlayers.size() && i < tracks.size(); ++i) {
         const PlayerBase* p = gm->allPlayers[i];
         if (p->ai || p->playerName == me) continue;

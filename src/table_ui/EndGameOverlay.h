@@ -44,11 +44,12 @@ public:
     void ShowDeck(int pos);
     void MainMenu();
     // Shows the add-friend button of every person's track whose name is neither the signed-in
-    // player's nor a friend's.
-    void DoFriendButtons(const std::vector<std::string>& friends);
+    // player's (`me`) nor a friend's.
+    void DoFriendButtons(const std::vector<std::string>& friends, const std::string& me);
     bool Showing() const;
 
-    // The online part: asks for the friend list of an online game and answers DoFriendButtons.
+    // The online part: asks for the friend list of an online game and answers DoFriendButtons
+    // with it and the signed-in player's name.
     static inline thread_local std::function<void(EndGameOverlay*)> onlineFriends;
     // Screenshot taking (tests and tables without a window put their own here); returns the path
     // saved to, or empty.

@@ -3,7 +3,6 @@
 #include "ai/PlayerAI.h"
 #include "cards/HandHolder.h"
 #include "game/InkManager.h"
-#include "online/LoginMaster.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -138,9 +137,8 @@ TEST_F(ScoreDisplays, WinnersStarsAndTheBestTurnOfTheGame) {
 
 // Online end of game: only people who are neither the signed-in player nor friends are offered.
 TEST_F(ScoreDisplays, AddFriendButtonsOnlyForPeopleNotYetFriends) {
-    LoginMaster::login = LoginJson{std::string("Ada"), std::string("t"), 0, std::nullopt, std::nullopt};
     EndGameOverlay::instnace->SetupEndGame();
-    EndGameOverlay::instnace->DoFriendButtons({"Carol"});
+    EndGameOverlay::instnace->DoFriendButtons({"Carol"}, "Ada");
     for (size_t i = 0; i < Seats().size(); ++i)
         EXPECT_EQ(EndGameOverlay::instnace->tracks[i]->addFriendButton->activeSelf(), Seats()[i]->playerName == "Bob");
     std::string asked;
@@ -150,7 +148,6 @@ TEST_F(ScoreDisplays, AddFriendButtonsOnlyForPeopleNotYetFriends) {
     EXPECT_EQ(asked, "Bob");
     for (const auto& t : EndGameOverlay::instnace->tracks) EXPECT_FALSE(t->addFriendButton->activeSelf());
     ScoreTrack::addFriendRequest = nullptr;
-    LoginMaster::login.reset();
 }
 
 // A computer-only game played to its end on the real table ends on the end-of-game overlay: the
