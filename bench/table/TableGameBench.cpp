@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ai/ComputerSeats.h"
 #include "game/HeadlessTable.h"
 #include "game/ScriptedPlayer.h"
 #include "support/ScriptedGame.h"
@@ -33,6 +34,7 @@ Figure PlayOnce(int seed, PresentationSpeed speed) {
 
 Figure PlayRulesOnly(int seed) {
     HeadlessTable::Options o;
+    o.computerSeats = AddComputerSeats;
     o.seed = seed;
     o.victoryTarget = 20;
     HeadlessTable table(o);

@@ -325,6 +325,7 @@ private:
 PlayerAI::PlayerAI(vm::Node* tableRoot, const SeatLayout& l, std::vector<const CardTemplate*> basicCards)
     : PlayerBase(tableRoot, l, {}) {
     ai = true;
+    computerInk = &inkCount;
     // The seat has no place on screen: its piles and counters live in a hidden group.
     seatRoot->SetActive(false);
     EventPhaseChanged.RemoveTarget(playerStats.get());

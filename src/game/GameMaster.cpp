@@ -3,7 +3,6 @@
 #include <climits>
 #include <exception>
 
-#include "ai/PlayerAI.h"
 #include "cards/DeckMaster.h"
 #include "cards/StaticListShuffle.h"
 #include "game/Game_Rules.h"
@@ -134,10 +133,10 @@ void GameMaster::CreateInternetGame(const std::shared_ptr<SaveGame>& g) {
 PlayerBase* GameMaster::MakeSeat(bool computer, std::optional<vm::AIDiff> difficulty) {
     std::unique_ptr<PlayerBase> seat;
     if (computer) {
-        auto ai = std::make_unique<PlayerAI>(seatRoot, seatLayout, basicCards);
-        // No difficulty (a restored seat): the seat keeps its defaults until it loads.
-        if (difficulty) ai->SetDiff(*difficulty);
-        seat = std::move(ai);
+        if (hooks.makeComputerSeat)
+            seat = hooks.makeComputerSeat(difficulty);
+        else
+            vm::Log::Error("this table has no computer seats; the seat is a person's");
     }
     if (!seat) seat = std::make_unique<PlayerBase>(seatRoot, seatLayout, basicCards);
     PlayerBase* raw = seat.get();

@@ -46,7 +46,8 @@ public:
 
     vm::CallbackList<> GameCreated;
 
-    // Places later parts of the table fill in. Each is optional.
+    // Places later parts of the table fill in. Each is optional, but a table refuses to start
+    // without the ones its rules need (RulesTable::Missing).
     struct Hooks {
         std::function<void()> createAllCards;  // supply and offer row of a new game
         // A seat restored from a saved game exists and has its ID, before it loads its cards:
@@ -58,6 +59,9 @@ public:
         std::function<void(const std::shared_ptr<SaveGame>&)> createInternetGame;
         std::function<std::shared_ptr<SaveGame>()> tutorialGame;  // the tutorial's fixed game
         std::function<void()> backButtonMenu;          // back key opens the in-game menu
+        // A computer seat of that difficulty (none: a restored seat keeps its defaults until it
+        // loads), made by the computer seats' part (ai/ComputerSeats.h).
+        std::function<std::unique_ptr<PlayerBase>(std::optional<vm::AIDiff>)> makeComputerSeat;
     } hooks;
 
     // Picks the start path (seed, tutorial, new local game, online game, saved game).

@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "ai/ComputerSeats.h"
 #include "game/GameMaster.h"
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
@@ -59,9 +58,9 @@ HeadlessTable::HeadlessTable(const Options& o) : context_(ContextOptions(o)), pr
                  SaveLobbyPlayer{"Player 2", 1, false, vm::AIDiff::Easy}};
     TableLayout layout;
     layout.saveEveryTurn = o.saveEveryTurn;
-    vm::SceneManager::Register("HeadlessTable", [this, layout](vm::Scene& scene) {
+    vm::SceneManager::Register("HeadlessTable", [this, layout, computerSeats = o.computerSeats](vm::Scene& scene) {
         rules_ = BuildRulesTable(scene, layout);
-        WireComputerSeats(scene, rules_->gameMaster, rules_->turnMaster, rules_->table, false);
+        if (computerSeats) computerSeats(scene, *rules_);
         started_ = StartRulesTable(*rules_);
     });
     std::lock_guard lock(HandOverMutex());

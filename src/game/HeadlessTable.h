@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 
 struct RulesTable;
 class ScriptedPlayer;
+namespace vm {
+class Scene;
+}
 
 // A table of rules only, on the calling thread: its own table world (TableContext), the rules
 // table built in a scene of its own, and no window, renderer, audio or network. Its questions
@@ -25,6 +29,9 @@ public:
         PresentationSpeed speed = PresentationSpeed::Instant;
         bool ownEngine = false;      // the calling thread runs an engine of its own
         bool saveEveryTurn = false;  // write the saved game after every turn
+        // The computer seats' part of the table (AddComputerSeats in ai/ComputerSeats.h), added
+        // before the game starts; a table without it refuses to start.
+        std::function<void(vm::Scene&, RulesTable&)> computerSeats;
     };
     enum class Answer { Yes, No };
 

@@ -87,6 +87,7 @@ public:
 
     std::unique_ptr<PlayerStats> playerStats;
     std::shared_ptr<InkManager> inkManager;          // attached by the ink part
+    int* computerInk = nullptr;  // a computer seat counts its ink itself, here, without an ink manager
     std::unique_ptr<HandMaster> handMaster;
     std::unique_ptr<PlayerDeck> playerDeck;
     std::shared_ptr<JailCardManager> jailManager;    // attached by the jail part

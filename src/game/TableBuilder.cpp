@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "ai/PlayerAI.h"
 #include "cards/BaseCard.h"
 #include "cards/CardCatalogue.h"
 #include "cards/CardPool.h"
@@ -167,6 +166,7 @@ std::vector<std::string> RulesTable::Missing() const {
     if (gameMaster) {
         need(static_cast<bool>(gameMaster->hooks.createAllCards), "supply of a new game");
         need(static_cast<bool>(gameMaster->hooks.seatMade), "seat set-up of a resumed game");
+        need(static_cast<bool>(gameMaster->hooks.makeComputerSeat), "computer seats");
     }
     if (turnMaster) need(static_cast<bool>(turnMaster->hooks.clearPlayArea), "end-of-turn clearing of the play area");
     if (choices) {
@@ -296,10 +296,7 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     WireScoring(scene, t);
     WireInk(t);
     // A computer seat counts its ink itself.
-    t.applier->hooks.computerInkCount = [](PlayerBase* p) -> int* {
-        auto* ai = dynamic_cast<PlayerAI*>(p);
-        return ai ? &ai->inkCount : nullptr;
-    };
+    t.applier->hooks.computerInkCount = [](PlayerBase* p) { return p->computerInk; };
 
     // The literary award: every accepted word, and the end of the game.
     t.literary = scene.Make<LiteraryMaster>(t.table);

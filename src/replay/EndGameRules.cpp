@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ai/PlayerAI.h"
 #include "game/Game_Rules.h"
 #include "game/InkManager.h"
 #include "game/PlayerBase.h"
@@ -18,7 +17,7 @@ float PrestigeFraction(const PlayerBase* p) {
 
 int SeatInk(const PlayerBase* p) {
     if (!p) return 0;
-    if (const auto* ai = dynamic_cast<const PlayerAI*>(p)) return ai->inkCount;
+    if (p->computerInk) return *p->computerInk;
     return p->inkManager ? p->inkManager->inkCount : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "ai/ComputerSeats.h"
 #include "game/HeadlessTable.h"
 #include "game/ScriptedPlayer.h"
 #include "game/TableBuilder.h"
@@ -108,6 +109,7 @@ TEST(HeadlessTable, RulesTableAlonePlaysTheGameOfTheDressedTable) {
     ASSERT_TRUE(dressed.ended);
 
     HeadlessTable::Options o;
+    o.computerSeats = AddComputerSeats;
     o.seed = 17;
     o.victoryTarget = 20;
     HeadlessTable table(o);
@@ -123,6 +125,7 @@ TEST(HeadlessTable, RulesTableAlonePlaysTheGameOfTheDressedTable) {
 // A table that lacks a part the rules need says so when it is started, and starts no game.
 TEST(HeadlessTable, TableWithoutAPartTheRulesNeedRefusesToStart) {
     HeadlessTable::Options o;
+    o.computerSeats = AddComputerSeats;
     HeadlessTable table(o);
     ASSERT_TRUE(table.Started());
     RulesTable& rules = table.Rules();
@@ -131,4 +134,11 @@ TEST(HeadlessTable, TableWithoutAPartTheRulesNeedRefusesToStart) {
     const std::vector<std::string> missing = rules.Missing();
     EXPECT_EQ(missing, (std::vector<std::string>{"end-of-turn clearing of the play area", "trash of trashed cards"}));
     EXPECT_FALSE(StartRulesTable(rules));
+}
+
+// Computer seats are a part of their own: a table without them names them and starts no game.
+TEST(HeadlessTable, TableWithoutComputerSeatsRefusesToStart) {
+    HeadlessTable table(HeadlessTable::Options{});
+    EXPECT_FALSE(table.Started());
+    EXPECT_EQ(table.Rules().Missing(), std::vector<std::string>{"computer seats"});
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "ai/ComputerSeats.h"
 #include "game/GameMaster.h"
 #include "game/HeadlessTable.h"
 #include "game/PlayerBase.h"
@@ -36,6 +37,7 @@ bool Number(const char* text, int& out) {
 
 int main(int argc, char** argv) {
     HeadlessTable::Options o;
+    o.computerSeats = AddComputerSeats;
     o.victoryTarget = 20;
     int maxTurns = 400;
     bool quiet = false;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "ai/ComputerSeats.h"
 #include "ai/PlayerAI.h"
 #include "cards/BaseCard.h"
 #include "cards/CardCatalogue.h"
@@ -53,6 +54,7 @@ SimResult PlayGame(const SimOptions& o, int game) {
     // A fresh table of rules for every game: nothing of one game reaches the next. No saving after
     // every turn: a simulated game is never resumed, and writing the file costs more than the turn.
     HeadlessTable::Options options;
+    options.computerSeats = AddComputerSeats;
     options.seed = static_cast<int>(r.seed);
     options.victoryTarget = o.target;
     options.saveEveryTurn = false;
