@@ -69,6 +69,7 @@ void TurnMaster::LoadStart() { TurnStartScreenShow(); }
 void TurnMaster::TurnStartScreenShow() {
     PlayerBase* p = GetPlayerTurn();
     if (!p) return;
+    if (!p->ai && onlineTurnEnded && GM() && GM()->IsOnline() && !GM()->gameOver) return;  // see NextPlayersTurn
     if (hooks.showTurnStartScreen && hooks.showTurnStartScreen()) return;
     if (p->ai) {
         TurnStartScreenClick();
@@ -104,6 +105,11 @@ void TurnMaster::NextPlayersTurn() {
     }
     PlayerBase* p = GetPlayerTurn();
     if (!p) return;
+    if (!p->ai && onlineTurnEnded && GM() && GM()->IsOnline()) {
+        // One person's turn per opening of an online game: the next person plays on their own device.
+        vm::Log::Info("TurnMaster: " + p->playerName + "'s turn is not started on this device");
+        return;
+    }
     // Kept through computer turns: it waits for the next person's turn-start screen.
     if (!p->ai) turnEndNote.clear();
     PlayerTurnStartEvent.Invoke(p);
@@ -157,6 +163,7 @@ void TurnMaster::BypassPlayerTurnEnd() {
     EndTurnEvent.Invoke();
     if (hooks.clearPlayArea) hooks.clearPlayArea();
     p->EndTurn();
+    if (!p->ai && GM() && GM()->IsOnline()) onlineTurnEnded = true;
     if (GM()) GM()->VictoryCheck();
     if (waitOnTurnEnd) {
         waitOnTurnEnd = false;
@@ -206,12 +213,18 @@ void TurnMaster::EndTurnDelayFinished() {
         AddLog("Turn " + std::to_string(gm->turnCount) + " Starts");
     }
     if (hooks.saveGame) hooks.saveGame(endedWasAI);
-    if ((gm->aiPlayerTookTurn && NextPlayerHuman()) || !gm->IsOnline()) {
+    if (!gm->IsOnline()) {
         gm->aiPlayerTookTurn = false;
         TurnStartScreenShow();
     } else if (NextPlayerAI(playersTurn)) {
+        TurnStartScreenShow();  // computer seats play on the device of the person before them
+    } else if (gm->aiPlayerTookTurn && !onlineTurnEnded) {
+        // Computer seats the server's latest turn left to play went first; now this device's turn.
+        gm->aiPlayerTookTurn = false;
         TurnStartScreenShow();
     }
+    // Otherwise a person's seat is next: that turn belongs to its own device, and this one waits
+    // for the server to take the upload.
 }
 
 void TurnMaster::GameOver() {

@@ -27,6 +27,8 @@ public:
     float currentEndTurnDelay = 0;
     bool blockPlayerEndTurn = false;
     bool waitOnTurnEnd = false;
+    // An online game's person has ended a turn at this table: no other person's turn starts here.
+    bool onlineTurnEnded = false;
 
     vm::Label* roundText = nullptr;
     // The plain turn-start screen used until the replay viewer takes it over.

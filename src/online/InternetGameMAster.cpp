@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
 #include "online/Backend.h"
+#include "online/InternetSendMaster.h"
 #include "online/LoginMaster.h"
+#include "online/PendingTurns.h"
+#include "online/TurnUpload.h"
 #include "persistence/SaveGame.h"
 #include "platform/Button.h"
 #include "platform/HttpClient.h"
@@ -135,6 +139,7 @@ void InternetGameMAster::Logout() {
     requests_.CancelAll();
     loading = false;
     fetching_ = false;
+    sendingPending = false;
     if (refreshButton) refreshButton->interactable = true;
 }
 
@@ -145,8 +150,44 @@ void InternetGameMAster::Update() {
     currentRefreshTime -= static_cast<float>(vm::Time::deltaTime);
 }
 
+void InternetGameMAster::SendPending(std::function<void()> then) {
+    std::vector<PendingTurn> kept = PendingTurns::Of(Me());
+    if (kept.empty()) {
+        sendingPending = false;
+        if (then) then();
+        return;
+    }
+    sendingPending = true;
+    if (hooks.showLoading) hooks.showLoading();
+    PendingTurn t = kept.front();
+    TurnUpload::Send(t, requests_, [this, t, then](const TurnUpload::Result& r) {
+        if (r.outcome == TurnUpload::Outcome::NotArrived) {
+            // The lists come all the same; the next refresh sends it again first.
+            sendingPending = false;
+            Say(InternetSendMaster::notArrived);
+            if (then) then();
+            return;
+        }
+        PendingTurns::Remove(t);
+        if (r.outcome == TurnUpload::Outcome::Refused)
+            Say("Your last turn was refused by the server: " + r.message + " The game goes on from its latest turn.");
+        else
+            Say("Your turn has reached the server.");
+        SendPending(then);
+    });
+}
+
 void InternetGameMAster::GetOpenGames() {
-    if (loading) return;
+    if (loading || sendingPending) return;
+    if (!PendingTurns::Of(Me()).empty()) {
+        currentRefreshTime = refreshTime;
+        SendPending([this] { GetLists(); });
+        return;
+    }
+    GetLists();
+}
+
+void InternetGameMAster::GetLists() {
     if (hooks.showLoading) hooks.showLoading();
     if (refreshButton) refreshButton->interactable = false;
     ClearAll();
@@ -304,6 +345,10 @@ void InternetGameMAster::MyGamesDone(const vm::Json* games) {
         lists->SetRows(0, rows);
         lists->AddCount(static_cast<int>(mine), 0);
     }
+    if (!openOnArrival.empty()) {
+        std::string id = std::exchange(openOnArrival, std::string());
+        if (const InternetGameInfo* g = Find(myGames, id); g && g->myTurn) FetchTurn(*g);
+    }
 }
 
 void InternetGameMAster::InvitesDone(const vm::Json* games) {
@@ -359,6 +404,8 @@ void InternetGameMAster::GamePressed(const std::string& id) {
     if (Find(openGames, id) || Find(invitedGames, id)) {
         JoinGame(id);
     } else if (const InternetGameInfo* g = Find(myGames, id); g && g->myTurn) {
+        // A turn of it still on this device goes first; the lists then show whose turn it is.
+        if (!PendingTurns::Of(Me(), id).empty()) return GetOpenGames();
         FetchTurn(*g);
     }
 }

@@ -111,6 +111,14 @@ public:
     void CreateGAme(const CreateGameInfo& info);
     static vm::Json CreateBody(const CreateGameInfo& info);
 
+    // A game to open from its latest turn once the lists have come (a refused upload's game).
+    static inline std::string openOnArrival;
+
+    // Sends the account's turns kept on this device (oldest first) before anything else; `then`
+    // runs once they are sent, refused or still not arriving.
+    void SendPending(std::function<void()> then);
+    bool sendingPending = false;
+
     void Update() override;
     bool Busy() const;  // requests in flight (tests wait on them)
     bool Running() const { return running_; }
@@ -129,6 +137,7 @@ public:
 private:
     GameRow Row(const InternetGameInfo& info, bool markAI);
     void Request(const std::string& fn, const std::string& id);
+    void GetLists();
     void FetchTurn(const InternetGameInfo& game);
     const InternetGameInfo* Find(const std::vector<InternetGameInfo>& list, const std::string& id) const;
     void Say(const std::string& s);

@@ -18,8 +18,10 @@
 #include "menus/AndroidBackButtonMaster.h"
 #include "menus/LoadingOverlay.h"
 #include "online/FriendMaster.h"
+#include "online/InternetGameMAster.h"
 #include "online/InternetSendMaster.h"
 #include "online/LoginMaster.h"
+#include "menus/TurnUploadPanel.h"
 #include "table_ui/EndGameOverlay.h"
 #include "table_ui/ScoreTrack.h"
 #include "menus/GameSound.h"
@@ -86,6 +88,11 @@ MainTable BuildMainTable(vm::Scene& scene) {
     send->hooks.loadScene = [](const std::string& name) {
         if (vm::SceneManager::Has(name)) vm::SceneManager::LoadSceneAsync(name);
     };
+    send->hooks.diagnostics = [](const std::string& m) { vm::Log::Info("InternetSendMaster: " + m); };
+    send->hooks.reloadGame = [send](const std::string& id) {
+        InternetGameMAster::openOnArrival = id;
+        if (send->hooks.loadScene) send->hooks.loadScene("Internet");
+    };
     saver->hooks.sendSave = [send](const SaveGame& g) { send->SendSave(g); };
     t.turnMaster->hooks.uploadOnline = [saver, send](bool final) { send->SendSaveDontChange(saver->GetSave(), final); };
 
@@ -145,6 +152,16 @@ void BuildMainScene(vm::Scene& scene) {
     // Questions draw above the menu; the loading panel (an online upload) above everything.
     if (t.confirmOverlay) t.confirmOverlay->panel->SetAsLastSibling();
     scene.Make<LoadingOverlay>(scene.root());
+    // A person's online turn on its way to the server covers the table until the server has it.
+    if (auto* send = InternetSendMaster::instance) {
+        auto* upload = scene.Make<TurnUploadPanel>(scene.root());
+        upload->retryIn = [send] { return send->retryIn; };
+        upload->onRetry = [send] { send->Retry(); };
+        upload->onBack = [send] { send->BackToGames(); };
+        send->hooks.showSending = [upload] { upload->ShowSending(); };
+        send->hooks.showProblem = [upload](const std::string& m, bool refused) { upload->ShowProblem(m, refused); };
+        send->hooks.hideUpload = [upload] { upload->Hide(); };
+    }
     if (Game_Single::useTutorial) BuildTutorial(scene, t, play);
     WireComputerSeats(scene, t.gameMaster, t.turnMaster, t.table, AILogger::TestModeFromEnvironment());
     StartRulesTable(*t.rules);

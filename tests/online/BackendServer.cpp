@@ -39,6 +39,13 @@ BackendServer& BackendServer::Get() {
 }
 
 BackendServer::BackendServer() {
+    if (const char* u = std::getenv("VELLUMARK_TEST_BACKEND_URL")) {
+        url = u;
+        appId = std::getenv("VELLUMARK_TEST_BACKEND_APP_ID") ? std::getenv("VELLUMARK_TEST_BACKEND_APP_ID") : "";
+        data = std::getenv("VELLUMARK_TEST_BACKEND_DATA") ? std::getenv("VELLUMARK_TEST_BACKEND_DATA") : "";
+        attached_ = true;
+        return;
+    }
     // The free port is only free when it is picked: another test's server may take it before this
     // one binds it. That one failure is worth another port; any other is the test's to report.
     for (int attempt = 1;; ++attempt) {
@@ -51,13 +58,16 @@ BackendServer::BackendServer() {
     }
 }
 
-bool BackendServer::Start(std::string& messages) {
-    char tmpl[] = "/tmp/vellumark-client-server-XXXXXX";
-    if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot make a data folder");
-    data = tmpl;
-    ::chmod(tmpl, 0755);
+bool BackendServer::Start(std::string& messages, const std::string& again) {
+    if (again.empty()) {
+        char tmpl[] = "/tmp/vellumark-client-server-XXXXXX";
+        if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot make a data folder");
+        data = tmpl;
+        ::chmod(tmpl, 0755);
+    }
     std::string script = std::string(VELLUMARK_SOURCE_DIR) + "/scripts/server";
-    std::string port = std::to_string(LoopbackFreePort());
+    std::string port = again.empty() ? std::to_string(LoopbackFreePort()) : again;
+    port_ = port;
     std::vector<std::string> args = {script, "--port", port, "--data", data};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -127,7 +137,57 @@ std::string BackendServer::MailTo(const std::string& to) const {
     return found;
 }
 
+pid_t BackendServer::NodePid() const {
+    // The Parse Server process is the script's child that runs server/index.js.
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ec)) {
+        std::ifstream children(task.path() / "children");
+        pid_t child = 0;
+        while (children >> child) {
+            std::ifstream cmd("/proc/" + std::to_string(child) + "/cmdline");
+            std::string line((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+            if (line.find("server/index.js") != std::string::npos) return child;
+        }
+    }
+    return 0;
+}
+
+void BackendServer::Freeze() {
+    if (pid_t node = NodePid()) ::kill(node, SIGSTOP);
+}
+
+void BackendServer::Thaw() {
+    if (pid_t node = NodePid()) ::kill(node, SIGCONT);
+}
+
+void BackendServer::Halt() {
+    if (pid_ <= 0) return;
+    // Killed, not asked: whatever it was doing is cut off. The script then stops the database.
+    if (pid_t node = NodePid()) ::kill(node, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = 0;
+    running = 0;
+}
+
+void BackendServer::Restart() {
+    if (pid_ > 0) return;
+    std::string messages;
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+        if (Start(messages, port_)) return;
+        // The old server's port may take a moment to be free again.
+        ::usleep(250 * 1000);
+    }
+    throw std::runtime_error("scripts/server did not start again:\n" + messages);
+}
+
+std::vector<std::string> BackendServer::ChildEnvironment() const {
+    return {"VELLUMARK_TEST_BACKEND_URL=" + url, "VELLUMARK_TEST_BACKEND_APP_ID=" + appId,
+            "VELLUMARK_TEST_BACKEND_DATA=" + data};
+}
+
 void BackendServer::Stop() {
+    if (attached_) return;
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     int status = 0;

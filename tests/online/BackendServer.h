@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 // A real backend for the tests of one process: scripts/server on a free port in a temporary data
@@ -15,9 +16,23 @@ public:
     void Stop();
     ~BackendServer();
 
+    // Network faults: the Parse Server process frozen (SIGSTOP) and thawed; the whole backend
+    // stopped dead (its server killed, as a crash or a pulled cable would) and started again on the
+    // same address and data.
+    void Freeze();
+    void Thaw();
+    void Halt();
+    void Restart();
+    // The environment that lets a child process of the tests use this server instead of its own.
+    std::vector<std::string> ChildEnvironment() const;
+
 private:
     BackendServer();
-    // One try on a fresh port and data folder: false, with the server's messages, if it stopped.
-    bool Start(std::string& messages);
+    // One try on a port and data folder (fresh ones when empty): false, with the server's
+    // messages, if it stopped.
+    bool Start(std::string& messages, const std::string& port = "");
+    pid_t NodePid() const;
     pid_t pid_ = 0;
+    std::string port_;
+    bool attached_ = false;  // a child process using its parent's server
 };

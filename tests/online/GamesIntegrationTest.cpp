@@ -3,7 +3,13 @@
 // real scenes "Internet" and "Main". Each client has its own data folder and its own sign-in; the
 // process plays them one after another, as the server sees separate devices.
 #include <gtest/gtest.h>
+extern char** environ;
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include <chrono>
 #include <filesystem>
@@ -27,6 +33,8 @@
 #include "online/InternetGameMAster.h"
 #include "online/InternetSendMaster.h"
 #include "online/LoginMaster.h"
+#include "online/PendingTurns.h"
+#include "menus/TurnUploadPanel.h"
 #include "persistence/PlayerPhases.h"
 #include "persistence/SaveGame.h"
 #include "platform/Button.h"
@@ -325,45 +333,39 @@ TEST_F(GamesIntegration, ListsJoiningAndANewGameFromItsSlots) {
     EXPECT_EQ(started->internet->gameID, id);
 }
 
-TEST_F(GamesIntegration, UploadRetriesAreSharedFiveTriesThenTheLog) {
+TEST_F(GamesIntegration, ARefusedUploadIsSentOnceAndShowsTheServersMessage) {
     Client a = NewClient("Ann");
     Use(a);
     vm::Node root("root");
     LogMaster log(&root, nullptr);
     InternetSendMaster send;
-    int shown = 0, hidden = 0, scenes = 0;
-    send.hooks.showLoading = [&] { ++shown; };
-    send.hooks.hideLoading = [&] { ++hidden; };
+    int scenes = 0;
+    std::vector<std::pair<std::string, bool>> problems;
     send.hooks.loadScene = [&](const std::string&) { ++scenes; };
-    // A game this account does not sit in: the server refuses every upload.
+    send.hooks.showProblem = [&](const std::string& m, bool refused) { problems.emplace_back(m, refused); };
+    // A game this account does not sit in: the server refuses the upload, once and for good.
     SaveGame g;
     g.internet = SaveInternet{true, std::string("NoSuchGame1")};
     g.players.resize(2);
     g.players[0].playerName = "x";
     g.players[1].playerName = "y";
     send.SendSave(g);
+    EXPECT_EQ(PendingTurns::Of(*a.login.objectID).size(), 1u) << "kept before it is sent";
     ASSERT_TRUE(WaitFor([&] { return !send.Busy(); }));
-    EXPECT_EQ(send.tries, 5);
-    EXPECT_EQ(shown, 5) << "each normal resend shows the loading panel again";
-    EXPECT_EQ(hidden, 1);
-    EXPECT_EQ(scenes, 0) << "the player stays at the table";
-    // The server's message, once, in the game log.
-    ASSERT_EQ(log.logList.size(), 1u);
-    EXPECT_FALSE(log.logList[0].empty());
-    // The resends are used up: the next upload at this table is tried once.
-    send.SendSaveDontChange(g, true);
-    ASSERT_TRUE(WaitFor([&] { return !send.Busy(); }));
-    EXPECT_EQ(send.tries, 6);
-    EXPECT_EQ(shown, 5);
-
-    // At a new table a failed final upload is resent as final, without the loading panel.
-    InternetSendMaster fresh;
-    int freshShown = 0;
-    fresh.hooks.showLoading = [&] { ++freshShown; };
-    fresh.SendSaveDontChange(g, true);
-    ASSERT_TRUE(WaitFor([&] { return !fresh.Busy(); }));
-    EXPECT_EQ(fresh.tries, 5);
-    EXPECT_EQ(freshShown, 0);
+    EXPECT_EQ(send.tries, 1) << "a refusal is not sent again";
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].second);
+    EXPECT_FALSE(problems[0].first.empty()) << "the server's own words";
+    EXPECT_EQ(scenes, 0) << "the player reads the message at the table";
+    EXPECT_TRUE(log.logList.empty()) << "nothing of it in the shared game log";
+    EXPECT_TRUE(PendingTurns::Of(*a.login.objectID).empty()) << "refused for good: not kept";
+    EXPECT_FALSE(send.Waiting());
+    // Retry now means: open the game again from the server.
+    std::string reloaded;
+    send.hooks.reloadGame = [&](const std::string& id) { reloaded = id; };
+    send.Retry();
+    EXPECT_EQ(reloaded, "NoSuchGame1");
+    EXPECT_EQ(send.tries, 1);
 }
 
 TEST_F(GamesIntegration, FriendsAndAvatars) {
@@ -604,3 +606,182 @@ TEST_F(GamesIntegration, ScreenshotsOfTheListsTheCreatePanelAndTheFriends) {
 }
 
 }  // namespace
+
+namespace {
+
+// Words of the transport that must never reach the shared game log.
+bool TransportText(const std::string& line) {
+    for (const char* w : {"connect", "Connect", "host", "resolve", "Timeout", "timed out", "HTTP", "server", "Server",
+                          "Failure", "reached"})
+        if (line.find(w) != std::string::npos) return true;
+    return false;
+}
+
+// The shared game log of the game's latest turn on the server.
+std::vector<std::string> LatestLog(const vm::Json& listTurns) {
+    const vm::Json* first = Backend::First(listTurns);
+    if (!first || (*first)["turns"].empty()) return {};
+    auto g = SaveGame::StringToSave((*first)["turns"][0]["save"].get<std::string>());
+    return g && g->logs ? *g->logs : std::vector<std::string>{};
+}
+
+}  // namespace
+
+// Bob's turn goes up while the server is frozen, then stopped dead mid-upload, then back; later
+// Ann's while it is frozen long enough for the transport to give up. Each turn arrives once, the
+// device never starts another person's turn, and the game log holds no word of the transport.
+TEST_F(GamesIntegration, ATurnOutlivesAFrozenAndAStoppedServer) {
+    BackendServer& server = BackendServer::Get();
+    Client a = NewClient("Ann"), b = NewClient("Bob");
+    std::string id = CreateGame(a, {{"creator", ""}, {"invite", b.name}, {"ai", ""}}, 4);
+    ASSERT_FALSE(id.empty());
+    Join(b, id);
+    ASSERT_NO_FATAL_FAILURE(PlayTurn(a, id));
+    ASSERT_EQ(Turns(a, id), 1);
+
+    ASSERT_NO_FATAL_FAILURE(OpenMyTurn(b, id));
+    std::vector<std::string> started;
+    TurnMaster::instance->PlayerTurnStartEvent.Add([&](PlayerBase* p) { started.push_back(p->playerName); });
+    ASSERT_NO_FATAL_FAILURE(StartMyTurn());
+    InternetSendMaster* send = InternetSendMaster::instance;
+    TurnUploadPanel* panel = TurnUploadPanel::instance;
+    ASSERT_TRUE(send && panel);
+    server.Freeze();
+    TurnMaster::instance->PlayerTurnEnd();
+    ConfirmOverlay::instance->Confirm();
+    ASSERT_TRUE(WaitFor([&] { return send->Busy(); }, 20));
+    EXPECT_EQ(panel->state, TurnUploadPanel::State::Sending);
+    EXPECT_TRUE(panel->blocker->activeInHierarchy()) << "the player sees the turn on its way";
+    EXPECT_EQ(PendingTurns::Of(*b.login.objectID, id).size(), 1u) << "kept on the device while it is away";
+    // The computer seat after Bob has played here; nothing more starts while the server is frozen.
+    WaitFor([] { return false; }, 1.5);
+    EXPECT_EQ(started, (std::vector<std::string>{b.name, "Computer 1"}));
+    EXPECT_TRUE(InScene("Main"));
+    EXPECT_FALSE(TurnMaster::instance->turnStartPanel->activeInHierarchy());
+
+    // Stopped dead while the upload waits: the player is told plainly, with Retry and the way back.
+    server.Halt();
+    ASSERT_TRUE(WaitFor([&] { return panel->state == TurnUploadPanel::State::NotArrived; }, 30));
+    EXPECT_EQ(panel->message->text, InternetSendMaster::notArrived);
+    EXPECT_TRUE(panel->retryButton->activeInHierarchy());
+    EXPECT_TRUE(panel->backButton->activeInHierarchy());
+    // Tries with growing waits while the screen is open, not a burst.
+    int triesAtFailure = send->tries;
+    WaitFor([] { return false; }, 5);
+    EXPECT_LE(send->tries - triesAtFailure, 2) << "tries in 5 s after the first failure";
+    EXPECT_GE(send->retryIn, 0.0f);
+    for (const std::string& line : LogMaster::instance->logList) EXPECT_FALSE(TransportText(line)) << line;
+    EXPECT_EQ(started.size(), 2u);
+
+    // Back: a later automatic try gets it there, and the device goes back to the lists.
+    server.Restart();
+    ASSERT_TRUE(WaitFor([] { return InScene("Internet"); }, 90)) << "the turn was not sent again";
+    EXPECT_EQ(started, (std::vector<std::string>{b.name, "Computer 1"})) << "no other seat's turn on Bob's device";
+    EXPECT_TRUE(PendingTurns::Of(*b.login.objectID).empty());
+    EXPECT_EQ(Turns(a, id), 2) << "accepted exactly once";
+    EXPECT_EQ(GameObject(a, id)["currentPlayer"]["user"]["objectId"], *a.login.objectID);
+    Use(b);
+    for (const std::string& line : LatestLog(Call("listTurns", {{"gameId", id}, {"limit", 1}}).json))
+        EXPECT_FALSE(TransportText(line)) << line;
+
+    // Ann's turn while the server is frozen past the transport's patience: the first try gives up,
+    // the server takes it when it wakes, and the later try finds it already there.
+    const long stall = vm::HttpClient::stallSeconds;
+    vm::HttpClient::stallSeconds = 2;
+    ASSERT_NO_FATAL_FAILURE(OpenMyTurn(a, id));
+    ASSERT_NO_FATAL_FAILURE(StartMyTurn());
+    send = InternetSendMaster::instance;
+    panel = TurnUploadPanel::instance;
+    server.Freeze();
+    TurnMaster::instance->PlayerTurnEnd();
+    ConfirmOverlay::instance->Confirm();
+    ASSERT_TRUE(WaitFor([&] { return panel->state == TurnUploadPanel::State::NotArrived; }, 30));
+    EXPECT_FALSE(TurnMaster::instance->turnStartPanel->activeInHierarchy()) << "Bob's turn is not shown to Ann";
+    server.Thaw();
+    ASSERT_TRUE(WaitFor([] { return InScene("Internet"); }, 60));
+    vm::HttpClient::stallSeconds = stall;
+    EXPECT_EQ(Turns(a, id), 3) << "accepted exactly once";
+    EXPECT_EQ(GameObject(a, id)["currentPlayer"]["user"]["objectId"], *b.login.objectID);
+    EXPECT_TRUE(PendingTurns::Of(*a.login.objectID).empty());
+}
+
+// The device is killed while its turn is on the way; started again, it sends the kept turn before
+// anything else, and the server holds it once.
+TEST_F(GamesIntegration, AKilledClientsTurnIsSentWhenItStartsAgain) {
+    BackendServer& server = BackendServer::Get();
+    Client a = NewClient("Ann"), b = NewClient("Bob");
+    std::string id = CreateGame(a, {{"creator", ""}, {"invite", b.name}, {"ai", ""}}, 4);
+    ASSERT_FALSE(id.empty());
+    Join(b, id);
+    ASSERT_NO_FATAL_FAILURE(PlayTurn(a, id));
+    vm::SceneManager::Unload();
+
+    // Bob's device is a process of its own, running the test below.
+    const std::filesystem::path marks = b.dir / "marks";
+    std::filesystem::create_directories(marks);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (const std::string& e : server.ChildEnvironment()) env.push_back(e);
+    env.push_back("VELLUMARK_FAULT_CHILD_DIR=" + b.dir.string());
+    env.push_back("VELLUMARK_FAULT_CHILD_GAME=" + id);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=GamesIntegration.FaultChildEndsItsTurn";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    auto waitMark = [&](const char* name) {
+        return WaitFor([&] { return std::filesystem::exists(marks / name); }, 60);
+    };
+    ASSERT_TRUE(waitMark("playing")) << "Bob's device did not reach his turn";
+    server.Freeze();
+    std::ofstream(marks / "go") << "go";
+    ASSERT_TRUE(waitMark("sending")) << "Bob's turn did not leave";
+    vm::Files::SetDataFolder(b.dir);
+    EXPECT_EQ(PendingTurns::Of(*b.login.objectID, id).size(), 1u);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    server.Thaw();
+
+    // Bob's device again: the online screen sends the kept turn first.
+    InternetGameMAster& igm = OpenInternet(b);
+    ASSERT_TRUE(WaitFor([&] { return !igm.sendingPending && !igm.Busy(); }));
+    EXPECT_TRUE(PendingTurns::Of(*b.login.objectID).empty());
+    EXPECT_EQ(Turns(a, id), 2) << "accepted exactly once";
+    EXPECT_EQ(GameObject(a, id)["currentPlayer"]["user"]["objectId"], *a.login.objectID);
+    std::ifstream seen(marks / "started");
+    std::vector<std::string> started;
+    for (std::string line; std::getline(seen, line);) started.push_back(line);
+    EXPECT_EQ(started, (std::vector<std::string>{b.name, "Computer 1"})) << "no other seat's turn on Bob's device";
+    Use(b);
+    for (const std::string& line : LatestLog(Call("listTurns", {{"gameId", id}, {"limit", 1}}).json))
+        EXPECT_FALSE(TransportText(line)) << line;
+}
+
+// Bob's device in the test above: reaches his turn, ends it when told, and is killed on the way.
+TEST_F(GamesIntegration, FaultChildEndsItsTurn) {
+    const char* dir = std::getenv("VELLUMARK_FAULT_CHILD_DIR");
+    const char* game = std::getenv("VELLUMARK_FAULT_CHILD_GAME");
+    if (!dir || !game) GTEST_SKIP() << "run by AKilledClientsTurnIsSentWhenItStartsAgain";
+    Client b;
+    b.dir = dir;
+    vm::Files::SetDataFolder(b.dir);
+    b.login = *LoginJson::Load();
+    b.name = *b.login.username;
+    const std::filesystem::path marks = b.dir / "marks";
+    ASSERT_NO_FATAL_FAILURE(OpenMyTurn(b, game));
+    TurnMaster::instance->PlayerTurnStartEvent.Add([&](PlayerBase* p) {
+        std::ofstream(marks / "started", std::ios::app) << p->playerName << "\n";
+    });
+    ASSERT_NO_FATAL_FAILURE(StartMyTurn());
+    std::ofstream(marks / "playing") << "playing";
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(marks / "go"); }, 60));
+    TurnMaster::instance->PlayerTurnEnd();
+    ConfirmOverlay::instance->Confirm();
+    ASSERT_TRUE(WaitFor([] { return InternetSendMaster::instance->Busy(); }, 20));
+    std::ofstream(marks / "sending") << "sending";
+    WaitFor([] { return false; }, 120);  // killed long before this
+}

@@ -5,11 +5,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "online/Backend.h"
 #include "online/InstallationIDGenerator.h"
 #include "online/LoginMaster.h"
+#include "online/PendingTurns.h"
+#include "online/TurnUpload.h"
 #include "platform/Button.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
@@ -135,6 +138,98 @@ TEST_F(OnlineUnit, TokenFileEdgeCases) {
     EXPECT_FALSE(LoginMaster::login);
     EXPECT_FALSE(vm::Files::Exists("/login.token"));
     EXPECT_EQ(stopped, 3);
+}
+
+
+// Turns kept on the device until the server has them: one file, replaced whole, per account and game.
+TEST_F(OnlineUnit, PendingTurnsAreKeptSentAndRemoved) {
+    const std::filesystem::path file = dir / "Online" / "PendingTurns.json";
+    PendingTurn a{"acct1", "GameA", false, "QUJD", ""}, b{"acct1", "GameB", true, "REVG", ""},
+        other{"acct2", "GameA", false, "R0hJ", ""};
+    EXPECT_TRUE(PendingTurns::All().empty()) << "no file: nothing kept";
+    ASSERT_TRUE(PendingTurns::Keep(a));
+    ASSERT_TRUE(PendingTurns::Keep(a)) << "the same turn twice is kept once";
+    ASSERT_TRUE(PendingTurns::Keep(b));
+    ASSERT_TRUE(PendingTurns::Keep(other));
+    auto all = PendingTurns::All();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].gameId, "GameA");
+    EXPECT_FALSE(all[0].kept.empty()) << "the time it was kept";
+    EXPECT_TRUE(all[1].final);
+    EXPECT_EQ(PendingTurns::Of("acct1").size(), 2u);
+    ASSERT_EQ(PendingTurns::Of("acct1", "GameB").size(), 1u);
+    EXPECT_EQ(PendingTurns::Of("acct1", "GameB")[0].save, "REVG");
+    EXPECT_TRUE(PendingTurns::Of("").empty());
+
+    // The file is what a person or a later build reads: versioned JSON, oldest first.
+    vm::Json j = vm::Json::parse(*vm::Files::ReadText(PendingTurns::file));
+    EXPECT_EQ(j["version"], 1);
+    EXPECT_EQ(j["turns"][0]["account"], "acct1");
+    EXPECT_EQ(j["turns"][2]["save"], "R0hJ");
+
+    // A write cut short leaves only a temporary beside the file, which changes nothing read.
+    std::ofstream(dir / "Online" / ".PendingTurns.json.vmtmp-1f") << "{\"version\": 1, \"tur";
+    EXPECT_EQ(PendingTurns::All().size(), 3u);
+
+    // Sent and taken: removed one by one; the file goes with the last.
+    ASSERT_TRUE(PendingTurns::Remove(a));
+    ASSERT_TRUE(PendingTurns::Remove(a)) << "removing what is not there is no error";
+    EXPECT_TRUE(PendingTurns::Of("acct1", "GameA").empty());
+    EXPECT_EQ(PendingTurns::Of("acct2", "GameA").size(), 1u) << "another account's turn of the game stays";
+    ASSERT_TRUE(PendingTurns::Remove(b));
+    ASSERT_TRUE(PendingTurns::Remove(other));
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // An unreadable file is reported, never overwritten: the next Keep moves it aside first.
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "not json";
+    std::string error;
+    EXPECT_TRUE(PendingTurns::All(&error).empty());
+    EXPECT_FALSE(error.empty());
+    ASSERT_TRUE(PendingTurns::Keep(a));
+    EXPECT_EQ(PendingTurns::All().size(), 1u);
+    std::ifstream aside(file.string() + ".unreadable");
+    std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "not json");
+    // An entry lacking its game or save is skipped, the rest read.
+    std::ofstream(file, std::ios::trunc)
+        << R"({"version": 1, "turns": [{"account": "x", "save": "QQ=="}, {"account": "x", "gameId": "G", "save": "QQ=="}]})";
+    ASSERT_EQ(PendingTurns::All().size(), 1u);
+    EXPECT_EQ(PendingTurns::All()[0].gameId, "G");
+}
+
+// Which answers of an upload mean "send it again" and which mean "the server will not take it".
+TEST_F(OnlineUnit, AnUploadAnswerIsReadAsAcceptedRefusedOrNotArrived) {
+    using O = TurnUpload::Outcome;
+    struct Case {
+        long status;
+        std::string body, error;
+        O want;
+    } cases[] = {
+        {200, R"({"result": {"number": 3}})", "", O::Accepted},
+        {0, "", "Couldn't connect to server", O::NotArrived},
+        {0, "", "Timeout was reached", O::NotArrived},
+        {502, "<html>Bad Gateway</html>", "HTTP 502", O::NotArrived},
+        {500, R"({"code": 1, "error": "Internal server error."})", "HTTP 500", O::NotArrived},
+        {400, R"({"code": 209, "error": "Invalid session token"})", "HTTP 400", O::NotArrived},
+        {429, R"({"code": 155, "error": "Too many requests."})", "HTTP 429", O::NotArrived},
+        {404, "<html>Not Found</html>", "HTTP 404", O::NotArrived},
+        {400, R"({"code": 119, "error": "It is not your turn."})", "HTTP 400", O::Refused},
+        {400, R"({"code": 142, "error": "The turn does not follow from the last one."})", "HTTP 400", O::Refused},
+        {400, R"({"code": 141, "error": "boom"})", "HTTP 400", O::Refused},
+    };
+    for (const Case& c : cases) {
+        vm::HttpResponse r;
+        r.responseCode = c.status;
+        r.text = c.body;
+        r.error = c.error;
+        Backend::Result res;
+        res.response = &r;
+        res.ok = !r.isError();
+        res.json = vm::Json::parse(r.text, nullptr, false);
+        if (res.json.is_discarded()) res.json = nullptr;
+        EXPECT_EQ(TurnUpload::Classify(res), c.want) << c.status << " " << c.body;
+    }
 }
 
 }  // namespace
