@@ -24,8 +24,14 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The table saves after turns: into a folder of the harness's own.
-    vm::Files::SetDataFolder(std::filesystem::temp_directory_path() / ("vellumark-fuzz-resume-" + std::to_string(getpid())));
+    // The table saves after turns: into a folder of the harness's own, removed when it ends.
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vellumark-fuzz-resume-" + std::to_string(getpid()));
+    vm::Files::SetDataFolder(folder);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    });
     vm::RegisterScenes();
     return 0;
 }
