@@ -57,17 +57,21 @@ async function run(processes) {
     const latencies = [];
     let refused = 0;
     let errors = 0;
+    let duplicated = 0;
     let uploads = 0;
     const end = Date.now() + seconds * 1000;
+    // Resolves to the stored turn's number, or undefined when refused.
     const upload = async (p, g, seat) => {
       const t = process.hrtime.bigint();
       const r = await call(server, 'gameTurn', { gameId: g.objectId, save: payloads.get(g.objectId)[seat], final: false }, p.token);
       uploads++;
       if (r.status === 200) {
         latencies.push(Number(process.hrtime.bigint() - t) / 1e6);
-        accepted.get(g.objectId).push(r.body.result.number);
-      } else if (r.status === 400 && /not your turn|already sent/.test(r.body.error || '')) refused++;
+        return r.body.result.number;
+      }
+      if (r.status === 400 && /not your turn|already sent/.test(r.body.error || '')) refused++;
       else errors++;
+      return undefined;
     };
     const loop = async (p) => {
       while (Date.now() < end && uploads < maxUploads) {
@@ -82,9 +86,12 @@ async function run(processes) {
           const turns = await call(server, 'listTurns', { gameId: g.objectId, limit: 1 }, p.token);
           if (turns.status !== 200) errors++;
           const seat = g.turn === 0 ? 0 : 1;
-          // Every seventh upload is a double tap: two at once, exactly one may land.
-          if (uploads % 7 === 0) await Promise.all([upload(p, g, seat), upload(p, g, seat)]);
-          else await upload(p, g, seat);
+          // Every seventh upload is a double tap: two at once of the same turn, stored once, and
+          // both answered with its number.
+          const numbers = uploads % 7 === 0 ? await Promise.all([upload(p, g, seat), upload(p, g, seat)]) : [await upload(p, g, seat)];
+          const landed = numbers.filter((n) => n !== undefined);
+          if (new Set(landed).size > 1) duplicated += landed.length - 1;
+          if (landed.length > 0) accepted.get(g.objectId).push(landed[0]);
         }
         if (mine.length === 0) await new Promise((r) => setTimeout(r, 20));
       }
@@ -95,7 +102,6 @@ async function run(processes) {
 
     // What the server stored, against what it accepted.
     let lost = 0;
-    let duplicated = 0;
     for (const [id, numbers] of accepted) {
       const unique = [...new Set(numbers)].sort((a, b) => a - b);
       duplicated += numbers.length - unique.length;
@@ -113,7 +119,7 @@ async function run(processes) {
     console.log(
       `${processes} process${processes > 1 ? 'es' : ''}, ${clients} clients, ${games.length} games: ` +
         `${f(latencies.length / elapsed)} uploads/s stored, p50 ${f(percentile(latencies, 50))} ms, ` +
-        `p99 ${f(percentile(latencies, 99))} ms; ${refused} double taps refused, ${errors} errors; ` +
+        `p99 ${f(percentile(latencies, 99))} ms; ${refused} refused, ${errors} errors; ` +
         `lost turns ${lost}, duplicated turns ${duplicated}`,
     );
     return lost === 0 && duplicated === 0 && errors === 0;

@@ -3,7 +3,7 @@
 // is closed to them); each function checks the session, its parameters and the game's rules, and
 // works with the master key inside this process. The rules are written down in server/README.md.
 const { kinds, int, params, invalid, forbidden, notFound, checkDisplayName, checkEmail, avatar, decodeTurn } = require('./check');
-const { withLock } = require('./lock');
+const { withLock, inTransaction, lastTurnNumber, storeTurn } = require('./db');
 
 const GAME_TYPE = 1;
 const State = { Init: 0, Lobby: 1, Running: 2, Ended: 3 };
@@ -289,8 +289,11 @@ async function gamesJson(games) {
 
 async function loadGame(id) {
   const q = new Parse.Query(Game);
-  const g = await q.get(id, M).catch(() => undefined);
-  return g;
+  // Only a missing game is "no such game"; a database that does not answer is an error of its own.
+  return q.get(id, M).catch((e) => {
+    if (e.code === Parse.Error.OBJECT_NOT_FOUND) return undefined;
+    throw e;
+  });
 }
 
 // A game the user may see: they sit in it (or, for joining, are invited or it is open).
@@ -529,16 +532,43 @@ function seatOrder(seats, slots) {
   });
 }
 
+// Whether `save` is this player's upload that already is the game's newest turn: a resend after the
+// answer was lost (the server or the connection died after the store). It is answered as the first
+// sending was, so that a retry neither stores a turn twice nor hears that a stored turn was refused.
+async function resent(game, user, save) {
+  const q = new Parse.Query(Turn);
+  q.equalTo('gameId', game.id);
+  q.descending('number');
+  const last = await q.first(M);
+  if (!last || last.get('player') !== user.id || last.get('save') !== save) return undefined;
+  return { number: last.get('number'), state: game.get('state') };
+}
+
+function mayUpload(game, user) {
+  if (game.get('state') === State.Ended) throw forbidden('This game has ended.');
+  if (game.get('state') !== State.Running) throw forbidden('This game has not started yet.');
+  if (game.get('currentPlayer') !== user.id) throw forbidden('It is not your turn.');
+}
+
+// An upload goes through three steps: the cheap checks (membership, the game runs, whose turn), then
+// the payload is decoded and checked, and only then is it stored, in one transaction under the
+// game's lock that checks the game again.
 define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, false] }, async (user, p) => {
-  // Decoded before the lock: it needs nothing of the game and is the slow part.
+  const before = await myGame(user, p.gameId);
+  const again = await resent(before, user, p.save);
+  if (again) return again;
+  mayUpload(before, user);
+
+  // Decoded outside the lock: it is the slow part.
   const turn = await decodeTurn(p.save);
   if (turn.online === false || (turn.gameId && turn.gameId !== p.gameId)) throw invalid('The turn belongs to another game.');
   if (p.final && !turn.gameOver) throw invalid('Only a finished game can be sent as the final turn.');
-  return withLock(`game:${p.gameId}`, async () => {
+
+  return inTransaction(`game:${p.gameId}`, async (t) => {
     const game = await myGame(user, p.gameId);
-    if (game.get('state') === State.Ended) throw forbidden('This game has ended.');
-    if (game.get('state') !== State.Running) throw forbidden('This game has not started yet.');
-    if (game.get('currentPlayer') !== user.id) throw forbidden('It is not your turn.');
+    const raced = await resent(game, user, p.save);
+    if (raced) return raced;
+    mayUpload(game, user);
     const slots = game.get('config').slots;
     const users = await usersById(slots.map((s) => s.user));
     for (const s of slots) if (s.user && users.has(s.user)) s.seatName = users.get(s.user).get('displayName');
@@ -547,33 +577,28 @@ define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, fal
     const n = turn.seats.length;
     if (turn.playerTurn < 0 || turn.playerTurn >= n + 1) throw invalid('The turn pointer is outside the seats.');
 
-    const number = (game.get('turnNumber') || 0) + 1;
-    const t = new Turn();
-    t.set({ gameId: game.id, number, player: user.id, save: p.save, final: p.final });
-    try {
-      await t.save(null, M);
-    } catch (e) {
-      if (e.code === Parse.Error.DUPLICATE_VALUE) throw forbidden('This turn was already sent.');
-      throw e;
-    }
-    game.set('turnNumber', number);
-    game.set('order', order);
+    // Numbered after the newest stored turn: a game left behind its turns by an older server version
+    // moves on with its next upload instead of refusing every one as already sent.
+    const number = (await lastTurnNumber(t, game.id)) + 1;
     // Once the game is over every player is passed the result once: who has sent it has seen it,
     // and the game ends when nobody is left to see it.
-    let seen = new Set();
+    let over = game.get('over') || false;
+    let seen = new Set(game.get('seenEnd') || []);
     if (turn.gameOver) {
-      game.set('over', true);
-      seen = new Set([...(game.get('seenEnd') || []), user.id]);
-      game.set('seenEnd', [...seen]);
+      over = true;
+      seen.add(user.id);
     }
-    const next = p.final ? -1 : nextPlayer(slots, order, undefined, turn.playerTurn % n, seen);
-    if (next < 0) {
-      game.set('state', State.Ended);
-    } else {
-      game.set('turn', next);
-      game.set('currentPlayer', slots[next].user);
-    }
-    await game.save(null, M);
-    return { number, state: game.get('state') };
+    const next = p.final ? -1 : nextPlayer(slots, order, undefined, turn.playerTurn % n, turn.gameOver ? seen : new Set());
+    const moved = {
+      turnNumber: number,
+      order,
+      over,
+      seenEnd: [...seen],
+      state: next < 0 ? State.Ended : game.get('state'),
+      turn: next < 0 ? game.get('turn') : next,
+      currentPlayer: next < 0 ? game.get('currentPlayer') : slots[next].user,
+    };
+    await storeTurn(t, { gameId: game.id, number, player: user.id, save: p.save, final: p.final }, game.get('turnNumber') || 0, moved);
+    return { number, state: moved.state };
   });
 });

@@ -129,8 +129,11 @@ test('a whole game: invitation, open seat, computer seat, turns, the end', async
 
   // The seats of the payload are in slot order: A, B, C, Computer 1.
   const toB = payload(g, { turn: 1 });
-  ok(await call(server, 'gameTurn', { gameId: id, save: toB, final: false }, a.token));
-  refused(await call(server, 'gameTurn', { gameId: id, save: toB, final: false }, a.token), 119, /not your turn/);
+  const first = ok(await call(server, 'gameTurn', { gameId: id, save: toB, final: false }, a.token));
+  refused(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2 }), final: false }, a.token), 119, /not your turn/);
+  // The same upload sent again (its answer was lost) is answered as the first and not stored again.
+  const resends = await Promise.all([1, 2].map(() => call(server, 'gameTurn', { gameId: id, save: toB, final: false }, a.token)));
+  for (const r of resends) assert.deepEqual(ok(r), first);
   g = await gameOf(b, id);
   assert.equal(g.currentPlayer.user.objectId, b.id);
   assert.equal(g.turn, 1);
@@ -146,13 +149,18 @@ test('a whole game: invitation, open seat, computer seat, turns, the end', async
   assert.equal(g.currentPlayer.user.objectId, a.id);
   assert.equal(g.turn, 0);
 
-  // Two uploads racing for the same turn: exactly one lands.
+  // Two different uploads racing for the same turn: exactly one lands.
   const race = await Promise.all([
     call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 1 }), final: false }, a.token),
-    call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 1 }), final: false }, a.token),
+    call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2 }), final: false }, a.token),
   ]);
   assert.deepEqual(race.map((r) => r.status).sort(), [200, 400]);
   assert.equal(ok(await call(server, 'listTurns', { gameId: id, limit: 10 }, a.token)).turns.length, 4);
+  g = await gameOf(a, id);
+  if (g.currentPlayer.user.objectId === c.id) {
+    // The upload that sent the turn to C won the race: C hands it on to B.
+    ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 1 }), final: false }, c.token));
+  }
 
   // The game ends: B sees the result and passes it on; C's final upload closes the game.
   refused(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2 }), final: true }, b.token), 142, /finished/);

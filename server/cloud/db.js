@@ -1,0 +1,76 @@
+'use strict';
+// The backend's own use of PostgreSQL, on a small pool of its own so that waiting requests never
+// starve Parse Server's connections: per-game serialisation that holds across every server process
+// (advisory locks), and the one write that must be atomic, a turn stored together with the game
+// it moves on.
+const crypto = require('node:crypto');
+const pgp = require('pg-promise')({ noWarnings: true });
+
+let db = null;
+function pool() {
+  if (!db) db = pgp({ connectionString: process.env.VELLUMARK_DATABASE_URI, max: 10 });
+  return db;
+}
+
+async function withLock(key, fn) {
+  return pool().task(async (t) => {
+    await t.any('SELECT pg_advisory_lock(hashtext($1))', [key]);
+    try {
+      return await fn();
+    } finally {
+      await t.any('SELECT pg_advisory_unlock(hashtext($1))', [key]);
+    }
+  });
+}
+
+// Runs fn(t) in one transaction that holds the lock of `key` (the same lock as withLock's): what fn
+// writes through t is stored whole or not at all, and the lock ends with the transaction, so a
+// process or connection that dies half-way leaves neither half a write nor a held lock.
+async function inTransaction(key, fn) {
+  return pool().tx(async (t) => {
+    await t.any('SELECT pg_advisory_xact_lock(hashtext($1))', [key]);
+    return fn(t);
+  });
+}
+
+// Object ids as Parse Server makes them: ten letters and digits.
+const idChars = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789';
+function newObjectId() {
+  let id = '';
+  for (let i = 0; i < 10; i++) id += idChars[crypto.randomInt(idChars.length)];
+  return id;
+}
+
+// The newest turn number of a game; 0 before the first turn.
+async function lastTurnNumber(t, gameId) {
+  const row = await t.one('SELECT COALESCE(MAX("number"), 0) AS n FROM "Turn" WHERE "gameId" = $1', [gameId]);
+  return Number(row.n);
+}
+
+// Inside inTransaction: adds the Turn row and moves the Game row on, written as Parse Server stores
+// them (the class layouts are fixed in schema.js). `expected` is the game's turnNumber as read under
+// the lock; a game that moved on meanwhile stores nothing.
+async function storeTurn(t, { gameId, number, player, save, final }, expected, game) {
+  const now = new Date();
+  await t.none(
+    'INSERT INTO "Turn" ("objectId", "createdAt", "updatedAt", "gameId", "number", "player", "save", "final") VALUES ($1, $2, $2, $3, $4, $5, $6, $7)',
+    [newObjectId(), now, gameId, number, player, save, final],
+  );
+  const moved = await t.result(
+    `UPDATE "Game" SET "turnNumber" = $3, "order" = $4::jsonb, "over" = $5, "seenEnd" = $6::jsonb, "state" = $7,
+       "turn" = $8, "currentPlayer" = $9, "updatedAt" = $10
+     WHERE "objectId" = $1 AND COALESCE("turnNumber", 0) = $2`,
+    [gameId, expected, game.turnNumber, JSON.stringify(game.order), game.over, JSON.stringify(game.seenEnd), game.state, game.turn, game.currentPlayer, now],
+  );
+  if (moved.rowCount !== 1) throw new Error('the game changed while its turn was stored');
+  return now;
+}
+
+function close() {
+  if (db) db.$pool.end();
+  db = null;
+}
+process.once('SIGTERM', close);
+process.once('SIGINT', close);
+
+module.exports = { withLock, inTransaction, lastTurnNumber, storeTurn };
