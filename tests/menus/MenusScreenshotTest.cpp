@@ -1,10 +1,10 @@
-// Pictures of the menu, lobby (with its options and overlays), card viewer and table menu, for a
-// person to look at (build/tests/menus/screenshots), with a few pixels checked.
+// Pictures of the menu, lobby (with its options and overlays), card viewer and table menu, compared
+// with their reference pictures (and saved in build/tests/menus/screenshots), with a few pixels checked.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include "MenusFixture.h"
-#include "support/ReferenceImage.h"
+#include "support/Screenshot.h"
 #include "menus/LobbyOptionsMaster.h"
 #include "menus/LobbyPlayerMaster.h"
 #include "menus/LobbySlotOverlay.h"
@@ -31,11 +31,11 @@ protected:
         window.reset();
         MenusTest::TearDown();
     }
-    // Saves the frame and returns the colour at a design point.
+    // Saves the frame, compares it with its reference and returns the colour at a design point.
     vm::Color Shot(const std::string& name, vm::Vec2 probe) {
         Frames(1);
-        fs::path file = fs::absolute("screenshots") / (name + ".png");
-        EXPECT_TRUE(renderer->Screenshot(file));
+        reference_image::ShootAndCompare(*renderer, name);
+        const fs::path file = reference_image::ScreenshotFile(name);
         SDL_Surface* shot = IMG_Load(file.c_str());
         if (!shot) return {};
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
@@ -45,10 +45,6 @@ protected:
         SDL_FreeSurface(rgba);
         SDL_FreeSurface(shot);
         return c;
-    }
-    // The last shot of `name` looks like its reference picture (see support/ReferenceImage.h).
-    static void LooksLikeReference(const std::string& name) {
-        EXPECT_EQ(reference_image::Compare(fs::absolute("screenshots") / (name + ".png"), name), "");
     }
     static vm::Vec2 Inside(vm::Button* b) {
         vm::Vec3 p = b->position();
@@ -70,7 +66,6 @@ TEST_F(MenusScreenshotTest, MenuIntroAndButtons) {
     MenuMaster::instance->HideComingSoon();
     Btn("SoundButton")->Click();
     Shot("menu_sound", {0, 0});
-    LooksLikeReference("menu_sound");
 }
 
 TEST_F(MenusScreenshotTest, LobbyWithItsPanels) {
@@ -82,7 +77,6 @@ TEST_F(MenusScreenshotTest, LobbyWithItsPanels) {
     LobbySlotOverlay::instance->buttons[0]->Click();
     vm::Color c = Shot("lobby", Inside(Btn("StartButton")));
     EXPECT_EQ(c, Btn("StartButton")->color);
-    LooksLikeReference("lobby");
     LobbyPlayerMaster::instance->iconButtons[2]->Click();
     Shot("lobby_difficulty", {0, 0});
     LobbyAIDiffOVerlay::instance->Cancel();
@@ -91,7 +85,6 @@ TEST_F(MenusScreenshotTest, LobbyWithItsPanels) {
     LobbyIconOverlay::instance->Cancel();
     LobbyOptionsMaster::instance->Show();
     Shot("lobby_options", {0, 0});
-    LooksLikeReference("lobby_options");
     LobbyOptionsMaster::instance->infoToggle->Click();
     Shot("lobby_info", {0, 0});
 }
@@ -100,6 +93,7 @@ TEST_F(MenusScreenshotTest, CardViewerAndTableMenu) {
     Open("Extra");
     Shot("extra", {0, 0});
     Open("Main");
+    Frames(90);  // the offer row dealt
     MenuInGame::instance->ShowMenu();
     Shot("table_menu", {0, 0});
 }

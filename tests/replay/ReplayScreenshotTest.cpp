@@ -1,5 +1,5 @@
 // The replay viewer, the score overlay and the end-of-game overlay as the player sees them, drawn
-// by the real renderer under the offscreen driver.
+// by the real renderer under the offscreen driver and compared with their reference pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "platform/Window.h"
 #include "replay/ReplayMaster.h"
 #include "support/ScriptedGame.h"
+#include "support/Screenshot.h"
 #include "table_ui/EndGameOverlay.h"
 #include "table_ui/MassCardDisplayer.h"
 #include "table_ui/ReplayShower.h"
@@ -25,9 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 void Shot(vm::Renderer& r, const std::string& name) {
     vm::Engine::Get().Step(90);  // cards glide into their rows
-    fs::create_directories("screenshots");
-    std::string error;
-    ASSERT_TRUE(r.Screenshot(fs::absolute("screenshots") / name, &error)) << error;
+    reference_image::ShootAndCompare(r, name);
 }
 }  // namespace
 
@@ -50,17 +49,17 @@ TEST(ReplayScreens, TurnScreenReplayScoresAndEndOfGame) {
     game.beforeTurn = [&](PlayerBase* seat) {
         if (game.turnsPlayed < 2) return;
         if (!turnShot && seat->playerName == "Bob") {
-            Shot(renderer, "replay_turn_screen.png");
+            Shot(renderer, "replay_turn_screen");
             turnShot = true;
         }
         viewer->playerTurnContinue->Click();
         while (viewer->Showing()) {
             if (!replayShot && !viewer->currentPlayer->ai && !viewer->hand->GetAllCards().empty()) {
-                Shot(renderer, "replay_viewer.png");
+                Shot(renderer, "replay_viewer");
                 replayShot = true;
             }
             if (!boughtShot && viewer->currentPlayer->ai && !viewer->baughtHand->GetAllCards().empty()) {
-                Shot(renderer, "replay_viewer_computer.png");
+                Shot(renderer, "replay_viewer_computer");
                 boughtShot = true;
             }
             if (seat->playerName == "Ada" && viewer->likeButton->activeInHierarchy()) viewer->WordLiked();
@@ -72,12 +71,12 @@ TEST(ReplayScreens, TurnScreenReplayScoresAndEndOfGame) {
     EXPECT_TRUE(replayShot);
 
     ScoreOverlay::instance->ShowScores();
-    Shot(renderer, "score_overlay.png");
+    Shot(renderer, "score_overlay");
     ScoreOverlay::instance->ShowDeck(0);
     ASSERT_NE(MassCardDisplayer::instance, nullptr);
     EXPECT_TRUE(MassCardDisplayer::instance->Showing());
     EXPECT_EQ(MassCardDisplayer::instance->titleText->text, GameMaster::instance->allPlayers[0]->GetPlayerString() + " Deck");
-    Shot(renderer, "score_overlay_cards.png");
+    Shot(renderer, "score_overlay_cards");
     MassCardDisplayer::instance->Clear();
     ScoreOverlay::instance->ClearOverlay();
 
@@ -88,7 +87,10 @@ TEST(ReplayScreens, TurnScreenReplayScoresAndEndOfGame) {
     EXPECT_TRUE(vm::ScreenShare::Get().shareButtonVisible());
     EXPECT_TRUE(fs::exists(vm::ScreenShare::Get().lastScreenshot()));
     EXPECT_EQ(EndGameOverlay::instnace->shareText->text, "Screenshot saved to " + vm::ScreenShare::Get().lastScreenshot());
-    Shot(renderer, "end_of_game.png");
+    // The line names this run's folder and the clock; the picture shows it settled.
+    EndGameOverlay::instnace->shareText->text =
+        "Screenshot saved to /home/player/.local/share/Vellumark/Screenshots/Vellumark-20270103-095026.png";
+    Shot(renderer, "end_of_game");
     vm::Files::SetDataFolder({});
     fs::remove_all(data);
 }

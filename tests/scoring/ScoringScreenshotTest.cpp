@@ -1,14 +1,11 @@
-// The choices and the scoring as the player sees them, drawn by the real renderer offscreen.
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <filesystem>
-
+// The choices and the scoring as the player sees them, drawn by the real renderer offscreen and
+// compared with their reference pictures.
 #include "TableScoringFixture.h"
 #include "platform/Renderer.h"
 #include "platform/Window.h"
+#include "support/Screenshot.h"
 
-namespace fs = std::filesystem;
+using reference_image::ShootAndCompare;
 
 TEST_F(TableScoring, ScreenshotsOfAChoiceAndOfAGainInFlight) {
     vm::Window window("Vellumark scoring", 1280, 720);
@@ -19,24 +16,15 @@ TEST_F(TableScoring, ScreenshotsOfAChoiceAndOfAGainInFlight) {
     vm::Engine::Get().Step(60);
     PlayerAreaMaster::instance->SubmitWord();
     vm::Engine::Get().Step(30);
-    auto shoot = [&](const char* name) {
-        fs::path file = fs::absolute("screenshots") / name;
-        std::string error;
-        ASSERT_TRUE(renderer.Screenshot(file, &error)) << error;
-        SDL_Surface* shot = IMG_Load(file.c_str());
-        ASSERT_NE(shot, nullptr);
-        EXPECT_GT(shot->w, 0);
-        SDL_FreeSurface(shot);
-    };
-    shoot("scoring_choices.png");
+    ShootAndCompare(renderer, "scoring_choices");
     Tap(d);
     vm::Engine::Get().Step(30);
-    shoot("scoring_double_overlay.png");
+    ShootAndCompare(renderer, "scoring_double_overlay");
     AdjcentCardOverlay::instance->Cancel();
     PlayerAreaMaster::instance->SubmitWord();
     if (ConfirmOverlay::instance->Showing()) ConfirmOverlay::instance->Confirm();
     ASSERT_TRUE(vm::Engine::Get().StepUntil([&] { return seat->playerStats->currentMoney == 1; }, 600));
     vm::Engine::Get().Step(8);
-    shoot("scoring_gain_in_flight.png");
+    ShootAndCompare(renderer, "scoring_gain_in_flight");
     ASSERT_TRUE(WaitForBuy());
 }

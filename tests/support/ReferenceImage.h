@@ -21,9 +21,12 @@
 
 namespace reference_image {
 
+// The offscreen software renderer draws the same pixels run after run (no pixel differed at 0/0
+// over repeated runs beside a loaded ctest -j), so the defaults only leave room for rounding on
+// another processor: a changed label or card letter still fails.
 struct Tolerance {
-    int channelThreshold = 40;
-    double maxDifferingFraction = 0.02;
+    int channelThreshold = 8;
+    double maxDifferingFraction = 0.0005;
 };
 
 struct Picture {
@@ -122,7 +125,13 @@ inline std::string Compare(const std::filesystem::path& screenshot, const std::s
         diff.rgba[o + 3] = 255;
     }
     const double fraction = static_cast<double>(differing) / static_cast<double>(pixels);
-    if (fraction <= t.maxDifferingFraction) return {};
+    if (fraction <= t.maxDifferingFraction) {
+        // Pictures of an earlier failure would tell of a fault that is gone.
+        std::error_code ec;
+        std::filesystem::remove(actualFile, ec);
+        std::filesystem::remove(diffFile, ec);
+        return {};
+    }
     Save(actual, actualFile);
     Save(diff, diffFile);
     return name + " differs from its reference in " + std::to_string(differing) + " of " + std::to_string(pixels) +

@@ -1,6 +1,6 @@
 // The table's main views drawn by the real renderer offscreen, saved at the design size
-// (1920x1080) and as a 1280x720 window shows them (scaled down the way the window's letterbox
-// does), for a person to look at.
+// (1920x1080), which is compared with its reference, and as a 1280x720 window shows them (scaled
+// down the way the window's letterbox does), for a person to look at.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -9,6 +9,7 @@
 #include "TableFixture.h"
 #include "platform/Renderer.h"
 #include "platform/Window.h"
+#include "support/Screenshot.h"
 #include "table_ui/AbilityGlossary.h"
 #include "table_ui/MassCardDisplayer.h"
 #include "table_ui/ZoomOverlay.h"
@@ -17,9 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 void Shoot(vm::Renderer& renderer, const std::string& name) {
-    const fs::path big = fs::absolute("screenshots") / (name + "_1920.png");
-    std::string error;
-    ASSERT_TRUE(renderer.Screenshot(big, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(reference_image::ShootAndCompare(renderer, name));
+    const fs::path big = reference_image::ScreenshotFile(name);
     SDL_Surface* shot = IMG_Load(big.c_str());
     ASSERT_NE(shot, nullptr);
     SDL_Surface* src = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);

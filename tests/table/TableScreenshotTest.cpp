@@ -1,14 +1,8 @@
 // The table as the player sees it, drawn by the real renderer under the offscreen driver.
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <filesystem>
-
 #include "TableFixture.h"
 #include "platform/Renderer.h"
 #include "platform/Window.h"
-
-namespace fs = std::filesystem;
+#include "support/Screenshot.h"
 
 TEST_F(TableTest, ScreenshotOfTheTableWithAWordLaidOut) {
     vm::Window window("Vellumark table", 1280, 720);
@@ -24,11 +18,5 @@ TEST_F(TableTest, ScreenshotOfTheTableWithAWordLaidOut) {
     Seat()->jailManager->AddCard(Deck().GetAllDisplayedCards()[2]);
     Settle(120);
 
-    fs::path file = fs::absolute("screenshots") / "table.png";
-    std::string error;
-    ASSERT_TRUE(renderer.Screenshot(file, &error)) << error;
-    SDL_Surface* shot = IMG_Load(file.c_str());
-    ASSERT_NE(shot, nullptr);
-    EXPECT_GT(shot->w, 0);
-    SDL_FreeSurface(shot);
+    reference_image::ShootAndCompare(renderer, "table");
 }
