@@ -1,8 +1,9 @@
 #include "menus/SoundHolder.h"
 
+#include <random>
+
 #include <map>
 
-#include "platform/Random.h"
 
 SoundHolder::SoundHolder() { instnace = this; }
 
@@ -50,7 +51,10 @@ void SoundHolder::Load(const vm::Json& j) {
 
 std::string SoundHolder::Pick(const std::vector<std::string>& list) {
     if (list.empty()) return {};
-    return list[static_cast<size_t>(vm::Random::Range(0, static_cast<int>(list.size())))];
+    // A generator of its own: the table's generator deals the game, and a device that plays sounds
+    // must deal the same game as one that does not (the server replays turns without sound).
+    static thread_local std::minstd_rand sounds{std::random_device{}()};
+    return list[std::uniform_int_distribution<size_t>(0, list.size() - 1)(sounds)];
 }
 
 std::string SoundHolder::ForCue(const std::string& cue) const {

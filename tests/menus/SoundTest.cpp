@@ -66,17 +66,18 @@ TEST_F(SoundTest, MusicStartsWhenIdleAndAnEmptyListPlaysNothing) {
     music.source->Stop();
 }
 
-TEST_F(SoundTest, RandomPicksCoverTheListFromTheSharedGenerator) {
+// Sound picks cover their list and leave the table's generator alone: a device with sound deals
+// the same game as one without.
+TEST_F(SoundTest, RandomPicksCoverTheListAndLeaveTheTablesGeneratorAlone) {
     SoundHolder holder;
     holder.moneySounds = {"a", "b", "c"};
     std::set<std::string> seen;
     vm::Random::InitState(5);
-    std::vector<std::string> first;
-    for (int i = 0; i < 60; ++i) first.push_back(holder.GetMoneySound());
-    seen.insert(first.begin(), first.end());
+    for (int i = 0; i < 60; ++i) seen.insert(holder.GetMoneySound());
     EXPECT_EQ(seen.size(), 3u);
+    const vm::Random::State after = vm::Random::GetState();
     vm::Random::InitState(5);
-    for (int i = 0; i < 60; ++i) EXPECT_EQ(holder.GetMoneySound(), first[static_cast<size_t>(i)]);
+    EXPECT_EQ(after, vm::Random::GetState());
     EXPECT_EQ(holder.GetRandomMusic(), "");
 }
 
