@@ -1,5 +1,7 @@
 #include "replay/ReplayMaster.h"
 
+#include "game/MoveRecord.h"
+
 #include <algorithm>
 
 #include "cards/BaseCard.h"
@@ -219,9 +221,14 @@ bool ReplayMaster::StartReplays() {
         ClearLikedWords(coming->ID);
         return false;
     }
-    if (!IReplayViewer::instance) return false;
+    // The likes the seat received are shown on its screen and then go, on every table alike.
+    if (!IReplayViewer::instance) {
+        ClearLikedWords(coming->ID);
+        return false;
+    }
     const std::vector<ReplayCard>* previous = oldest && oldest->player == coming->ID ? &oldest->cardList : nullptr;
     IReplayViewer::instance->ShowPlayerTurn(coming, coming->playerName + " Turn.", previous);
+    ClearLikedWords(coming->ID);
     return true;
 }
 
@@ -244,7 +251,11 @@ void ReplayMaster::SkipReplays() {
     if (tm && coming && !coming->turn) tm->TurnStartScreenClick();
 }
 
-void ReplayMaster::WordLiked(int liker, int liked) { likedWords.push_back(WordLicked{liked, liker}); }
+void ReplayMaster::WordLiked(int liker, int liked) {
+    MoveRecorder::Scope move(vm::Json{{"m", "like"}, {"liker", liker}, {"liked", liked}});
+    if (!move) return;
+    likedWords.push_back(WordLicked{liked, liker});
+}
 
 std::vector<WordLicked> ReplayMaster::GetAllWordsLiked(int id) const {
     std::vector<WordLicked> out;

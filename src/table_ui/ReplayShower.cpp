@@ -205,10 +205,7 @@ void ReplayShower::ShowPlayerTurn(PlayerBase* seat, const std::string& text, con
     }
     playerScoreTrack->SetMarker(EndGameRules::PrestigeFraction(seat));
     playerScoreTrack->SetValue(seat->playerStats->victoryPoints);
-    if (ReplayMaster* rm = ReplayMaster::instance) {
-        likesShow->AddLikes(rm->GetAllWordsLiked(seat->ID));
-        rm->ClearLikedWords(seat->ID);
-    }
+    if (ReplayMaster* rm = ReplayMaster::instance) likesShow->AddLikes(rm->GetAllWordsLiked(seat->ID));
     SoundCue::Play("playerTurnScreen");
     // Shown first: cards glide into rows that are on screen.
     playerTurnParent->SetActive(true);
