@@ -1,5 +1,7 @@
 #include "cards/DeckMaster.h"
 
+#include "game/MoveRecord.h"
+
 #include <algorithm>
 #include <array>
 
@@ -202,21 +204,22 @@ bool DeckMaster::PurchaseChecks(BaseCard* card) const {
 }
 
 void DeckMaster::Clicked(BaseCard* card) {
+    MoveRecorder::Scope move(vm::Json{{"m", "click"}, {"at", "offer"}, {"drag", false}}, card);
+    if (!move) return;
     if (noClick) {
         vm::Log::Info("No Click");
         return;
     }
     if (!PurchaseChecks(card)) return;
     clickedCard = card;
-    if (!IConfirmPrompt::instance) {
-        // Nobody to ask: a purchase is never made without the player's yes.
+    // Nobody to ask: a purchase is never made without the player's yes.
+    if (!AskPerson([this] { ClickBypass(); }, [this] { Cancel(); }, "Buy Card?", card))
         vm::Log::Info("DeckMaster: no confirmation overlay; purchase not made");
-        return;
-    }
-    IConfirmPrompt::instance->SetupConfirm([this] { ClickBypass(); }, [this] { Cancel(); }, "Buy Card?", card);
 }
 
 void DeckMaster::DragClick(BaseCard* card) {
+    MoveRecorder::Scope move(vm::Json{{"m", "click"}, {"at", "offer"}, {"drag", true}}, card);
+    if (!move) return;
     if (!PurchaseChecks(card)) return;
     clickedCard = card;
     ClickBypass();
@@ -273,6 +276,11 @@ bool DeckMaster::CheckSweepGenreAndCost() {
     const bool allowed = dear >= 4 || std::any_of(genres.begin(), genres.end(), [](int n) { return n > 3; });
     if (allowed) SetSweepButton(true);
     return allowed;
+}
+
+void DeckMaster::SweepPressed() {
+    MoveRecorder::Scope move(vm::Json{{"m", "sweep"}});
+    if (move && canSweep) SweepDisplayed();
 }
 
 void DeckMaster::SweepDisplayed() {

@@ -91,6 +91,8 @@ public:
 
     void SweepCheck();
     bool CheckSweepGenreAndCost();
+    // The sweep button: sweeps when this turn may.
+    void SweepPressed();
     void SweepDisplayed();
 
     void OutlineCards(int amount);

@@ -1,5 +1,7 @@
 #include "cards/HandHolder.h"
 
+#include "game/MoveRecord.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -158,6 +160,7 @@ void HandHolder::DraggingCard(BaseCard* b) {
     const float x = b->localPosition.x;
     const int slots = static_cast<int>(allCardPos.size());
     int i = GetCardPos(b);
+    const int from = i;
     const int last = static_cast<int>(cardsInHand.size()) - 1;
     while (i >= 0 && i < last && i + 1 < slots && x > allCardPos[static_cast<size_t>(i + 1)].x) {
         i = MoveCardRight(i);
@@ -167,6 +170,7 @@ void HandHolder::DraggingCard(BaseCard* b) {
         PlayShift();
         i = MoveCardLeft(i);
     }
+    if (Contains(b)) MoveRecorder::RowReordered(this, from, GetCardPos(b));
     ResetHandIgnore(b);
 }
 
@@ -185,9 +189,11 @@ void HandHolder::MoveCardToPosThanReset(BaseCard* b, int pos) {
 void HandHolder::MoveCardToIndex(BaseCard* b, int index) {
     auto it = std::find(cardsInHand.begin(), cardsInHand.end(), b);
     if (it == cardsInHand.end()) return;
+    const int from = static_cast<int>(it - cardsInHand.begin());
     cardsInHand.erase(it);
     index = std::clamp(index, 0, static_cast<int>(cardsInHand.size()));
     cardsInHand.insert(cardsInHand.begin() + index, b);
+    MoveRecorder::RowReordered(this, from, index);
 }
 
 int HandHolder::InsertionIndex(float x, const BaseCard* except) const {

@@ -4,6 +4,7 @@
 
 #include "cards/BaseCard.h"
 #include "game/Game_Single.h"
+#include "game/MoveRecord.h"
 #include "game/PlayerBase.h"
 #include "platform/Log.h"
 #include "cards/HandHolder.h"
@@ -76,6 +77,8 @@ void HandMaster::HideCard(BaseCard* card) {
 }
 
 void HandMaster::Clicked(BaseCard* card) {
+    MoveRecorder::Scope move(vm::Json{{"m", "click"}, {"at", "hand"}, {"drag", false}}, card);
+    if (!move) return;
     if (player->currentPhase != PlayerPhases::Main) return;
     if (!Contains(card)) {
         vm::Log::Info("Card Clicked not in Hand");
@@ -91,4 +94,7 @@ void HandMaster::Clicked(BaseCard* card) {
     addToPlayArea(card);
 }
 
-void HandMaster::DragClick(BaseCard* card) { Clicked(card); }
+void HandMaster::DragClick(BaseCard* card) {
+    MoveRecorder::Scope move(vm::Json{{"m", "click"}, {"at", "hand"}, {"drag", true}}, card);
+    if (move) Clicked(card);
+}

@@ -1,5 +1,7 @@
 #include "cards/JailCardManager.h"
 
+#include "game/MoveRecord.h"
+
 #include "cards/BaseCard.h"
 #include "cards/DeckMaster.h"
 #include "cards/PlayerDeck.h"
@@ -96,16 +98,17 @@ bool JailCardManager::BuyChecks(BaseCard* card) const {
 }
 
 void JailCardManager::Clicked(BaseCard* card) {
+    MoveRecorder::Scope move(vm::Json{{"m", "click"}, {"at", "jail"}, {"drag", false}}, card);
+    if (!move) return;
     if (!BuyChecks(card)) return;
     selectedCard = card;
-    if (!IConfirmPrompt::instance) {
+    if (!AskPerson([this] { BuyBypass(); }, [this] { CancelBuy(); }, "Buy Card?", card))
         vm::Log::Info("JailCardManager: no confirmation overlay; purchase not made");
-        return;
-    }
-    IConfirmPrompt::instance->SetupConfirm([this] { BuyBypass(); }, [this] { CancelBuy(); }, "Buy Card?", card);
 }
 
 void JailCardManager::DragClick(BaseCard* card) {
+    MoveRecorder::Scope move(vm::Json{{"m", "click"}, {"at", "jail"}, {"drag", true}}, card);
+    if (!move) return;
     if (!BuyChecks(card)) return;
     selectedCard = card;
     BuyBypass();

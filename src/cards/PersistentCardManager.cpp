@@ -1,5 +1,7 @@
 #include "cards/PersistentCardManager.h"
 
+#include "game/MoveRecord.h"
+
 #include <algorithm>
 
 #include "cards/BaseCard.h"
@@ -69,6 +71,8 @@ void PersistentCardManager::RemovePersistentCard(BaseCard* card) {
 }
 
 void PersistentCardManager::Clicked(BaseCard* card) {
+    MoveRecorder::Scope move(vm::Json{{"m", "click"}, {"at", "classics"}, {"drag", false}}, card);
+    if (!move) return;
     PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
     if (!seat || seat->currentPhase != PlayerPhases::Main) {
         vm::Log::Info("Not in Main Phase");
@@ -80,7 +84,10 @@ void PersistentCardManager::Clicked(BaseCard* card) {
     CloseView();
 }
 
-void PersistentCardManager::DragClick(BaseCard* card) { Clicked(card); }
+void PersistentCardManager::DragClick(BaseCard* card) {
+    MoveRecorder::Scope move(vm::Json{{"m", "click"}, {"at", "classics"}, {"drag", true}}, card);
+    if (move) Clicked(card);
+}
 
 void PersistentCardManager::EndTurn() {
     for (BaseCard* c : persistentList) {

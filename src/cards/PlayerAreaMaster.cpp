@@ -1,5 +1,7 @@
 #include "cards/PlayerAreaMaster.h"
 
+#include "game/MoveRecord.h"
+
 #include <algorithm>
 
 #include "cards/BaseCard.h"
@@ -92,6 +94,8 @@ void PlayerAreaMaster::RemoveCard(BaseCard* card) {
 }
 
 void PlayerAreaMaster::Clicked(BaseCard* card) {
+    MoveRecorder::Scope move(vm::Json{{"m", "click"}, {"at", "play"}, {"drag", false}}, card);
+    if (!move) return;
     PlayerBase* seat = CurrentSeat();
     if (!seat || seat->currentPhase != PlayerPhases::Main) {
         vm::Log::Info("Not in Main Phase");
@@ -117,7 +121,10 @@ void PlayerAreaMaster::Clicked(BaseCard* card) {
     }
 }
 
-void PlayerAreaMaster::DragClick(BaseCard* card) { Clicked(card); }
+void PlayerAreaMaster::DragClick(BaseCard* card) {
+    MoveRecorder::Scope move(vm::Json{{"m", "click"}, {"at", "play"}, {"drag", true}}, card);
+    if (move) Clicked(card);
+}
 
 std::string PlayerAreaMaster::GetWord() const {
     std::string word;
@@ -140,6 +147,14 @@ bool PlayerAreaMaster::CheckWordSpelling() {
 }
 
 void PlayerAreaMaster::SubmitWord() {
+    // The word goes with its wild letters as they stand: the wild buttons and the letter chooser
+    // only shape the word until it is submitted.
+    vm::Json wild = vm::Json::object();
+    const std::vector<BaseCard*>& row = handHolder->GetAllCards();
+    for (size_t i = 0; i < row.size(); ++i)
+        if (row[i]->wild) wild[std::to_string(i)] = row[i]->wildLetter;
+    MoveRecorder::Scope move(vm::Json{{"m", "submit"}, {"wild", std::move(wild)}});
+    if (!move) return;
     PlayerBase* seat = CurrentSeat();
     if (!seat) return;
     switch (seat->currentPhase) {
@@ -150,8 +165,8 @@ void PlayerAreaMaster::SubmitWord() {
             };
             if (!hooks.checkAllChoicesMade || hooks.checkAllChoicesMade()) {
                 finish();
-            } else if (IConfirmPrompt::instance) {
-                IConfirmPrompt::instance->SetupConfirm(finish, nullptr, "You still have choices to make. Skip them?");
+            } else {
+                AskPerson(finish, nullptr, "You still have choices to make. Skip them?");
             }
             return;
         }
@@ -217,6 +232,8 @@ void PlayerAreaMaster::AcceptWord() {
 }
 
 void PlayerAreaMaster::Undo() {
+    MoveRecorder::Scope move(vm::Json{{"m", "undo"}});
+    if (!move) return;
     PlayerBase* seat = CurrentSeat();
     handHolder->disableDrag = false;
     for (BaseCard* c : heldList) c->DisableWildChange(false);

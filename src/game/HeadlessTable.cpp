@@ -6,7 +6,11 @@
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
 #include "game/LogMaster.h"
+#include "game/MoveReplay.h"
+#include "game/SaveMaster.h"
 #include "game/TableBuilder.h"
+#include "game/TurnMaster.h"
+#include "persistence/SaveGame.h"
 #include "game/TablePresentation.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -33,6 +37,15 @@ private:
     HeadlessTable& table_;
 };
 
+// The pointer at a headless table: the remover's targeting waits for Target.
+class HeadlessTable::Touch : public MoveReplay::HeldTouch {
+public:
+    Touch() { ITableTouch::instance = this; }
+    ~Touch() override {
+        if (ITableTouch::instance == this) ITableTouch::instance = nullptr;
+    }
+};
+
 namespace {
 TableContext::Options ContextOptions(const HeadlessTable::Options& o) {
     TableContext::Options c;
@@ -49,31 +62,44 @@ std::mutex& HandOverMutex() {
 }
 }  // namespace
 
-HeadlessTable::HeadlessTable(const Options& o) : context_(ContextOptions(o)), prompt_(std::make_unique<Prompt>(*this)) {
+HeadlessTable::HeadlessTable(const Options& o)
+    : context_(ContextOptions(o)), prompt_(std::make_unique<Prompt>(*this)), touch_(std::make_unique<Touch>()) {
     Game_Rules::Victory_Count = o.victoryTarget;
+    if (o.roundLimit) Game_Rules::Round_Limit = *o.roundLimit;
     std::vector<std::optional<SaveLobbyPlayer>> slots;
     for (const SaveLobbyPlayer& s : o.seats) slots.emplace_back(s);
     if (slots.empty())
         slots = {SaveLobbyPlayer{"Player 1", 0, false, vm::AIDiff::Easy},
                  SaveLobbyPlayer{"Player 2", 1, false, vm::AIDiff::Easy}};
     TableLayout layout;
-    layout.saveEveryTurn = o.saveEveryTurn;
-    vm::SceneManager::Register("HeadlessTable", [this, layout, computerSeats = o.computerSeats](vm::Scene& scene) {
+    layout.saveEveryTurn = o.saveEveryTurn || static_cast<bool>(o.upload);
+    vm::SceneManager::Register("HeadlessTable", [this, layout, computerSeats = o.computerSeats, upload = o.upload](vm::Scene& scene) {
         rules_ = BuildRulesTable(scene, layout);
         if (computerSeats) computerSeats(scene, *rules_);
+        if (upload) {
+            SaveMaster* saver = rules_->saveMaster;
+            saver->hooks.sendSave = [upload](const SaveGame& g) { upload(g, false); };
+            rules_->turnMaster->hooks.uploadOnline = [upload, saver](bool final) { upload(saver->GetSave(), final); };
+        }
         started_ = StartRulesTable(*rules_);
     });
     std::lock_guard lock(HandOverMutex());
     Game_Single::Reset();
     Game_Single::seed = o.seed;
     Game_Single::lobbyPlayer = slots;
+    Game_Single::currentLoad = o.load;
     if (!vm::SceneManager::LoadScene("HeadlessTable")) started_ = false;
 }
 
 HeadlessTable::~HeadlessTable() {
     vm::SceneManager::Unload();
     prompt_.reset();
+    touch_.reset();
+    Game_Single::currentLoad.reset();
 }
+
+bool HeadlessTable::Target(BaseCard* card) { return touch_->Target(card); }
+bool HeadlessTable::Targeting() const { return touch_->Waiting(); }
 
 bool HeadlessTable::Over() const { return GameMaster::instance && GameMaster::instance->gameOver; }
 

@@ -9,6 +9,8 @@
 #include "game/TableContext.h"
 #include "persistence/SaveLobbyPlayer.h"
 
+class BaseCard;
+class SaveGame;
 struct RulesTable;
 class ScriptedPlayer;
 namespace vm {
@@ -32,6 +34,13 @@ public:
         // The computer seats' part of the table (AddComputerSeats in ai/ComputerSeats.h), added
         // before the game starts; a table without it refuses to start.
         std::function<void(vm::Scene&, RulesTable&)> computerSeats;
+        // The saved game the table starts from (a record without a deck: a new online game);
+        // none: a new local game of `seats`.
+        std::shared_ptr<SaveGame> load;
+        // An online game's uploads, as the game would send them (`final`: the last one of a
+        // finished game). Set: an online game is saved after every turn and uploaded here.
+        std::function<void(const SaveGame&, bool final)> upload;
+        std::optional<int> roundLimit;  // the game's round count, when it is not the default
     };
     enum class Answer { Yes, No };
 
@@ -50,14 +59,21 @@ public:
     int questionsAsked = 0;
     std::string lastQuestion;
 
+    // Touches a card while the remover waits for its target (null: beside every target); false
+    // when no targeting waits.
+    bool Target(BaseCard* card);
+    bool Targeting() const;
+
     // Engine steps, counted.
     void Step(int n = 1);
     long steps = 0;
 
 private:
     class Prompt;
+    class Touch;
     TableContext context_;
     std::unique_ptr<Prompt> prompt_;
+    std::unique_ptr<Touch> touch_;
     RulesTable* rules_ = nullptr;
     bool started_ = false;
 };

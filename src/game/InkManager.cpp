@@ -1,5 +1,7 @@
 #include "game/InkManager.h"
 
+#include "game/MoveRecord.h"
+
 #include "game/SoundCue.h"
 
 #include <algorithm>
@@ -83,6 +85,8 @@ void InkManager::AddLog(const std::string& line) const {
 }
 
 void InkManager::BuyInk() {
+    MoveRecorder::Scope move(vm::Json{{"m", "inkBuy"}});
+    if (!move) return;
     if (player->currentPhase == PlayerPhases::Buy) {
         if (player->playerStats && player->playerStats->currentMoney > 0) {
             AddInk(1);
@@ -99,17 +103,15 @@ void InkManager::BuyInk() {
 }
 
 void InkManager::SellInk() {
+    MoveRecorder::Scope move(vm::Json{{"m", "inkSell"}});
+    if (!move) return;
     if (player->currentPhase == PlayerPhases::Main) {
         UseRemover();
         return;
     }
     if (player->currentPhase != PlayerPhases::Buy || inkCount <= 2) return;
-    if (!IConfirmPrompt::instance) {
+    if (!AskPerson([this] { ConfirmSellCallBack(); }, nullptr, "Do you really want to sell 3 ink for 1 cent?"))
         vm::Log::Warning("InkManager: no confirmation overlay to ask about selling ink");
-        return;
-    }
-    IConfirmPrompt::instance->SetupConfirm([this] { ConfirmSellCallBack(); }, nullptr,
-                                           "Do you really want to sell 3 ink for 1 cent?");
 }
 
 void InkManager::ConfirmSellCallBack() {
@@ -152,6 +154,8 @@ void InkManager::RemoveInkRemover(int amount) {
 }
 
 void InkManager::UseInk() {
+    MoveRecorder::Scope move(vm::Json{{"m", "inkUse"}});
+    if (!move) return;
     if (player->currentPhase != PlayerPhases::Main) {
         vm::Log::Info("Not in Main Phase");
         return;
@@ -217,6 +221,8 @@ std::vector<BaseCard*> InkManager::InkedPlayAreaCards() const {
 bool InkManager::CheckInkCardInPlayArea() const { return !InkedPlayAreaCards().empty(); }
 
 void InkManager::UseRemover() {
+    MoveRecorder::Scope move(vm::Json{{"m", "remover"}});
+    if (!move) return;
     if (removerTargeting) {
         if (ITableTouch::instance) ITableTouch::instance->CancelTargeting();
         removerTargeting = false;
@@ -244,9 +250,10 @@ void InkManager::UseRemover() {
 }
 
 void InkManager::RemoverCallBack(BasicCardImage* target) {
-    if (!removerTargeting) return;
-    removerTargeting = false;
     BaseCard* card = target ? target->cardMaster : nullptr;
+    MoveRecorder::Scope move(vm::Json{{"m", "target"}}, card);
+    if (!move || !removerTargeting) return;
+    removerTargeting = false;
     if (!card) {
         // Nothing was cleaned, so the remover set aside goes back.
         inkRemoverCount += 1;

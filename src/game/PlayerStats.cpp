@@ -1,5 +1,7 @@
 #include "game/PlayerStats.h"
 
+#include "game/MoveRecord.h"
+
 #include <algorithm>
 #include <string>
 
@@ -124,6 +126,8 @@ void PlayerStats::HighScoreCheck() {
 }
 
 void PlayerStats::BuyAdvert() {
+    MoveRecorder::Scope move(vm::Json{{"m", "advert"}});
+    if (!move) return;
     // The button is only usable when allowed; a press that slips through does nothing.
     if (!CanBuyAdvert()) return;
     const auto n = static_cast<size_t>(advertBought);

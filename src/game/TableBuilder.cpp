@@ -22,6 +22,7 @@
 #include "game/LiteraryMaster.h"
 #include "game/LoadMaster.h"
 #include "game/LogMaster.h"
+#include "game/MoveRecord.h"
 #include "game/PlayerStats.h"
 #include "game/SaveMaster.h"
 #include "game/TurnMaster.h"
@@ -212,6 +213,7 @@ RulesTable* BuildRulesSpine(vm::Scene& scene, const TableLayout& layout) {
 
     t->saveMaster = scene.Make<SaveMaster>();
     t->loadMaster = scene.Make<LoadMaster>();
+    t->moves = scene.Make<MoveRecorder>();
     if (layout.saveEveryTurn) {
         SaveMaster* saver = t->saveMaster;
         t->turnMaster->hooks.saveGame = [saver](bool endedSeatWasComputer) { saver->Save(endedSeatWasComputer); };
@@ -237,9 +239,7 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     t.sweepButton = MakeButton(t.playRoot, "SweepButton", "Sweep");
     t.sweepButton->interactable = false;
     dm->sweepButton = t.sweepButton;
-    t.sweepButton->onClick.Add([dm] {
-        if (dm->canSweep) dm->SweepDisplayed();
-    });
+    t.sweepButton->onClick.Add([dm] { dm->SweepPressed(); });
 
     // Play area and its buttons.
     t.playRow = t.playRoot->AddChild<HandHolder>("PlayArea");

@@ -26,6 +26,7 @@ class GameMaster;
 class HandHolder;
 class LiteraryMaster;
 class LoadMaster;
+class MoveRecorder;
 class LogMaster;
 class PersistentCardManager;
 class PlayerAreaMaster;
@@ -66,6 +67,7 @@ struct RulesTable {
     GameMaster* gameMaster = nullptr;
     SaveMaster* saveMaster = nullptr;
     LoadMaster* loadMaster = nullptr;
+    MoveRecorder* moves = nullptr;  // the person's moves made at this table
 
     DeckCardHolder* offerRow = nullptr;
     HandHolder* playRow = nullptr;

@@ -7,6 +7,7 @@
 #include "game/GameMaster.h"
 #include "game/Game_Rules.h"
 #include "game/LogMaster.h"
+#include "game/MoveRecord.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/PresentationSpeed.h"
@@ -84,6 +85,8 @@ void TurnMaster::TurnStartScreenShow() {
 }
 
 void TurnMaster::TurnStartScreenClick() {
+    MoveRecorder::Scope move(vm::Json{{"m", "start"}});
+    if (!move) return;
     turnStartPanel->SetActive(false);
     // The click that started the turn does not reach the table.
     if (ITableTouch::instance) ITableTouch::instance->EatNextClick();
@@ -118,6 +121,8 @@ void TurnMaster::NextPlayersTurn() {
 }
 
 void TurnMaster::PlayerTurnEnd() {
+    MoveRecorder::Scope move(vm::Json{{"m", "end"}});
+    if (!move) return;
     PlayerBase* p = GetPlayerTurn();
     if (!p) return;
     if (p->currentPhase == PlayerPhases::Score) {
@@ -147,12 +152,9 @@ bool TurnMaster::CheckPlayerTurnEnd(PlayerBase* p) {
         default: break;
     }
     if (!question) return false;
-    if (!IConfirmPrompt::instance) {
-        // Without a way to ask, the turn is not ended behind the player's back.
+    // Without a way to ask, the turn is not ended behind the player's back.
+    if (!AskPerson([this] { BypassPlayerTurnEnd(); }, nullptr, question))
         vm::Log::Info(std::string("TurnMaster: no confirmation overlay for: ") + question);
-        return true;
-    }
-    IConfirmPrompt::instance->SetupConfirm([this] { BypassPlayerTurnEnd(); }, nullptr, question, nullptr);
     return true;
 }
 

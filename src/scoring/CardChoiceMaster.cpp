@@ -1,5 +1,7 @@
 #include "scoring/CardChoiceMaster.h"
 
+#include "game/MoveRecord.h"
+
 #include "game/TablePresentation.h"
 
 #include <algorithm>
@@ -108,6 +110,8 @@ bool CardChoiceMaster::CheckCardsEffectsAvalible() const {
 }
 
 void CardChoiceMaster::Clicked(BaseCard* b) {
+    MoveRecorder::Scope move(vm::Json{{"m", "click"}, {"at", "choice"}, {"drag", false}}, b);
+    if (!move) return;
     PlayerBase* seat = TurnSeat();
     if (!seat || seat->currentPhase != PlayerPhases::Choices) {
         vm::Log::Info("Not in Choice Phase");
@@ -132,6 +136,8 @@ void CardChoiceMaster::Clicked(BaseCard* b) {
 }
 
 void CardChoiceMaster::MultiCallBack(int pos) {
+    MoveRecorder::Scope move(vm::Json{{"m", "multi"}, {"pos", pos}});
+    if (!move) return;
     if (!multiScoringEffects || pos < 0 || pos >= static_cast<int>(multiScoringEffects->size())) {
         vm::Log::Info("CardChoiceMaster: no effect at that menu line");
         return;
@@ -252,6 +258,8 @@ void CardChoiceMaster::RomanceCallBack() {
 }
 
 void CardChoiceMaster::OrConfirm(bool b) {
+    MoveRecorder::Scope move(vm::Json{{"m", "or"}, {"first", b}});
+    if (!move) return;
     if (!currentEffectExecuting || !currentEffectExecuting->Or()) return;
     currentEffectExecuting->choiceFinished = true;
     currentEffectExecuting->Or()->firstChosen = b;
@@ -259,6 +267,8 @@ void CardChoiceMaster::OrConfirm(bool b) {
 }
 
 void CardChoiceMaster::JailConfirm(bool b, BaseCard* card) {
+    MoveRecorder::Scope move(vm::Json{{"m", "jail"}, {"jail", b}}, card);
+    if (!move) return;
     if (!currentEffectExecuting || !card) return;
     currentEffectExecuting->choiceFinished = true;
     PlayerBase* seat = TurnSeat();
@@ -279,12 +289,23 @@ void CardChoiceMaster::JailConfirm(bool b, BaseCard* card) {
     ConfirmCheck();
 }
 
+void CardChoiceMaster::RomanceDiscard(BaseCard* card) {
+    MoveRecorder::Scope move(vm::Json{{"m", "romanceDiscard"}}, card);
+    if (!move || !card || !card->owner || !card->owner->playerDeck) return;
+    card->owner->playerDeck->RemoveCardFromDeck(card);
+    card->owner->playerDeck->AddCardToDiscard(card);
+}
+
 void CardChoiceMaster::RomaceConfirm(bool b) {
+    MoveRecorder::Scope move(vm::Json{{"m", "romance"}, {"used", b}});
+    if (!move) return;
     if (currentEffectExecuting && b) currentEffectExecuting->choiceFinished = true;
     ConfirmCheck();
 }
 
 void CardChoiceMaster::Confirm() {
+    MoveRecorder::Scope move(vm::Json{{"m", "toggle"}});
+    if (!move) return;
     if (!currentEffectExecuting) return;
     ScoringEffect& e = *currentEffectExecuting;
     e.choiceFinished = !e.choiceFinished;
@@ -298,6 +319,8 @@ void CardChoiceMaster::Confirm() {
 }
 
 void CardChoiceMaster::Confirm(BaseCard* picked) {
+    MoveRecorder::Scope move(vm::Json{{"m", "pick"}}, picked);
+    if (!move) return;
     if (!currentEffectExecuting || !picked) return;
     ScoringEffect& e = *currentEffectExecuting;
     e.choiceFinished = true;
@@ -337,7 +360,10 @@ void CardChoiceMaster::Confirm(BaseCard* picked) {
     ConfirmCheck();
 }
 
-void CardChoiceMaster::Cancel() { ResetCards(); }
+void CardChoiceMaster::Cancel() {
+    MoveRecorder::Scope move(vm::Json{{"m", "cancelChoice"}});
+    if (move) ResetCards();
+}
 
 void CardChoiceMaster::ConfirmCheck() {
     RecalculateMoney();
@@ -358,6 +384,8 @@ bool CardChoiceMaster::CheckAllChoicesMade() const {
 }
 
 void CardChoiceMaster::FinishChocies() {
+    MoveRecorder::Scope move(vm::Json{{"m", "finish"}});
+    if (!move) return;
     ClearOutlines();
     if (CardStatsCounter::instance) CardStatsCounter::instance->StartScoring();
 }

@@ -92,6 +92,8 @@ public:
     void OrConfirm(bool b);
     void JailConfirm(bool b, BaseCard* card);
     void RomaceConfirm(bool b);
+    // The romance overlay's pick: a card from the top of the owner's deck onto the discard pile.
+    static void RomanceDiscard(BaseCard* card);
     void RomanceCallBack();
     void Confirm();
     void Confirm(BaseCard* b);

@@ -1,5 +1,7 @@
 #include "table_ui/RomanceOverlay.h"
 
+#include "scoring/CardChoiceMaster.h"
+
 #include <algorithm>
 
 #include "cards/BaseCard.h"
@@ -63,10 +65,7 @@ void RomanceOverlay::Confirm() {
         GiveBack(*it);
         held_.erase(it);
     }
-    if (c->owner && c->owner->playerDeck) {
-        c->owner->playerDeck->RemoveCardFromDeck(c);
-        c->owner->playerDeck->AddCardToDiscard(c);
-    }
+    CardChoiceMaster::RomanceDiscard(c);
     std::erase(cards, c);
     used = true;
     ClearSelection();

@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ai/ComputerSeats.h"
+#include "cards/BaseCard.h"
+#include "cards/DeckMaster.h"
+#include "cards/HandHolder.h"
+#include "cards/HandMaster.h"
+#include "cards/JailCardManager.h"
+#include "cards/PersistentCardManager.h"
+#include "cards/PlayerAreaMaster.h"
+#include "cards/PlayerDeck.h"
+#include "game/GameMaster.h"
+#include "game/Game_Single.h"
+#include "game/HeadlessTable.h"
+#include "game/InkManager.h"
+#include "game/MoveRecord.h"
+#include "game/MoveReplay.h"
+#include "game/PlayerStats.h"
+#include "game/ScriptedPlayer.h"
+#include "game/TableBuilder.h"
+#include "game/TurnMaster.h"
+#include "persistence/SaveGame.h"
+#include "platform/Engine.h"
+#include "replay/ReplayMaster.h"
+#include "scoring/CardChoiceMaster.h"
+#include "scoring/CardStatsCounter.h"
+#include "words/DictMaster.h"
+
+namespace {
+
+// A person who picks at random among the decisions the table offers, through the operations the
+// pointer and the overlays reach. Moves the rules refuse are fine: they are not recorded.
+class RandomPerson {
+public:
+    RandomPerson(HeadlessTable& table, unsigned seed) : table_(table), rng_(seed) {}
+
+    // One decision (or a wait) of the person whose turn it is.
+    void Act() {
+        TurnMaster* tm = TurnMaster::instance;
+        PlayerBase* seat = tm->GetPlayerTurn();
+        if (!seat || seat->ai || MoveReplay::Busy()) {
+            table_.Step(1);
+            return;
+        }
+        table_.answer = Chance(3) ? HeadlessTable::Answer::No : HeadlessTable::Answer::Yes;
+        if (table_.Targeting()) {
+            table_.Target(Chance(4) ? nullptr : Pick(PlayerAreaMaster::instance->handHolder->GetAllCards()));
+            return;
+        }
+        if (!seat->turn) {
+            StartTurn(seat);
+            return;
+        }
+        switch (seat->currentPhase) {
+            case PlayerPhases::Main: Main(seat); break;
+            case PlayerPhases::Choices: Choices(seat); break;
+            case PlayerPhases::Buy: Buy(seat); break;
+            default: table_.Step(1); break;
+        }
+    }
+
+    std::map<std::string, int> made;  // decisions tried, by kind
+
+private:
+    bool Chance(int oneIn) { return std::uniform_int_distribution<int>(0, oneIn - 1)(rng_) == 0; }
+    int Below(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    template <class T>
+    T* Pick(const std::vector<T*>& list) {
+        return list.empty() ? nullptr : list[static_cast<size_t>(Below(static_cast<int>(list.size())))];
+    }
+    void Count(const char* kind) { ++made[kind]; }
+
+    void StartTurn(PlayerBase* seat) {
+        // Likes for the others' last turns, then the turn.
+        if (ReplayMaster* rm = ReplayMaster::instance; rm && Chance(2))
+            for (const PreviousTurn& t : rm->replayQueue)
+                if (t.player != seat->ID && Chance(2)) {
+                    rm->WordLiked(seat->ID, t.player);
+                    Count("like");
+                }
+        TurnMaster::instance->TurnStartScreenClick();
+        Count("start");
+    }
+
+    void Main(PlayerBase* seat) {
+        PlayerAreaMaster* pam = PlayerAreaMaster::instance;
+        const std::vector<BaseCard*>& row = pam->handHolder->GetAllCards();
+        switch (Below(14)) {
+            case 0:
+            case 1:
+                if (BaseCard* c = Pick(seat->handMaster->hand)) Chance(2) ? seat->handMaster->Clicked(c) : seat->handMaster->DragClick(c);
+                Count("hand card");
+                break;
+            case 2:
+                if (BaseCard* c = Pick(row)) pam->Clicked(c);
+                Count("card back");
+                break;
+            case 3:
+                if (row.size() > 1) pam->handHolder->MoveCardToIndex(row[static_cast<size_t>(Below(static_cast<int>(row.size())))], Below(static_cast<int>(row.size())));
+                Count("order");
+                break;
+            case 4:
+                if (BaseCard* c = Pick(row); c && !c->disableWild) {
+                    c->SetWild(true);
+                    c->SetWildLetter(std::string(1, static_cast<char>('A' + Below(26))));
+                }
+                Count("wild");
+                break;
+            case 5:
+            case 6:
+                if (LayGenreWord(seat) || ScriptedPlayer().LayWord(seat)) Count("word laid");
+                [[fallthrough]];
+            case 7:
+                pam->SubmitWord();
+                Count("submit");
+                break;
+            case 8:
+                if (BaseCard* c = Pick(PersistentCardManager::instance->persistentList)) PersistentCardManager::instance->Clicked(c);
+                Count("classic");
+                break;
+            case 9:
+                if (seat->inkManager) Chance(2) ? seat->inkManager->UseInk() : seat->inkManager->BuyInk();
+                Count("ink used");
+                break;
+            case 10:
+                if (seat->inkManager) seat->inkManager->UseRemover();
+                Count("remover");
+                break;
+            case 11:
+                if (Chance(3)) TurnMaster::instance->PlayerTurnEnd(), Count("end in main");
+                break;
+            default: table_.Step(1); break;
+        }
+    }
+
+    // A two-letter word led by a card of a genre (the second card wild when it must be), so that
+    // the word has choices to make.
+    bool LayGenreWord(PlayerBase* seat) {
+        if (!PlayerAreaMaster::instance->handHolder->GetAllCards().empty()) return false;
+        auto isWord = [](const std::string& w) {
+            std::string lower = w;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return vm::DictMaster::instnace && vm::DictMaster::instnace->Contains(lower);
+        };
+        const std::vector<BaseCard*> hand = seat->handMaster->hand;
+        for (BaseCard* g : hand) {
+            if (g->theme == CardThemes::Basic) continue;
+            for (BaseCard* o : hand) {
+                if (o == g) continue;
+                std::string letter = o->letter;
+                for (char l = 'A'; !isWord(g->letter + letter) && l <= 'Z'; ++l) letter = std::string(1, l);
+                if (!isWord(g->letter + letter)) continue;
+                seat->handMaster->Clicked(g);
+                seat->handMaster->Clicked(o);
+                if (letter != o->letter) {
+                    o->SetWild(true);
+                    o->SetWildLetter(letter);
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Choices(PlayerBase* seat) {
+        CardChoiceMaster* ch = CardChoiceMaster::instance();
+        switch (Below(10)) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4: {
+                std::vector<BaseCard*> open;
+                for (const ScoringEffectPtr& e : ch->currentEffects)
+                    if (ch->IsLive(*e)) open.push_back(e->card);
+                if (BaseCard* c = Pick(open)) {
+                    ch->currentEffectExecuting.reset();
+                    ch->Clicked(c);
+                    if (ch->multiScoringEffects && ch->multiScoringEffects->size() > 1)
+                        ch->MultiCallBack(Below(static_cast<int>(ch->multiScoringEffects->size())));
+                    Answer(seat, ch);
+                }
+                break;
+            }
+            case 5:
+            case 6: ch->FinishChocies(), Count("finish"); break;
+            case 7: PlayerAreaMaster::instance->SubmitWord(), Count("submit in choices"); break;
+            case 8: PlayerAreaMaster::instance->Undo(), Count("undo"); break;
+            default:
+                if (Chance(4)) TurnMaster::instance->PlayerTurnEnd(), Count("end in choices");
+                break;
+        }
+    }
+
+    // What the overlay of the touched effect would be answered.
+    void Answer(PlayerBase* seat, CardChoiceMaster* ch) {
+        ScoringEffectPtr e = ch->currentEffectExecuting;
+        if (!e) return;
+        if (Chance(5)) {
+            ch->Cancel();
+            Count("choice cancelled");
+            return;
+        }
+        if (e->orEffect) {
+            ch->OrConfirm(Chance(2));
+            Count("either-or");
+            return;
+        }
+        switch (e->Kind()) {
+            case CardEffectEnum::Double:
+            case CardEffectEnum::Uncover: {
+                std::vector<BaseCard*> adj;
+                if (auto a = CardStatsCounter::instance->GetAdjcentCards(e->card))
+                    for (BaseCard* c : *a)
+                        if (c) adj.push_back(c);
+                if (BaseCard* c = Pick(adj)) ch->Confirm(c);
+                Count(e->Kind() == CardEffectEnum::Double ? "double" : "uncover");
+                break;
+            }
+            case CardEffectEnum::Jail:
+                if (BaseCard* c = Pick(DeckMaster::instance->displayedCards)) ch->JailConfirm(Chance(2), c);
+                Count("jail");
+                break;
+            case CardEffectEnum::Trash: {
+                std::vector<BaseCard*> other = seat->playerDeck->discardList;
+                other.insert(other.end(), seat->handMaster->hand.begin(), seat->handMaster->hand.end());
+                if (BaseCard* c = Pick(other)) ch->Confirm(c);
+                Count("trash");
+                break;
+            }
+            case CardEffectEnum::SacMoney:
+            case CardEffectEnum::SacVic: ch->Confirm(), Count("sacrifice"); break;
+            case CardEffectEnum::Romance: {
+                table_.Step(2);  // a reshuffle first, when the deck is short
+                const auto& deck = seat->playerDeck->deckList;
+                bool used = false;
+                if (!deck.empty() && Chance(2)) {
+                    ch->RomanceDiscard(deck[static_cast<size_t>(Below(std::min<int>(3, static_cast<int>(deck.size()))))]);
+                    used = true;
+                }
+                ch->RomaceConfirm(used);
+                Count("romance");
+                break;
+            }
+            default: break;
+        }
+    }
+
+    void Buy(PlayerBase* seat) {
+        DeckMaster* dm = DeckMaster::instance;
+        switch (Below(11)) {
+            case 0:
+            case 1:
+            case 2:
+                if (BaseCard* c = Pick(dm->displayedCards)) {
+                    for (BaseCard* o : dm->displayedCards)
+                        if (o->cost <= seat->playerStats->currentMoney && o->cost > c->cost && Chance(2)) c = o;
+                    Chance(2) ? dm->Clicked(c) : dm->DragClick(c);
+                }
+                Count("buy");
+                break;
+            case 3:
+                for (PlayerBase* p : GameMaster::instance->allPlayers)
+                    if (p->jailManager && p->jailManager->currentCard && Chance(2)) {
+                        Chance(2) ? p->jailManager->Clicked(p->jailManager->currentCard)
+                                  : p->jailManager->DragClick(p->jailManager->currentCard);
+                        Count("buy from jail");
+                    }
+                break;
+            case 4: dm->SweepPressed(), Count("sweep"); break;
+            case 5:
+                if (seat->inkManager) seat->inkManager->BuyInk();
+                Count("ink bought");
+                break;
+            case 6:
+                if (seat->inkManager) seat->inkManager->SellInk();
+                Count("ink sold");
+                break;
+            case 7: seat->playerStats->BuyAdvert(), Count("advert"); break;
+            case 8: PlayerAreaMaster::instance->SubmitWord(), Count("submit in buy"); break;
+            default: TurnMaster::instance->PlayerTurnEnd(), Count("end"); break;
+        }
+    }
+
+    HeadlessTable& table_;
+    std::mt19937 rng_;
+};
+
+struct Upload {
+    std::string save;  // Base64, as uploaded
+    bool final = false;
+};
+
+HeadlessTable::Options TableFrom(const SaveGame& start, std::optional<Upload>& upload) {
+    HeadlessTable::Options o;
+    o.computerSeats = AddComputerSeats;
+    o.load = std::make_shared<SaveGame>(start);
+    o.upload = [&upload](const SaveGame& g, bool final) {
+        if (!upload) upload = Upload{SaveGame::SaveToString(g), final};
+    };
+    return o;
+}
+
+SaveGame NewOnlineGame(const std::string& id, const std::vector<bool>& computer) {
+    SaveGame g;
+    g.internet = SaveInternet{true, id};
+    SaveRules rules;
+    rules.victoryCount = 45;
+    rules.advertsDisabled = false;
+    rules.literaryDisabled = false;
+    g.rules = rules;
+    for (size_t i = 0; i < computer.size(); ++i) {
+        SavePlayer p;
+        p.playerName = (computer[i] ? "Computer " : "Person ") + std::to_string(i);
+        p.icon = static_cast<int>(i);
+        p.ai = computer[i];
+        g.players.push_back(p);
+    }
+    return g;
+}
+
+struct Turn {
+    vm::Json moves;
+    Upload upload;
+};
+
+// One person's turn played at random on a table opened from `start`, as a device plays it.
+std::optional<Turn> PlayTurn(const SaveGame& start, unsigned seed, std::map<std::string, int>& made) {
+    std::optional<Upload> upload;
+    HeadlessTable table(TableFrom(start, upload));
+    if (!table.Started()) return std::nullopt;
+    RandomPerson person(table, seed);
+    for (int i = 0; i < 4000 && !upload; ++i) person.Act();
+    for (const auto& [k, n] : person.made) made[k] += n;
+    if (!upload) return std::nullopt;
+    return Turn{table.Rules().moves->Record(), *upload};
+}
+
+// The same turn replayed from its moves on a fresh table opened from `start`.
+::testing::AssertionResult Replays(const SaveGame& start, const Turn& turn) {
+    std::optional<Upload> upload;
+    HeadlessTable table(TableFrom(start, upload));
+    if (!table.Started()) return ::testing::AssertionFailure() << "the replay table did not start";
+    if (auto why = MoveReplay::CheckRecord(turn.moves)) return ::testing::AssertionFailure() << *why;
+    MoveReplay replay;
+    int i = 0;
+    for (const vm::Json& m : turn.moves["moves"]) {
+        if (auto why = replay.Apply(m)) return ::testing::AssertionFailure() << "move " << i << " " << m.dump() << ": " << *why;
+        ++i;
+    }
+    for (int s = 0; s < 20000 && !upload; ++s) table.Step(1);
+    if (!upload) return ::testing::AssertionFailure() << "the replayed turn was never uploaded";
+    if (upload->final != turn.upload.final) return ::testing::AssertionFailure() << "final differs";
+    if (upload->save != turn.upload.save) return ::testing::AssertionFailure() << "the replayed save differs";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// Seeded games of people and computer seats played turn by turn as online devices play them
+// (each person's turn on a table opened from the last upload): every turn's moves, replayed on
+// the save it started from, give the very bytes the device uploaded.
+TEST(MoveReplay, EveryTurnOfRandomGamesReplaysToTheSameSave) {
+    const std::vector<std::vector<bool>> mixes = {
+        {false, false}, {false, true, false}, {true, false, true, false, true}, {false, false, false, false, false}};
+    std::map<std::string, int> made;
+    int turns = 0, over = 0;
+    for (size_t mix = 0; mix < mixes.size(); ++mix)
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            const std::string id = "game" + std::to_string(mix) + "-" + std::to_string(seed);
+            SaveGame start = NewOnlineGame(id, mixes[mix]);
+            for (int t = 0; t < 90; ++t) {
+                std::optional<Turn> turn = PlayTurn(start, seed * 1000 + static_cast<unsigned>(t), made);
+                ASSERT_TRUE(turn) << id << " turn " << t << " was never uploaded";
+                ASSERT_TRUE(Replays(start, *turn)) << id << " turn " << t << ", moves " << turn->moves.dump();
+                ++turns;
+                std::optional<SaveGame> next = SaveGame::StringToSave(turn->upload.save);
+                ASSERT_TRUE(next);
+                start = *next;
+                if (turn->upload.final || (start.saveGM && start.saveGM->gameOver && t > 80)) break;
+                if (start.saveGM && start.saveGM->gameOver) ++over;
+            }
+        }
+    std::string tally;
+    for (const auto& [k, n] : made) tally += k + " " + std::to_string(n) + ", ";
+    std::printf("%d turns, %d at the end of a game; %s\n", turns, over, tally.c_str());
+    EXPECT_GT(turns, 100);
+    EXPECT_GT(over, 0) << "no game reached its end";
+    // Every kind of decision came up.
+    for (const char* kind : {"start", "like", "hand card", "order", "wild", "submit", "classic", "ink used", "remover",
+                             "undo", "finish", "either-or", "double", "uncover", "jail", "trash", "sacrifice", "buy", "buy from jail", "sweep", "ink bought", "ink sold", "advert", "end"})
+        EXPECT_GT(made[kind], 0) << kind;
+}
