@@ -123,11 +123,27 @@ void GameMaster::CreateInternetGame(const std::shared_ptr<SaveGame>& g) {
     }
     currentSave = g->internet;
     if (g->rules) Game_Rules::Load(*g->rules);
+    // Dealt from the game itself: every device that opens the new game, and the server that
+    // checks its first turn, deal the same hands and offer row.
+    if (g->internet && g->internet->gameID && !g->internet->gameID->empty())
+        Game_Single::seed = SeedOf(*g->internet->gameID);
+    vm::Random::InitState(Game_Single::seed);
     if (hooks.createInternetGame) hooks.createInternetGame(g);
     if (hooks.createAllCards) hooks.createAllCards();
     CreatePlayers(g->players);
     if (TurnMaster::instance) TurnMaster::instance->FirstTurn();
     GameCreated.Invoke();
+}
+
+int GameMaster::SeedOf(const std::string& gameID) {
+    // FNV-1a: fixed across builds and platforms, unlike std::hash.
+    uint32_t h = 2166136261u;
+    for (unsigned char c : gameID) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    const auto seed = static_cast<int>(h);
+    return seed == 0 ? 1 : seed;  // 0 means "not chosen"
 }
 
 PlayerBase* GameMaster::MakeSeat(bool computer, std::optional<vm::AIDiff> difficulty) {

@@ -69,6 +69,8 @@ public:
     void CreateGame();
     void LoadGame(const std::shared_ptr<SaveGame>& g);
     void CreateInternetGame(const std::shared_ptr<SaveGame>& g);
+    // The seed a new online game is dealt with, from the backend's identifier of the game.
+    static int SeedOf(const std::string& gameID);
     void CreatePlayers();
     // Seats of a new online game, in the given order, numbered from 0; not shuffled.
     void CreatePlayers(const std::vector<SavePlayer>& players);

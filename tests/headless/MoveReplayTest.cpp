@@ -399,3 +399,27 @@ TEST(MoveReplay, EveryTurnOfRandomGamesReplaysToTheSameSave) {
                              "undo", "finish", "either-or", "double", "uncover", "jail", "trash", "sacrifice", "buy", "buy from jail", "sweep", "ink bought", "ink sold", "advert", "end"})
         EXPECT_GT(made[kind], 0) << kind;
 }
+
+// Two tables opened from the same new online game deal the same hands and offer row; another
+// game deals differently.
+TEST(MoveReplay, ANewOnlineGameIsDealtFromTheGameItself) {
+    auto deal = [](const std::string& id) {
+        std::optional<Upload> upload;
+        HeadlessTable::Options o = TableFrom(NewOnlineGame(id, {false, true, false}), upload);
+        HeadlessTable table(o);
+        EXPECT_TRUE(table.Started());
+        TurnMaster::instance->TurnStartScreenClick();
+        MoveReplay::WaitIdle();
+        std::vector<std::string> cards;
+        for (PlayerBase* p : GameMaster::instance->allPlayers)
+            for (const BaseCard* c : p->handMaster->hand) cards.push_back(c->ID);
+        for (const BaseCard* c : DeckMaster::instance->displayedCards) cards.push_back(c->ID);
+        for (const std::string& id : DeckMaster::instance->deckCards) cards.push_back(id);
+        return std::make_pair(cards, Game_Single::seed);
+    };
+    const auto a = deal("Xy12AbCd34");
+    const auto b = deal("Xy12AbCd34");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.second, GameMaster::SeedOf("Xy12AbCd34"));
+    EXPECT_NE(a.first, deal("Qz98ZyXw76").first);
+}
