@@ -274,6 +274,8 @@ function gameJson(game, users) {
       fameCards: game.get('config').fameCards,
     },
     turnMaxSec: game.get('turnMaxSec'),
+    // The result is in (the game may still run until every player has seen it).
+    over: game.get('over') || false,
   };
 }
 
@@ -322,10 +324,22 @@ define('findGames', listSpec, async (user, p) => {
   return { games: await gamesJson(open.slice(p.skip, p.skip + p.limit)) };
 });
 
+// An ended game stays in its players' lists this long, so they see how it ended.
+const ENDED_LISTED_MS = 14 * 24 * 3600 * 1000;
+
 define('listGames', listSpec, async (user, p) => {
-  const q = new Parse.Query(Game);
-  q.equalTo('typeId', p.typeId);
-  q.containsAll('members', [user.id]);
+  const mine = () => {
+    const q = new Parse.Query(Game);
+    q.equalTo('typeId', p.typeId);
+    q.containsAll('members', [user.id]);
+    return q;
+  };
+  const notEnded = mine();
+  notEnded.notEqualTo('state', State.Ended);
+  const endedLately = mine();
+  endedLately.equalTo('state', State.Ended);
+  endedLately.greaterThan('updatedAt', new Date(Date.now() - ENDED_LISTED_MS));
+  const q = Parse.Query.or(notEnded, endedLately);
   q.ascending('createdAt');
   q.skip(p.skip);
   q.limit(p.limit);

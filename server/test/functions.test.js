@@ -193,13 +193,16 @@ test('a round-limit game keeps its rounds; a finished game is passed to each pla
   // C's turn ends the game (pointer back at A); A then B see it, and then nobody is left: it ends.
   ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 1 }), final: false }, a.token));
   ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2 }), final: false }, b.token));
+  assert.equal((await gameOf(a, id)).over, false);
   ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 0, over: true }), final: false }, c.token));
   assert.equal((await gameOf(a, id)).currentPlayer.user.objectId, a.id);
+  assert.equal((await gameOf(b, id)).over, true, 'the lists say the result is in');
   ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 1, over: true }), final: false }, a.token));
   assert.equal((await gameOf(b, id)).currentPlayer.user.objectId, b.id);
   ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2, over: true }), final: false }, b.token));
   g = await gameOf(c, id);
   assert.equal(g.state, 3, 'C has seen it already: the game is over for all');
+  assert.ok(await gameOf(a, id), 'an ended game stays listed for a while');
 });
 
 test('declining, leaving a waiting game, leaving a running game', async () => {
@@ -230,7 +233,9 @@ test('declining, leaving a waiting game, leaving a running game', async () => {
   ok(await call(server, 'joinGame', { gameId: second }, c.token));
   assert.equal((await gameOf(c, second)).state, 2);
   ok(await call(server, 'leaveGame', { gameId: second }, c.token));
-  assert.equal((await gameOf(a, second)).state, 3);
+  g = await gameOf(a, second);
+  assert.equal(g.state, 3);
+  assert.deepEqual(g.config.slots.filter((s) => s.left).map((s) => s.player.user.displayName), [c.displayName], 'who left');
   assert.equal(await gameOf(c, second), undefined);
 });
 

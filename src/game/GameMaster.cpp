@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <exception>
+#include <utility>
 
 #include "cards/DeckMaster.h"
 #include "cards/StaticListShuffle.h"
@@ -33,6 +34,7 @@ void GameMaster::Start() {
         while (Game_Single::seed == 0) Game_Single::seed = vm::Random::Range(INT_MIN, INT_MAX);
     }
     if (hooks.backButtonMenu) hooks.backButtonMenu();
+    resultOnly = std::exchange(Game_Single::resultOnly, false);
 
     if (Game_Single::useTutorial) {
         if (hooks.tutorialGame) {

@@ -42,6 +42,8 @@ public:
     std::optional<SaveInternet> currentSave;
     bool IsOnline() const { return currentSave && currentSave->useInternet; }
     bool aiPlayerTookTurn = false;
+    // An online game opened to look at its result (finished, or ended when someone left).
+    bool resultOnly = false;
     bool aiTesting = false;
 
     vm::CallbackList<> GameCreated;

@@ -6,4 +6,5 @@ void Game_Single::Reset() {
     currentLoad.reset();
     lobbyPlayer.reset();
     useTutorial = false;
+    resultOnly = false;
 }

@@ -21,6 +21,8 @@ public:
     // The lobby's slots; an empty optional is an empty slot. None: no lobby start yet.
     static inline thread_local std::optional<std::vector<std::optional<SaveLobbyPlayer>>> lobbyPlayer;
     static inline thread_local bool useTutorial = false;
+    // The online game is opened only to look at its result: no turn is played and nothing is sent.
+    static inline thread_local bool resultOnly = false;
 
     static void LoadGame(std::shared_ptr<SaveGame> g) { currentLoad = std::move(g); }
     // Returns the pending saved game and clears it.

@@ -71,6 +71,12 @@ void TurnMaster::TurnStartScreenShow() {
     PlayerBase* p = GetPlayerTurn();
     if (!p) return;
     if (!p->ai && onlineTurnEnded && GM() && GM()->IsOnline() && !GM()->gameOver) return;  // see NextPlayersTurn
+    if (GM() && GM()->IsOnline() && (GM()->gameOver || GM()->resultOnly)) {
+        // A finished online game opens on its result, not on a turn screen or replays.
+        if (GM()->gameOver) return NextPlayersTurn();
+        if (hooks.showEndOfGame) hooks.showEndOfGame();
+        return;
+    }
     if (hooks.showTurnStartScreen && hooks.showTurnStartScreen()) return;
     if (p->ai) {
         TurnStartScreenClick();
@@ -103,7 +109,8 @@ void TurnMaster::NextPlayersTurn() {
     if (GM() && GM()->gameOver) {
         if (hooks.showEndOfGame) hooks.showEndOfGame();
         playersTurn += 1;
-        if (GM()->IsOnline() && hooks.uploadOnline) hooks.uploadOnline(playersTurn >= SeatCount() - 1);
+        // Passed on only by the player whose turn it is to see it; a look at the result sends nothing.
+        if (GM()->IsOnline() && hooks.uploadOnline && !GM()->resultOnly) hooks.uploadOnline(playersTurn >= SeatCount() - 1);
         return;
     }
     PlayerBase* p = GetPlayerTurn();

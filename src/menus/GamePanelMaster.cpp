@@ -79,6 +79,7 @@ void GamePanelMaster::SetRows(int panel, const std::vector<GameRow>& rows) {
         GameSlot* slot =
             p.CreateGameSlot(r.mainText, r.otherButton, r.otherText, r.call, r.gameID, r.butCall, r.ad, r.lit, r.hard, r.pres);
         if (r.rounds > 0) slot->ShowRounds(r.rounds);
+        if (!r.leaveQuestion.empty()) slot->leaveQuestion = r.leaveQuestion;
         if (panel == 2) slot->but->SetText("Decline");
     }
 }

@@ -68,7 +68,7 @@ void GameSlot::LeavePressed() {
     std::string id = pos;
     auto yes = [call, id] { call(id); };
     if (confirm)
-        confirm("Leave Game?", yes);
+        confirm(leaveQuestion, yes);
     else
         yes();
 }

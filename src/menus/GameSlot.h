@@ -35,6 +35,8 @@ public:
     Call callBack, buttonCallBack;
     std::string pos;  // the game id
     Confirm confirm;
+    // Asked before the leave button acts; says when leaving ends the game for everyone.
+    std::string leaveQuestion = "Leave Game?";
 
     void Setup(const std::string& main, const std::string& otherbut, const std::string& other, Call call,
                const std::string& gameID, Call butCall, bool ad, bool lit, bool hard, int pres);

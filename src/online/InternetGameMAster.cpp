@@ -292,7 +292,7 @@ void InternetGameMAster::OpenGamesDone(const vm::Json* games) {
 
 void InternetGameMAster::MyGamesDone(const vm::Json* games) {
     std::vector<InternetGameInfo> found;
-    std::vector<GameRow> broken;
+    brokenRows_.clear();
     if (games && games->is_array()) {
         for (const vm::Json& g : *games) {
             std::string why;
@@ -307,18 +307,26 @@ void InternetGameMAster::MyGamesDone(const vm::Json* games) {
                 r.otherText = why;
                 r.gameID = *id;
                 r.butCall = [this](const std::string& gid) { LeaveGame(gid); };
-                broken.push_back(std::move(r));
+                brokenRows_.push_back(std::move(r));
                 continue;
             }
             int state = Int(g, {"state"}).value_or(0);
-            if (state == static_cast<int>(GameState::Ended)) {
-                LeaveGame(info->id);
-                continue;
-            }
             if (state == static_cast<int>(GameState::Running)) {
                 auto current = Text(g, {"currentPlayer", "user", "objectId"});
                 info->myTurn = current && !current->empty() && *current == Me();
                 info->otherPlayersTurn = Text(g, {"currentPlayer", "user", "displayName"}).value_or("");
+            }
+            const vm::Json* over = At(g, {"over"});
+            info->finished = state == static_cast<int>(GameState::Ended) || (over && over->is_boolean() && over->get<bool>());
+            if (const vm::Json* slots = At(g, {"config", "slots"}))
+                for (const vm::Json& s : *slots) {
+                    const vm::Json* left = At(s, {"left"});
+                    if (left && left->is_boolean() && left->get<bool>())
+                        info->leftName = Text(s, {"player", "user", "displayName"}).value_or("");
+                }
+            if (info->finished) {
+                info->seeResult = info->myTurn;
+                info->myTurn = false;
             }
             found.push_back(std::move(*info));
         }
@@ -329,25 +337,93 @@ void InternetGameMAster::MyGamesDone(const vm::Json* games) {
     std::stable_sort(found.begin(), found.begin() + mine,
                      [](const InternetGameInfo& a, const InternetGameInfo& b) { return Stamp(a.json) < Stamp(b.json); });
     myGames = std::move(found);
-
-    std::vector<GameRow> rows;
-    for (const auto& info : myGames) {
-        GameRow r = Row(info, true);
-        r.otherButton = info.myTurn ? "Play Turn" : "";
-        if (!info.myTurn && !info.otherPlayersTurn.empty()) r.otherText = info.otherPlayersTurn + "'s Turn";
-        if (Int(info.json, {"state"}) == static_cast<int>(GameState::Lobby))
-            r.otherText += "Waiting for " + std::to_string(info.freeSlots) + " Players";
-        r.butCall = [this](const std::string& id) { ButtonPressed(id); };
-        rows.push_back(std::move(r));
-    }
-    rows.insert(rows.end(), broken.begin(), broken.end());
-    if (lists) {
-        lists->SetRows(0, rows);
-        lists->AddCount(static_cast<int>(mine), 0);
-    }
+    BuildMyRows();
+    FetchResults();
     if (!openOnArrival.empty()) {
         std::string id = std::exchange(openOnArrival, std::string());
         if (const InternetGameInfo* g = Find(myGames, id); g && g->myTurn) FetchTurn(*g);
+    }
+}
+
+void InternetGameMAster::BuildMyRows() {
+    std::vector<GameRow> rows;
+    int mine = 0;
+    for (const auto& info : myGames) {
+        GameRow r = Row(info, true);
+        r.butCall = [this](const std::string& id) { ButtonPressed(id); };
+        const int state = Int(info.json, {"state"}).value_or(0);
+        if (info.finished) {
+            r.otherButton = "View result";
+            auto known = results.find(info.id);
+            std::string line = known != results.end() && !known->second.empty() ? known->second : "";
+            if (!info.leftName.empty())
+                r.otherText = info.leftName + " left, so the game ended." + (line.empty() ? "" : " " + line);
+            else
+                r.otherText = line.empty() ? "Finished." : line;
+            r.leaveQuestion = leaveFinished;
+            rows.push_back(std::move(r));
+            continue;
+        }
+        if (info.myTurn) ++mine;
+        r.otherButton = info.myTurn ? "Play Turn" : "";
+        if (!info.myTurn && !info.otherPlayersTurn.empty()) r.otherText = info.otherPlayersTurn + "'s Turn";
+        if (state == static_cast<int>(GameState::Lobby)) {
+            r.otherText += "Waiting for " + std::to_string(info.freeSlots) + " Players";
+            bool creator = false;
+            if (const vm::Json* slots = At(info.json, {"config", "slots"}))
+                for (const vm::Json& s : *slots)
+                    if (Text(s, {"type"}) == "creator" && Text(s, {"player", "user", "ObjectId"}) == Me()) creator = true;
+            if (creator) r.leaveQuestion = leaveClosesGame;
+        } else if (state == static_cast<int>(GameState::Running)) {
+            r.leaveQuestion = leaveEndsGame;
+        }
+        rows.push_back(std::move(r));
+    }
+    rows.insert(rows.end(), brokenRows_.begin(), brokenRows_.end());
+    if (lists) {
+        lists->SetRows(0, rows);
+        lists->AddCount(mine, 0);
+    }
+}
+
+std::string InternetGameMAster::ResultLine(const SaveGame& g) {
+    int best = INT32_MIN;
+    std::vector<std::string> top;
+    for (const SavePlayer& p : g.players) {
+        int v = p.stats ? p.stats->victory : 0;
+        if (v > best) {
+            best = v;
+            top.clear();
+        }
+        if (v == best) top.push_back(p.playerName.value_or("?"));
+    }
+    if (top.empty()) return "";
+    std::string names;
+    for (size_t i = 0; i < top.size(); ++i) names += (i == 0 ? "" : i + 1 == top.size() ? " and " : ", ") + top[i];
+    const bool done = g.saveGM && g.saveGM->gameOver;
+    const std::string prestige = " with " + std::to_string(best) + " prestige.";
+    if (!done) return names + " led" + prestige;
+    return names + (top.size() > 1 ? " share the win" : " won") + prestige;
+}
+
+void InternetGameMAster::FetchResults() {
+    for (const InternetGameInfo& info : myGames) {
+        if (!info.finished || results.count(info.id)) continue;
+        std::string id = info.id;
+        results[id] = "";  // asked once per game, whatever the answer
+        requests_.Track(Backend::Function("listTurns", {{"gameId", id}, {"limit", 1}}, [this, id](const Backend::Result& r) {
+            const vm::Json* first = r.ok ? Backend::First(r.json) : nullptr;
+            const vm::Json* turns = first ? At(*first, {"turns"}) : nullptr;
+            if (!turns || !turns->is_array() || turns->empty()) {
+                if (!r.ok) results.erase(id);  // asked again at the next refresh
+                return;
+            }
+            auto text = Text((*turns)[0], {"save"});
+            std::optional<SaveGame> g = text ? SaveGame::StringToSave(*text) : std::nullopt;
+            if (!g) return;
+            results[id] = ResultLine(*g);
+            BuildMyRows();
+        }));
     }
 }
 
@@ -403,10 +479,11 @@ const InternetGameMAster::InternetGameInfo* InternetGameMAster::Find(const std::
 void InternetGameMAster::GamePressed(const std::string& id) {
     if (Find(openGames, id) || Find(invitedGames, id)) {
         JoinGame(id);
-    } else if (const InternetGameInfo* g = Find(myGames, id); g && g->myTurn) {
+    } else if (const InternetGameInfo* g = Find(myGames, id); g && (g->myTurn || g->finished)) {
         // A turn of it still on this device goes first; the lists then show whose turn it is.
         if (!PendingTurns::Of(Me(), id).empty()) return GetOpenGames();
-        FetchTurn(*g);
+        // A finished game opens on its result; only the player whose turn it is to see it passes it on.
+        FetchTurn(*g, g->finished && !g->seeResult);
     }
 }
 
@@ -431,12 +508,12 @@ void InternetGameMAster::JoinGame(const std::string& id) { Request("joinGame", i
 void InternetGameMAster::LeaveGame(const std::string& id) { Request("leaveGame", id); }
 void InternetGameMAster::DeclineInvite(const std::string& id) { Request("declineInvite", id); }
 
-void InternetGameMAster::FetchTurn(const InternetGameInfo& game) {
+void InternetGameMAster::FetchTurn(const InternetGameInfo& game, bool resultOnly) {
     if (fetching_) return;
     fetching_ = true;
     if (hooks.showLoading) hooks.showLoading();
     std::string id = game.id;
-    requests_.Track(Backend::Function("listTurns", {{"gameId", id}, {"limit", 1}}, [this, id](const Backend::Result& r) {
+    requests_.Track(Backend::Function("listTurns", {{"gameId", id}, {"limit", 1}}, [this, id, resultOnly](const Backend::Result& r) {
         fetching_ = false;
         auto fail = [&](const std::string& why) {
             if (hooks.hideLoading) hooks.hideLoading();
@@ -459,6 +536,8 @@ void InternetGameMAster::FetchTurn(const InternetGameInfo& game) {
             if (!g->internet || !g->internet->useInternet || g->internet->gameID != id)
                 return fail("The latest turn of this game belongs to another game.");
             save = std::make_shared<SaveGame>(std::move(*g));
+        } else if (game->finished) {
+            return fail("This game ended before anyone played a turn.");
         } else {
             std::string error;
             auto g = SaveGame::JsonToSave(game->json, &error);
@@ -469,6 +548,7 @@ void InternetGameMAster::FetchTurn(const InternetGameInfo& game) {
         for (SavePlayer& seat : save->players)
             for (const InternetPlayerSlot& slot : game->allPlayers)
                 if (seat.playerName && *seat.playerName == slot.displayName) seat.ai = slot.ai;
+        Game_Single::resultOnly = resultOnly;
         StartInternetGame(save, &game->json);
     }));
 }

@@ -2,6 +2,7 @@
 #include "online/Backend.h"
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ struct GameRow {
     bool ad = false, lit = false, hard = false;
     int pres = 0;
     int rounds = 0;  // a round-limit game's rounds; 0 for a prestige game
+    std::string leaveQuestion;  // empty: the plain "Leave Game?"
 };
 
 // Where the lists show themselves: three panels (0 my games, 1 open games, 2 invitations) and
@@ -62,6 +64,11 @@ public:
         bool startable = false;
         std::string otherPlayersTurn;
         bool myTurn = false;
+        // Ended, or its result is in: listed for a while with "View result".
+        bool finished = false;
+        // Finished, and it is this account's turn to see the result (seeing it passes it on).
+        bool seeResult = false;
+        std::string leftName;  // who left it, when someone did
         vm::Json json;
     };
     enum class GameState { Init = 0, Lobby = 1, Running = 2, Ended = 3 };
@@ -113,6 +120,13 @@ public:
 
     // A game to open from its latest turn once the lists have come (a refused upload's game).
     static inline std::string openOnArrival;
+    // The result line of each finished game, read once from its latest turn ("" = no turn).
+    static inline std::map<std::string, std::string> results;
+    // The line a finished game's last saved turn gives: who won with how much prestige.
+    static std::string ResultLine(const SaveGame& g);
+    static constexpr const char* leaveEndsGame = "Leave Game?\nLeaving ends this game for everyone.";
+    static constexpr const char* leaveClosesGame = "Leave Game?\nYou made this game: leaving closes it for everyone.";
+    static constexpr const char* leaveFinished = "Leave Game?\nIt leaves your list; the others keep its result.";
 
     // Sends the account's turns kept on this device (oldest first) before anything else; `then`
     // runs once they are sent, refused or still not arriving.
@@ -138,7 +152,10 @@ private:
     GameRow Row(const InternetGameInfo& info, bool markAI);
     void Request(const std::string& fn, const std::string& id);
     void GetLists();
-    void FetchTurn(const InternetGameInfo& game);
+    void FetchTurn(const InternetGameInfo& game, bool resultOnly = false);
+    void BuildMyRows();
+    void FetchResults();
+    std::vector<GameRow> brokenRows_;
     const InternetGameInfo* Find(const std::vector<InternetGameInfo>& list, const std::string& id) const;
     void Say(const std::string& s);
 

@@ -189,7 +189,7 @@ protected:
         InternetGameMAster& igm = OpenInternet(c);
         auto it = std::find_if(igm.myGames.begin(), igm.myGames.end(), [&](const auto& g) { return g.id == gameID; });
         ASSERT_NE(it, igm.myGames.end()) << c.name << " does not list the game";
-        ASSERT_TRUE(it->myTurn) << "not " << c.name << "'s turn";
+        ASSERT_TRUE(it->myTurn || it->finished) << "not " << c.name << "'s turn";
         igm.GamePressed(gameID);
         ASSERT_TRUE(WaitFor([] { return InScene("Main") && GameMaster::instance; })) << "the table did not open";
         auto prev = TurnMaster::instance->hooks.showEndOfGame;
@@ -197,6 +197,8 @@ protected:
             ++endShown[c.name];
             if (prev) prev();
         };
+        // A finished game shows its result as the table opens, before the hook above was set.
+        if (EndGameOverlay::instnace && EndGameOverlay::instnace->Showing()) ++endShown[c.name];
     }
 
     static vm::Button* Visible(const char* name) {
@@ -208,8 +210,12 @@ protected:
     // At the table: the turn-start screen, the other seats' last turns skipped, and the turn runs
     // (or, in a finished game, the result shows).
     void StartMyTurn() {
-        ASSERT_TRUE(WaitFor([] { return TurnMaster::instance && TurnMaster::instance->turnStartPanel->activeInHierarchy(); }));
-        TurnMaster::instance->turnStartButton->Click();
+        // A finished game opens on its result, without a turn screen.
+        ASSERT_TRUE(WaitFor([] {
+            return TurnMaster::instance && (TurnMaster::instance->turnStartPanel->activeInHierarchy() ||
+                                            (GameMaster::instance && GameMaster::instance->gameOver));
+        }));
+        if (!GameMaster::instance->gameOver) TurnMaster::instance->turnStartButton->Click();
         ASSERT_TRUE(WaitFor([] {
             if (vm::Button* skip = Visible("ReplaySkipButton")) skip->Click();
             if (GameMaster::instance && GameMaster::instance->gameOver) return true;
@@ -517,9 +523,30 @@ TEST_F(GamesIntegration, TwoClientsPlayAWholeGameWithAComputerSeat) {
     auto friends = Call("listFriends", {{"limit", 100}, {"skip", 0}});
     ASSERT_EQ((*Backend::First(friends.json))["contacts"].size(), 1u);
     EXPECT_EQ((*Backend::First(friends.json))["contacts"][0]["displayName"], a.name);
-    // ... and Bob's list leaves the ended game at its next refresh.
-    OpenInternet(b);
-    ASSERT_TRUE(WaitFor([&] { return GameObject(b, id).is_null(); }, 20));
+    // ... and Bob's list keeps the ended game, with its result, to look at again.
+    {
+        InternetGameMAster& igm = OpenInternet(b);
+        Recorder rec;
+        igm.lists = &rec;
+        igm.GetOpenGames();
+        ASSERT_TRUE(WaitFor([&] {
+            if (igm.Busy()) return false;
+            for (const GameRow& r : rec.rows[0])
+                if (r.gameID == id) return r.otherText.find("prestige") != std::string::npos;
+            return false;
+        }, 20));
+        auto row = std::find_if(rec.rows[0].begin(), rec.rows[0].end(), [&](const GameRow& r) { return r.gameID == id; });
+        EXPECT_EQ(row->otherButton, "View result");
+        EXPECT_EQ(GameObject(b, id)["state"], 3);
+    }
+    const int turns = Turns(b, id);
+    ASSERT_NO_FATAL_FAILURE(OpenMyTurn(b, id));
+    ASSERT_TRUE(WaitFor([&] { return endShown[b.name] == 2; }, 20)) << "the result again";
+    EXPECT_TRUE(GameMaster::instance->resultOnly);
+    EXPECT_FALSE(TurnMaster::instance->turnStartPanel->activeInHierarchy());
+    vm::Engine::Get().Step(5);
+    EXPECT_FALSE(InternetSendMaster::instance->Waiting()) << "looking at a result sends nothing";
+    EXPECT_EQ(Turns(b, id), turns);
 }
 
 // Three people: one quits in the middle of a turn and comes back; nothing is lost.

@@ -8,6 +8,7 @@
 #include "menus/InternetCreateGAme.h"
 #include "online/InternetGameMAster.h"
 #include "online/LoginMaster.h"
+#include "persistence/SaveGame.h"
 #include "platform/Button.h"
 #include "platform/HttpClient.h"
 #include "platform/Label.h"
@@ -125,19 +126,53 @@ TEST_F(OnlineLists, MyGamesRowsSortAndBadge) {
     EXPECT_FALSE(loaded);
 }
 
-TEST_F(OnlineLists, EndedGamesAreLeftOnePerRefresh) {
-    vm::Json games = vm::Json::array({Game("e1", 3, {Slot("Me")}), Game("e2", 3, {Slot("Me")}),
-                                      Game("e3", 3, {Slot("Me")}), Game("run", 2, {Slot("Me"), Slot("Bo")}, "bo")});
+// Finished games stay listed with their result and "View result"; leaving says what it does.
+TEST_F(OnlineLists, FinishedGamesStayListedAndLeavingSaysWhatItEnds) {
+    vm::Json left = Game("left", 3, {Slot("Me", "creator", "meId"), Slot("Bo")});
+    left["config"]["slots"][1]["left"] = true;
+    vm::Json over = Game("over", 2, {Slot("Me", "creator", "meId"), Slot("Bo")}, "meId");
+    over["over"] = true;
+    vm::Json games = vm::Json::array({Game("ended", 3, {Slot("Me")}), left, over,
+                                      Game("run", 2, {Slot("Me"), Slot("Bo")}, "bo"),
+                                      Game("lobbyMine", 1, {Slot("Me", "creator", "meId")}, "", "", 1),
+                                      Game("lobbyTheirs", 1, {Slot("Bo", "creator", "boId"), Slot("Me")}, "", "", 1)});
     igm.MyGamesDone(&games);
-    EXPECT_TRUE(igm.loading);
-    EXPECT_EQ(vm::HttpClient::PendingCount(), 1u) << "one leave request, the others wait for the next refresh";
-    ASSERT_EQ(igm.myGames.size(), 1u);
-    EXPECT_EQ(igm.myGames[0].id, "run");
-    // While it is in flight, a refresh, a join and a create are all ignored.
-    igm.GetOpenGames();
-    igm.JoinGame("x");
-    igm.CreateGAme({});
-    EXPECT_EQ(vm::HttpClient::PendingCount(), 1u);
+    EXPECT_FALSE(igm.loading) << "no ended game is left behind the player's back";
+    ASSERT_EQ(igm.myGames.size(), 6u);
+    std::map<std::string, GameRow> rows;
+    for (const GameRow& r : rec.rows[0]) rows[r.gameID] = r;
+    for (const char* id : {"ended", "left", "over"}) {
+        EXPECT_EQ(rows[id].otherButton, "View result") << id;
+        EXPECT_EQ(rows[id].leaveQuestion, InternetGameMAster::leaveFinished) << id;
+    }
+    EXPECT_EQ(rows["ended"].otherText, "Finished.");
+    EXPECT_EQ(rows["left"].otherText, "Bo left, so the game ended.");
+    EXPECT_EQ(rec.counts[0], 0) << "seeing a result is not a turn to play";
+    EXPECT_EQ(rows["run"].leaveQuestion, InternetGameMAster::leaveEndsGame);
+    EXPECT_EQ(rows["lobbyMine"].leaveQuestion, InternetGameMAster::leaveClosesGame);
+    EXPECT_EQ(rows["lobbyTheirs"].leaveQuestion, "") << "the plain question: a waiting game goes on";
+
+    // The result line comes from the finished game's last turn.
+    SaveGame g;
+    g.saveGM = SaveGM{};
+    g.saveGM->gameOver = true;
+    g.players.resize(3);
+    const char* names[] = {"Ann", "Bo", "Cy"};
+    int prestige[] = {40, 62, 62};
+    for (int i = 0; i < 3; ++i) {
+        g.players[i].playerName = names[i];
+        g.players[i].stats = SaveStats{prestige[i], 0, 0};
+    }
+    EXPECT_EQ(InternetGameMAster::ResultLine(g), "Bo and Cy share the win with 62 prestige.");
+    g.players[2].stats->victory = 10;
+    EXPECT_EQ(InternetGameMAster::ResultLine(g), "Bo won with 62 prestige.");
+    g.saveGM->gameOver = false;
+    EXPECT_EQ(InternetGameMAster::ResultLine(g), "Bo led with 62 prestige.");
+    InternetGameMAster::results["ended"] = "Bo won with 62 prestige.";
+    igm.MyGamesDone(&games);
+    for (const GameRow& r : rec.rows[0])
+        if (r.gameID == "ended") EXPECT_EQ(r.otherText, "Bo won with 62 prestige.");
+    InternetGameMAster::results.clear();
 }
 
 TEST_F(OnlineLists, InvitationsAndTurnsOutsideTheSlots) {
