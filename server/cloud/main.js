@@ -567,7 +567,9 @@ function mayUpload(game, user) {
 // An upload goes through three steps: the cheap checks (membership, the game runs, whose turn), then
 // the payload is decoded and checked, and only then is it stored, in one transaction under the
 // game's lock that checks the game again.
-define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, false] }, async (user, p) => {
+// `moves`: the person's moves of the turn ({"v": 1, "moves": [...]}), carried beside the save for
+// the replay check; not read yet.
+define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, false], moves: [kinds.object, null] }, async (user, p) => {
   const before = await myGame(user, p.gameId);
   const again = await resent(before, user, p.save);
   if (again) return again;

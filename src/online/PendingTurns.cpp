@@ -24,7 +24,9 @@ const std::string* Str(const vm::Json& j, const char* key) {
 }  // namespace
 
 vm::Json PendingTurn::ToJson() const {
-    return {{"account", account}, {"gameId", gameId}, {"final", final}, {"save", save}, {"kept", kept}};
+    vm::Json j = {{"account", account}, {"gameId", gameId}, {"final", final}, {"save", save}, {"kept", kept}};
+    if (moves.is_object()) j["moves"] = moves;
+    return j;
 }
 
 std::optional<PendingTurn> PendingTurn::FromJson(const vm::Json& j) {
@@ -38,6 +40,7 @@ std::optional<PendingTurn> PendingTurn::FromJson(const vm::Json& j) {
     auto f = j.find("final");
     t.final = f != j.end() && f->is_boolean() && f->get<bool>();
     if (const std::string* kept = Str(j, "kept")) t.kept = *kept;
+    if (auto m = j.find("moves"); m != j.end() && m->is_object()) t.moves = *m;
     return t;
 }
 

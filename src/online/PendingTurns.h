@@ -15,6 +15,7 @@ struct PendingTurn {
     bool final = false;   // the last upload of a finished game
     std::string save;     // the saved game as Base64, exactly as uploaded
     std::string kept;     // when it was kept (UTC, ISO 8601), for the diagnostics
+    vm::Json moves;       // the person's moves of the turn ({"v": 1, "moves": [...]}); null when none
 
     bool SameTurn(const PendingTurn& o) const { return account == o.account && gameId == o.gameId && save == o.save; }
     vm::Json ToJson() const;
@@ -23,7 +24,8 @@ struct PendingTurn {
 
 class PendingTurns {
 public:
-    // {"version": 1, "turns": [{"account", "gameId", "final", "save", "kept"}, ...]}, oldest first.
+    // {"version": 1, "turns": [{"account", "gameId", "final", "save", "kept", "moves"}, ...]}, oldest
+    // first; "moves" may be missing.
     static constexpr const char* file = "/Online/PendingTurns.json";
     static constexpr int version = 1;
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/MoveRecord.h"
 #include "online/LoginMaster.h"
 #include "platform/Log.h"
 
@@ -17,10 +18,16 @@ PendingTurn TurnUpload::Make(const SaveGame& g, bool final) {
     t.gameId = g.internet && g.internet->gameID ? *g.internet->gameID : std::string();
     t.final = final;
     t.save = SaveGame::SaveToString(g);
+    // The moves made at this table: the person's turn (the computer seats after it follow from the seed).
+    if (MoveRecorder::instance) t.moves = MoveRecorder::instance->Record();
     return t;
 }
 
-vm::Json TurnUpload::Body(const PendingTurn& t) { return {{"gameId", t.gameId}, {"save", t.save}, {"final", t.final}}; }
+vm::Json TurnUpload::Body(const PendingTurn& t) {
+    vm::Json body = {{"gameId", t.gameId}, {"save", t.save}, {"final", t.final}};
+    if (t.moves.is_object()) body["moves"] = t.moves;
+    return body;
+}
 
 TurnUpload::Outcome TurnUpload::Classify(const Backend::Result& r) {
     if (r.ok) return Outcome::Accepted;

@@ -679,7 +679,8 @@ TEST_F(GamesIntegration, ATurnOutlivesAFrozenAndAStoppedServer) {
     ASSERT_TRUE(WaitFor([&] { return send->Busy(); }, 20));
     EXPECT_EQ(panel->state, TurnUploadPanel::State::Sending);
     EXPECT_TRUE(panel->blocker->activeInHierarchy()) << "the player sees the turn on its way";
-    EXPECT_EQ(PendingTurns::Of(*b.login.objectID, id).size(), 1u) << "kept on the device while it is away";
+    ASSERT_EQ(PendingTurns::Of(*b.login.objectID, id).size(), 1u) << "kept on the device while it is away";
+    EXPECT_EQ(PendingTurns::Of(*b.login.objectID, id)[0].moves["v"], 1) << "with the moves of Bob's turn";
     // The computer seat after Bob has played here; nothing more starts while the server is frozen.
     WaitFor([] { return false; }, 1.5);
     EXPECT_EQ(started, (std::vector<std::string>{b.name, "Computer 1"}));

@@ -147,6 +147,7 @@ TEST_F(OnlineUnit, PendingTurnsAreKeptSentAndRemoved) {
     PendingTurn a{"acct1", "GameA", false, "QUJD", ""}, b{"acct1", "GameB", true, "REVG", ""},
         other{"acct2", "GameA", false, "R0hJ", ""};
     EXPECT_TRUE(PendingTurns::All().empty()) << "no file: nothing kept";
+    a.moves = {{"v", 1}, {"moves", vm::Json::array({{{"m", "end"}}})}};
     ASSERT_TRUE(PendingTurns::Keep(a));
     ASSERT_TRUE(PendingTurns::Keep(a)) << "the same turn twice is kept once";
     ASSERT_TRUE(PendingTurns::Keep(b));
@@ -155,6 +156,10 @@ TEST_F(OnlineUnit, PendingTurnsAreKeptSentAndRemoved) {
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].gameId, "GameA");
     EXPECT_FALSE(all[0].kept.empty()) << "the time it was kept";
+    EXPECT_EQ(all[0].moves, a.moves) << "the turn's moves go with it";
+    EXPECT_TRUE(all[1].moves.is_null());
+    EXPECT_EQ(TurnUpload::Body(all[0])["moves"], a.moves);
+    EXPECT_FALSE(TurnUpload::Body(all[1]).contains("moves"));
     EXPECT_TRUE(all[1].final);
     EXPECT_EQ(PendingTurns::Of("acct1").size(), 2u);
     ASSERT_EQ(PendingTurns::Of("acct1", "GameB").size(), 1u);
