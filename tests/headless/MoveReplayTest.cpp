@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "game/PlayerStats.h"
 #include "game/ScriptedPlayer.h"
 #include "game/TableBuilder.h"
+#include "game/TurnCheck.h"
 #include "game/TurnMaster.h"
 #include "persistence/SaveGame.h"
 #include "platform/Engine.h"
@@ -422,4 +424,158 @@ TEST(MoveReplay, ANewOnlineGameIsDealtFromTheGameItself) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.second, GameMaster::SeedOf("Xy12AbCd34"));
     EXPECT_NE(a.first, deal("Qz98ZyXw76").first);
+}
+
+// ---- the server's turn checker ----
+
+namespace {
+
+vm::Json GameObject(const std::string& id, const std::vector<bool>& computer) {
+    vm::Json slots = vm::Json::array();
+    for (size_t i = 0; i < computer.size(); ++i)
+        slots.push_back({{"type", computer[i] ? "ai" : (i == 0 ? "creator" : "open")},
+                         {"filled", true},
+                         {"player",
+                          {{"user",
+                            {{"displayName", (computer[i] ? "Computer " : "Person ") + std::to_string(i)},
+                             {"avatar", static_cast<int>(i)}}}}}});
+    slots.push_back({{"type", "open"}, {"filled", false}});
+    return {{"objectId", id},
+            {"config",
+             {{"slots", slots},
+              {"fameCards",
+               {{"Vicious Triangle", 30}, {"The Chinatown Connection", 0}, {"Dead Planet", 1}, {"Lady of the West", 0}}}}}};
+}
+
+struct Request {
+    vm::Json game;
+    std::optional<std::string> last;  // none: the first turn
+    vm::Json moves;
+    std::string save;
+    int seat = 0;
+    bool final = false;
+    vm::Json Json() const {
+        return {{"id", 1}, {"game", game}, {"last", last ? vm::Json(*last) : vm::Json()}, {"moves", moves},
+                {"save", save}, {"seat", seat}, {"final", final}};
+    }
+};
+
+// A game played turn by turn by random people: one request per person's turn, as the server gets it.
+std::vector<Request> PlayedTurns(const std::string& id, const std::vector<bool>& computer, int turns, unsigned seed) {
+    std::vector<Request> out;
+    const vm::Json game = GameObject(id, computer);
+    std::optional<SaveGame> start = TurnCheck::StartingSave(game);
+    std::optional<std::string> last;
+    std::map<std::string, int> made;
+    for (int t = 0; t < turns && start; ++t) {
+        // The seat whose turn it is: the pointer, past the computer seats that play first.
+        std::optional<Upload> upload;
+        int seat = -1;
+        vm::Json moves;
+        {
+            HeadlessTable table(TableFrom(*start, upload));
+            if (!table.Started()) break;
+            MoveReplay::WaitIdle();
+            seat = TurnMaster::instance->playersTurn;
+            RandomPerson person(table, seed + static_cast<unsigned>(t));
+            for (int i = 0; i < 4000 && !upload; ++i) person.Act();
+            moves = table.Rules().moves->Record();
+        }
+        if (!upload) break;
+        out.push_back({game, last, moves, upload->save, seat, upload->final});
+        last = upload->save;
+        start = SaveGame::StringToSave(upload->save);
+        if (upload->final) break;
+    }
+    return out;
+}
+
+std::string Edited(const std::string& save, const std::function<void(SaveGame&)>& edit) {
+    SaveGame g = *SaveGame::StringToSave(save);
+    edit(g);
+    return SaveGame::SaveToString(g);
+}
+
+}  // namespace
+
+// Honest turns of people and computer seats, from the first (dealt from the game object) to the
+// end of the game, are accepted, and the answer names the seat that plays next.
+TEST(TurnCheck, EveryHonestTurnIsAccepted) {
+    for (const auto& [id, mix] : std::vector<std::pair<std::string, std::vector<bool>>>{
+             {"honest1", {false, true, false}}, {"honest2", {true, false, true, false, true}}, {"honest3", {false, false}}}) {
+        const std::vector<Request> turns = PlayedTurns(id, mix, 400, 7);
+        ASSERT_GT(turns.size(), 10u);
+        for (size_t t = 0; t < turns.size(); ++t) {
+            const vm::Json answer = TurnCheck::Check(turns[t].Json(), AddComputerSeats);
+            ASSERT_EQ(answer["ok"], true) << id << " turn " << t << ": " << answer.dump() << "\nmoves "
+                                          << turns[t].moves.dump();
+            const SaveGame next = *SaveGame::StringToSave(turns[t].save);
+            EXPECT_EQ(answer["next"], next.saveGM->playerTurn);
+            if (t + 1 < turns.size() && !next.saveGM->gameOver) EXPECT_EQ(answer["next"], turns[t + 1].seat);
+        }
+        EXPECT_TRUE(SaveGame::StringToSave(turns.back().save)->saveGM->gameOver)
+            << id << " did not reach its end in " << turns.size() << " turns";
+    }
+}
+
+// What a modified client might upload is refused with its code, and the player's message.
+TEST(TurnCheck, ForgedUploadsAreRefused) {
+    const std::vector<Request> turns = PlayedTurns("forged", {false, true, false, false}, 12, 3);
+    ASSERT_GE(turns.size(), 8u);
+    const Request& turn = turns[6];
+    auto edit = [&](std::function<void(SaveGame&)> f) {
+        Request r = turn;
+        r.save = Edited(turn.save, f);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        Request request;
+        const char* code;
+    };
+    Request first = turns[0];
+    Request another = turn;
+    another.seat = (turn.seat + 2) % 4;
+    Request old = turns[7];
+    old.save = turns[5].save;
+    Request redealt = first;
+    redealt.save = PlayedTurns("other", {false, true, false, false}, 1, 3)[0].save;
+    redealt.save = Edited(redealt.save, [](SaveGame& g) { g.internet->gameID = "forged"; });
+    Request wrongMoves = turn;
+    wrongMoves.moves = turns[5].moves;
+    Request noEnd = turn;
+    noEnd.moves["moves"] = vm::Json::array({vm::Json{{"m", "start"}}});
+    Request bogus = turn;
+    bogus.moves["moves"].insert(bogus.moves["moves"].begin() + 1, vm::Json{{"m", "click"}, {"at", "hand"}, {"card", {"hand", 9}}});
+    Request version = turn;
+    version.moves["v"] = 2;
+    const std::vector<Case> cases = {
+        {"more prestige", edit([](SaveGame& g) { g.players[0].stats->victory += 5; }), "save-differs"},
+        {"more coins", edit([](SaveGame& g) { g.players[1].stats->money += 3; }), "save-differs"},
+        {"a swapped card", edit([](SaveGame& g) { g.players[0].cards[0].ID = "Adventure12"; }), "save-differs"},
+        {"an invented card", edit([](SaveGame& g) { g.players[0].cards.push_back({"Horror30", 0, SaveCardPositions::Deck, false}); }), "save-differs"},
+        {"another person's turn", another, "not-your-turn"},
+        {"the turn kept by the uploader", edit([&](SaveGame& g) { g.saveGM->playerTurn = turn.seat; }), "save-differs"},
+        {"the next person skipped", edit([](SaveGame& g) { g.saveGM->playerTurn = (g.saveGM->playerTurn + 1) % 4; }), "save-differs"},
+        {"the turn past the seats", edit([](SaveGame& g) { g.saveGM->playerTurn = 4; }), "save-differs"},
+        {"the seats reordered", edit([](SaveGame& g) { std::swap(g.players[0], g.players[2]); }), "save-differs"},
+        {"a person flagged as a computer", edit([](SaveGame& g) { g.players[3].ai = true; }), "save-differs"},
+        {"a null game id", edit([](SaveGame& g) { g.internet->gameID.reset(); }), "wrong-game"},
+        {"an empty game id", edit([](SaveGame& g) { g.internet->gameID = ""; }), "wrong-game"},
+        {"an old turn again", old, "save-differs"},
+        {"the first turn dealt again", redealt, "save-differs"},
+        {"moves of another turn", wrongMoves, "save-differs"},
+        {"moves that do not end the turn", noEnd, "turn-unfinished"},
+        {"a move the table cannot make", bogus, "move-refused"},
+        {"moves of another version", version, "bad-moves"},
+    };
+    for (const Case& c : cases) {
+        const vm::Json answer = TurnCheck::Check(c.request.Json(), AddComputerSeats);
+        EXPECT_EQ(answer["ok"], false) << c.what;
+        EXPECT_EQ(answer["code"], c.code) << c.what << ": " << answer.dump();
+        EXPECT_EQ(answer["message"], "This turn does not follow from the last one.") << c.what;
+        EXPECT_FALSE(answer.value("detail", std::string()).empty()) << c.what;
+    }
+    // The honest upload itself still passes.
+    EXPECT_EQ(TurnCheck::Check(turn.Json(), AddComputerSeats)["ok"], true);
 }
