@@ -468,15 +468,16 @@ std::vector<Request> PlayedTurns(const std::string& id, const std::vector<bool>&
     std::optional<std::string> last;
     std::map<std::string, int> made;
     for (int t = 0; t < turns && start; ++t) {
-        // The seat whose turn it is: the pointer, past the computer seats that play first.
+        // The uploader: the seat at the pointer, past the computer seats that play first on its
+        // device.
+        int seat = start->saveGM ? start->saveGM->playerTurn : 0;
+        for (size_t k = 0; k < start->players.size() && start->players[static_cast<size_t>(seat)].ai; ++k)
+            seat = (seat + 1) % static_cast<int>(start->players.size());
         std::optional<Upload> upload;
-        int seat = -1;
         vm::Json moves;
         {
             HeadlessTable table(TableFrom(*start, upload));
             if (!table.Started()) break;
-            MoveReplay::WaitIdle();
-            seat = TurnMaster::instance->playersTurn;
             RandomPerson person(table, seed + static_cast<unsigned>(t));
             for (int i = 0; i < 4000 && !upload; ++i) person.Act();
             moves = table.Rules().moves->Record();
