@@ -9,6 +9,7 @@
 //   VELLUMARK_SAVE_TOOL (the vellumark-save binary that checks uploaded turns),
 //   VELLUMARK_LOGIN_LIMIT / VELLUMARK_SIGNUP_LIMIT / VELLUMARK_RESET_LIMIT (requests per IP a minute),
 //   VELLUMARK_LOCKOUT_THRESHOLD (failed logins before a lockout), VELLUMARK_LOCKOUT_MINUTES,
+//   VELLUMARK_UPLOAD_LIMIT (turn uploads per account a minute),
 //   VELLUMARK_MAX_REQUEST (largest request body, e.g. 2mb), VELLUMARK_TRUST_PROXY (for a load balancer),
 //   VELLUMARK_SMTP_URL and VELLUMARK_MAIL_FROM (send mail over SMTP instead of the file outbox).
 const cluster = require('node:cluster');
@@ -72,6 +73,15 @@ function options() {
       mountPath: '/parse',
       logsFolder: path.join(data, 'logs'),
       logLevel: env.VELLUMARK_LOG_LEVEL || 'warn',
+      // Parse Server would log every failed call with its whole input; the cloud code logs one
+      // short line instead (cloud/log.js).
+      logLevels: {
+        cloudFunctionError: 'silent',
+        cloudFunctionSuccess: 'silent',
+        triggerBeforeError: 'silent',
+        triggerBeforeSuccess: 'silent',
+        triggerAfter: 'silent',
+      },
       verbose: false,
       allowClientClassCreation: false,
       enableAnonymousUsers: false,
@@ -132,6 +142,7 @@ function options() {
 
 async function startOne() {
   const { parse } = options();
+  await require('./cloud/db').prepare();
   const server = await ParseServer.startApp(parse);
   // Express hands a failed listen to the same callback as a successful one, so Parse Server goes on
   // as if it were listening; without this check the process would report ready and then just end.

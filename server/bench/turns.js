@@ -25,7 +25,7 @@ function percentile(sorted, p) {
 }
 
 async function run(processes) {
-  const server = await startServer({}, processes > 1 ? ['--cluster', String(processes)] : []);
+  const server = await startServer({ VELLUMARK_UPLOAD_LIMIT: '1000000' }, processes > 1 ? ['--cluster', String(processes)] : []);
   try {
     const people = [];
     for (let i = 0; i < clients; i++) people.push(await account(server));

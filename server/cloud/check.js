@@ -53,7 +53,7 @@ function int(min, max) {
 function params(request, rules) {
   const given = request.params || {};
   for (const key of Object.keys(given))
-    if (!Object.prototype.hasOwnProperty.call(rules, key)) throw invalid(`Unknown parameter ${key}.`);
+    if (!Object.prototype.hasOwnProperty.call(rules, key)) throw invalid(`Unknown parameter ${key.slice(0, 40)}.`);
   const out = {};
   for (const [key, rule] of Object.entries(rules)) {
     const [kind, fallback] = Array.isArray(rule) ? rule : [rule, undefined];

@@ -66,6 +66,27 @@ async function storeTurn(t, { gameId, number, player, save, final }, expected, g
   return now;
 }
 
+// Uploads per account in a fixed window, counted in the database so that every server process
+// shares one count. Resolves to the number of uploads in the current window, this one included.
+async function countUpload(account, windowSeconds) {
+  const row = await pool().one(
+    `INSERT INTO vellumark_upload_count (account, window_start, uploads) VALUES ($1, now(), 1)
+     ON CONFLICT (account) DO UPDATE SET
+       uploads = CASE WHEN vellumark_upload_count.window_start <= now() - make_interval(secs => $2) THEN 1 ELSE vellumark_upload_count.uploads + 1 END,
+       window_start = CASE WHEN vellumark_upload_count.window_start <= now() - make_interval(secs => $2) THEN now() ELSE vellumark_upload_count.window_start END
+     RETURNING uploads`,
+    [account, windowSeconds],
+  );
+  return row.uploads;
+}
+
+// Tables of the backend's own, beside Parse Server's; made at start-up.
+async function prepare() {
+  await pool().none(
+    'CREATE TABLE IF NOT EXISTS vellumark_upload_count (account text PRIMARY KEY, window_start timestamptz NOT NULL, uploads integer NOT NULL)',
+  );
+}
+
 function close() {
   if (db) db.$pool.end();
   db = null;
@@ -73,4 +94,4 @@ function close() {
 process.once('SIGTERM', close);
 process.once('SIGINT', close);
 
-module.exports = { withLock, inTransaction, lastTurnNumber, storeTurn };
+module.exports = { withLock, inTransaction, lastTurnNumber, storeTurn, countUpload, prepare };

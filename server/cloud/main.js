@@ -3,7 +3,8 @@
 // is closed to them); each function checks the session, its parameters and the game's rules, and
 // works with the master key inside this process. The rules are written down in server/README.md.
 const { kinds, int, params, invalid, forbidden, notFound, checkDisplayName, checkEmail, avatar, decodeTurn } = require('./check');
-const { withLock, inTransaction, lastTurnNumber, storeTurn } = require('./db');
+const { withLock, inTransaction, lastTurnNumber, storeTurn, countUpload } = require('./db');
+const { failed } = require('./log');
 
 const GAME_TYPE = 1;
 const State = { Init: 0, Lobby: 1, Running: 2, Ended: 3 };
@@ -21,10 +22,18 @@ const PushToken = Parse.Object.extend('PushToken');
 // address (so a password reset finds the account by it), the display name is unique whatever its case.
 Parse.Cloud.beforeSave(Parse.User, async (request) => {
   if (request.master) return;
+  try {
+    await checkSignUp(request);
+  } catch (e) {
+    throw failed(request.log, 'sign-up', undefined, { ...request.object.toJSON(), password: undefined }, e);
+  }
+});
+
+async function checkSignUp(request) {
   const u = request.object;
   if (!u.isNew()) throw forbidden('Accounts are changed through the game only.');
   const allowed = new Set(['username', 'password', 'displayName', 'avatar', 'email']);
-  for (const key of u.dirtyKeys()) if (!allowed.has(key)) throw invalid(`Unknown field ${key}.`);
+  for (const key of u.dirtyKeys()) if (!allowed.has(key)) throw invalid(`Unknown field ${key.slice(0, 40)}.`);
   const username = checkEmail(u.get('username'));
   if (u.get('email') !== undefined && u.get('email') !== username) throw invalid('email must be the login name.');
   const name = u.get('displayName');
@@ -38,7 +47,7 @@ Parse.Cloud.beforeSave(Parse.User, async (request) => {
   u.set('avatar', picture);
   // The unique index behind this settles two sign-ups racing for one name.
   if (await userByName(displayName)) throw refuseName(displayName);
-});
+}
 
 function refuseName(name) {
   return new Parse.Error(Parse.Error.DUPLICATE_VALUE, `The display name ${name} is taken.`);
@@ -66,12 +75,17 @@ function signedIn(request) {
   return request.user;
 }
 
-// Defines a cloud function that needs a signed-in account and checked parameters.
+// Defines a cloud function that needs a signed-in account and checked parameters. A failure is
+// logged in one short line, and a fault of the server reaches the client as a plain message.
 function define(name, rules, fn) {
   Parse.Cloud.define(name, async (request) => {
-    const user = signedIn(request);
-    const p = params(request, rules);
-    return fn(user, p, request);
+    try {
+      const user = signedIn(request);
+      const p = params(request, rules);
+      return await fn(user, p, request);
+    } catch (e) {
+      throw failed(request.log, name, request.user && request.user.id, request.params, e);
+    }
   });
 }
 
@@ -567,9 +581,13 @@ function mayUpload(game, user) {
 // An upload goes through three steps: the cheap checks (membership, the game runs, whose turn), then
 // the payload is decoded and checked, and only then is it stored, in one transaction under the
 // game's lock that checks the game again.
+const UPLOAD_LIMIT = Number(process.env.VELLUMARK_UPLOAD_LIMIT || 30);
+
 // `moves`: the person's moves of the turn ({"v": 1, "moves": [...]}), carried beside the save for
 // the replay check; not read yet.
 define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, false], moves: [kinds.object, null] }, async (user, p) => {
+  if ((await countUpload(user.id, 60)) > UPLOAD_LIMIT)
+    throw new Parse.Error(Parse.Error.REQUEST_LIMIT_EXCEEDED, 'Too many uploads, please wait a minute and try again.');
   const before = await myGame(user, p.gameId);
   const again = await resent(before, user, p.save);
   if (again) return again;

@@ -2,6 +2,8 @@
 // Hostile requests: each is refused with a clear error and leaves the database as it was.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const { startServer, post, call, account, payload, snapshot } = require('./helpers');
 
 let server;
@@ -20,6 +22,7 @@ before(async () => {
     VELLUMARK_SIGNUP_LIMIT: '3',
     VELLUMARK_LOCKOUT_THRESHOLD: '3',
     VELLUMARK_MAX_REQUEST: '1mb',
+    VELLUMARK_UPLOAD_LIMIT: '40',
   });
   [a, b, outsider] = [await account(server), await account(server), await account(server)];
   const make = async () => {
@@ -159,4 +162,36 @@ test('rate limits on sign-up and login, lockout after failed logins', async () =
   const locked = await post(server, '/parse/login', { username: b.email, password: b.password }, { ip: '10.7.1.9' });
   assert.notEqual(locked.status, 200);
   assert.match(locked.body.error, /locked/);
+});
+
+// Every log file of the server with its size: server.log and Parse Server's files.
+function logSizes() {
+  const files = [path.join(server.data, 'server.log')];
+  const dir = path.join(server.data, 'logs');
+  if (fs.existsSync(dir)) for (const f of fs.readdirSync(dir)) files.push(path.join(dir, f));
+  return files.map((f) => [f, fs.statSync(f).size]);
+}
+
+test('a flood of refused uploads: checked before decoding, logged in short lines, limited per account', async () => {
+  // The cheap checks come first: junk from a player whose turn it is not is refused as that, not decoded.
+  await refusedUnchanged(() => call(server, 'gameTurn', { gameId: game.objectId, save: 'not Base64 at all!', final: false }, b.token), { code: 119, error: /not your turn/ });
+  await refusedUnchanged(() => call(server, 'gameTurn', { gameId: game.objectId, save: 'not Base64 at all!', final: false }, outsider.token), { code: 101 });
+
+  const flooder = await account(server);
+  const before = new Map(logSizes());
+  const big = 'QUFB'.repeat(200 * 1024); // 800 KiB of Base64
+  const codes = [];
+  for (let i = 0; i < 44; i++) codes.push((await call(server, 'gameTurn', { gameId: game.objectId, save: big, final: false }, flooder.token)).body.code);
+  assert.deepEqual(codes, [...Array(40).fill(101), ...Array(4).fill(155)]);
+  await new Promise((r) => setTimeout(r, 500));
+  let grown = 0;
+  for (const [f, size] of logSizes()) {
+    grown += size - (before.get(f) || 0);
+    for (const line of fs.readFileSync(f, 'utf8').split('\n')) assert.ok(line.length < 4000, `${path.basename(f)} holds a line of ${line.length} characters`);
+  }
+  // 44 uploads of 800 KiB: a few hundred bytes each in each file, not the payloads.
+  assert.ok(grown < 44 * 3 * 1000, `the logs grew by ${grown} bytes`);
+  assert.match(fs.readFileSync(path.join(server.data, 'server.log'), 'utf8'), /gameTurn failed for user \w+: 101 No such game\.; input 819\d{3} bytes: \{/);
+  // The limit is the flooder's own: the others play on.
+  assert.equal((await call(server, 'listTurns', { gameId: game.objectId, limit: 1 }, a.token)).status, 200);
 });
