@@ -21,6 +21,7 @@ const { ParseServer } = require('parse-server');
 const ParseConfig = require('parse-server/lib/Config');
 const { definitions, uniques } = require('./schema');
 const emailAdapter = require('./FileOutbox');
+const gate = require('./gate');
 
 const env = process.env;
 function required(name) {
@@ -37,6 +38,16 @@ function count(name, fallback) {
     process.exit(2);
   }
   return v;
+}
+
+// "2mb", "512kb", "1048576": the size in bytes.
+function bytes(text) {
+  const m = /^(\d+)\s*(b|kb|mb|gb)?$/i.exec(String(text).trim());
+  if (!m) {
+    console.error('server: VELLUMARK_MAX_REQUEST must be a size such as 2mb');
+    process.exit(2);
+  }
+  return Number(m[1]) * { b: 1, kb: 1024, mb: 1024 ** 2, gb: 1024 ** 3 }[(m[2] || 'b').toLowerCase()];
 }
 
 const port = count('VELLUMARK_PORT', 1337);
@@ -56,8 +67,17 @@ function options() {
     requestCount,
     errorResponseMessage: 'Too many requests, please wait a minute and try again.',
   });
+  const maxRequest = env.VELLUMARK_MAX_REQUEST || '2mb';
+  const lockout = { threshold: count('VELLUMARK_LOCKOUT_THRESHOLD', 5), duration: count('VELLUMARK_LOCKOUT_MINUTES', 10) };
   return {
     parse: {
+      middleware: gate({
+        mountPath: '/parse',
+        maxBytes: bytes(maxRequest),
+        logger: require('parse-server/lib/logger').logger,
+        // One answer for a wrong password, a missing account and a locked one.
+        loginFailed: `Invalid e-mail or password. After ${lockout.threshold} failed tries an account is locked for ${lockout.duration} minutes.`,
+      }),
       appId,
       appName: 'Vellumark',
       masterKey: required('VELLUMARK_MASTER_KEY'),
@@ -94,17 +114,13 @@ function options() {
         deleteExtraFields: false,
         recreateModifiedFields: false,
       },
-      maxUploadSize: env.VELLUMARK_MAX_REQUEST || '2mb',
+      maxUploadSize: maxRequest,
       rateLimit: [
         limit('/login', count('VELLUMARK_LOGIN_LIMIT', 20)),
         limit('/users', count('VELLUMARK_SIGNUP_LIMIT', 10), ['POST']),
         limit('/requestPasswordReset', count('VELLUMARK_RESET_LIMIT', 5)),
       ],
-      accountLockout: {
-        threshold: count('VELLUMARK_LOCKOUT_THRESHOLD', 5),
-        duration: count('VELLUMARK_LOCKOUT_MINUTES', 10),
-        unlockOnPasswordReset: true,
-      },
+      accountLockout: { ...lockout, unlockOnPasswordReset: true },
       passwordPolicy: {
         validatorPattern: /^.{6,128}$/s,
         validationError: 'A password needs 6 to 128 characters.',
@@ -120,7 +136,7 @@ function options() {
       expireInactiveSessions: false,
       enforcePrivateUsers: true,
       // Settled now to what later Parse Server versions make the default.
-      fileUpload: { allowedFileUrlDomains: [] },
+      fileUpload: { allowedFileUrlDomains: [], enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false },
       pages: { encodePageParamHeaders: true },
       readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
       requestComplexity: {

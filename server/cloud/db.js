@@ -80,10 +80,18 @@ async function countUpload(account, windowSeconds) {
   return row.uploads;
 }
 
-// Tables of the backend's own, beside Parse Server's; made at start-up.
+// Tables of the backend's own, beside Parse Server's, made at start-up; and login names stored by
+// older versions in mixed case put into lower case, as logins now compare them.
 async function prepare() {
   await pool().none(
     'CREATE TABLE IF NOT EXISTS vellumark_upload_count (account text PRIMARY KEY, window_start timestamptz NOT NULL, uploads integer NOT NULL)',
+  );
+  const users = await pool().one(`SELECT to_regclass('"_User"') IS NOT NULL AS present`);
+  if (!users.present) return;
+  await pool().none(
+    `UPDATE "_User" u SET "username" = lower(u."username"), "email" = lower(u."email")
+     WHERE (u."username" <> lower(u."username") OR u."email" <> lower(u."email"))
+       AND NOT EXISTS (SELECT 1 FROM "_User" o WHERE o."objectId" <> u."objectId" AND lower(o."username") = lower(u."username"))`,
   );
 }
 
@@ -94,4 +102,4 @@ function close() {
 process.once('SIGTERM', close);
 process.once('SIGINT', close);
 
-module.exports = { withLock, inTransaction, lastTurnNumber, storeTurn, countUpload, prepare };
+module.exports = { newObjectId, withLock, inTransaction, lastTurnNumber, storeTurn, countUpload, prepare };

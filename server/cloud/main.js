@@ -34,8 +34,9 @@ async function checkSignUp(request) {
   if (!u.isNew()) throw forbidden('Accounts are changed through the game only.');
   const allowed = new Set(['username', 'password', 'displayName', 'avatar', 'email']);
   for (const key of u.dirtyKeys()) if (!allowed.has(key)) throw invalid(`Unknown field ${key.slice(0, 40)}.`);
-  const username = checkEmail(u.get('username'));
-  if (u.get('email') !== undefined && u.get('email') !== username) throw invalid('email must be the login name.');
+  // The login name is kept in lower case; logins are compared in lower case too.
+  const username = checkEmail(typeof u.get('username') === 'string' ? u.get('username').toLowerCase() : u.get('username'));
+  if (u.get('email') !== undefined && String(u.get('email')).toLowerCase() !== username) throw invalid('email must be the login name.');
   const name = u.get('displayName');
   if (typeof name !== 'string') throw invalid('Missing parameter displayName.');
   const displayName = checkDisplayName(name);

@@ -195,3 +195,64 @@ test('a flood of refused uploads: checked before decoding, logged in short lines
   // The limit is the flooder's own: the others play on.
   assert.equal((await call(server, 'listTurns', { gameId: game.objectId, limit: 1 }, a.token)).status, 200);
 });
+
+test('the files routes are closed; a master key from another machine is refused alike, right or wrong', async () => {
+  const raw = async (route, init = {}) => {
+    const res = await fetch(server.url + route, init);
+    return { status: res.status, text: await res.text() };
+  };
+  const app = { 'X-Parse-Application-Id': server.appId };
+  for (const route of ['/parse/files/x.txt', '/parse//FILES/x.txt', '/parse/files/vellumark/x.txt', '/parse/%66iles/x.txt']) {
+    for (const method of ['POST', 'GET']) {
+      const r = await raw(route, { method, headers: { ...app, 'X-Parse-Session-Token': a.token, 'Content-Type': 'text/plain' }, body: method === 'POST' ? 'hello' : undefined });
+      assert.equal(r.status, 400, `${method} ${route}: ${r.text}`);
+      assert.deepEqual(JSON.parse(r.text), { code: 119, error: 'Permission denied' });
+    }
+  }
+  const key = /MASTER_KEY=(\S+)/.exec(fs.readFileSync(path.join(server.data, 'secrets.env'), 'utf8'))[1];
+  const answers = new Set();
+  for (const k of [key, 'wrong-key', '']) {
+    const outside = { 'X-Forwarded-For': '10.6.0.1' };
+    for (const header of ['X-Parse-Master-Key', 'X-Parse-Maintenance-Key']) {
+      answers.add(JSON.stringify(await raw('/parse/classes/Game', { headers: { ...app, ...outside, [header]: k } })));
+      answers.add(JSON.stringify(await raw('/parse/functions/listGames', { method: 'POST', headers: { ...app, ...outside, [header]: k, 'X-Parse-Session-Token': a.token }, body: '{}' })));
+    }
+    const body = JSON.stringify({ _method: 'GET', _ApplicationId: server.appId, _MasterKey: k });
+    answers.add(JSON.stringify(await raw('/parse/classes/Game', { method: 'POST', headers: { ...outside, 'Content-Type': 'text/plain' }, body })));
+  }
+  assert.deepEqual([...answers], [JSON.stringify({ status: 403, text: '{"error":"unauthorized"}' })]);
+});
+
+test('logins and sign-ups answer alike for existing and missing accounts; the login name is not case-sensitive', async () => {
+  const c = await account(server);
+  const login = (username, password, i) => post(server, '/parse/login', { username, password }, { ip: `10.5.0.${i}` });
+  // Three wrong passwords lock c; a missing account meets the same answers throughout.
+  const existing = [];
+  const missing = [];
+  for (let i = 0; i < 4; i++) {
+    existing.push(await login(c.email, i < 3 ? 'wrong-pass' : c.password, i));
+    missing.push(await login(`nobody${i}x@example.com`, 'wrong-pass', 10 + i));
+  }
+  for (const r of [...existing, ...missing]) {
+    assert.equal(r.status, 404);
+    assert.deepEqual(r.body, { code: 101, error: 'Invalid e-mail or password. After 3 failed tries an account is locked for 10 minutes.' });
+  }
+  // Sign-up of a taken address (in any case) answers as a new one does, and makes no account.
+  const d = await account(server);
+  const taken = await post(server, '/parse/users', { username: d.email.toUpperCase(), password: 'secret-pass', displayName: 'Fresh Name', avatar: 0 }, { ip: '10.5.1.1' });
+  const fresh = await post(server, '/parse/users', { username: 'Fresh.Person@Example.com', password: 'secret-pass', displayName: 'Fresh Name', avatar: 0 }, { ip: '10.5.1.2' });
+  for (const r of [taken, fresh]) {
+    assert.equal(r.status, 201, JSON.stringify(r.body));
+    assert.deepEqual(Object.keys(r.body), ['objectId', 'createdAt']);
+    assert.match(r.body.objectId, /^[A-Za-z0-9]{10}$/);
+  }
+  // The e-mail address is stored in lower case, and any case of it signs in.
+  for (const [username, i] of [['fresh.person@example.com', 1], ['FRESH.PERSON@example.COM', 2]]) {
+    const r = await post(server, '/parse/login', { username, password: 'secret-pass' }, { ip: `10.5.2.${i}` });
+    assert.equal(r.status, 200, JSON.stringify(r.body));
+    assert.equal(r.body.username, 'fresh.person@example.com');
+  }
+  const upper = await post(server, '/parse/login', { username: d.email.toUpperCase(), password: d.password }, { ip: '10.5.2.3' });
+  assert.equal(upper.status, 200, JSON.stringify(upper.body));
+  assert.equal(upper.body.objectId, d.id);
+});

@@ -11,7 +11,7 @@ const assert = require('node:assert/strict');
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { startServer, call, account, payload } = require('./helpers');
+const { startServer, call, post, account, payload } = require('./helpers');
 
 const KILL_SECONDS = Number(process.env.VELLUMARK_KILL_SECONDS || 30);
 const GAMES = 12;
@@ -88,6 +88,45 @@ class Service {
   }
 }
 
+// Stops scripts/server and runs its PostgreSQL and Parse Server again the same way, as Services.
+async function takeOver(server) {
+  const { data } = server;
+  const kids = childrenOf(server.child.pid).map((pid) => ({ pid, launch: launchOf(pid) }));
+  const pgKid = kids.find((k) => path.basename(k.launch.argv[0]) === 'postgres');
+  const nodeKid = kids.find((k) => k.launch.argv.some((a) => a.endsWith(path.join('server', 'index.js'))));
+  assert.ok(pgKid && nodeKid, 'scripts/server runs PostgreSQL and Parse Server');
+  server.child.kill('SIGTERM');
+  await new Promise((r) => server.child.once('exit', r));
+  for (const k of kids) for (let i = 0; i < 200 && alive(k.pid); i++) await sleep(25);
+
+  const pgready = path.join(path.dirname(pgKid.launch.argv[0]), 'pg_isready');
+  const port = /(?:^|\s)port=(\d+)/.exec(pgKid.launch.argv.join(' '))[1];
+  const pg = new Service('PostgreSQL', pgKid.launch, path.join(data, 'postgres.log'), async (proc) => {
+    for (let i = 0; i < 300 && proc.exitCode === null; i++) {
+      try {
+        execFileSync(pgready, ['-q', '-h', '127.0.0.1', '-p', port, '-U', 'vellumark', '-d', 'postgres']);
+        return true;
+      } catch {
+        await sleep(50);
+      }
+    }
+    return false;
+  });
+  const serverLog = path.join(data, 'server.log');
+  const parse = new Service('Parse Server', nodeKid.launch, serverLog, async (proc) => {
+    const from = fs.statSync(serverLog).size;
+    for (let i = 0; i < 600 && proc.exitCode === null; i++) {
+      const text = fs.readFileSync(serverLog).subarray(from).toString();
+      if (/processes ready|server: ready on/.test(text)) return true;
+      await sleep(50);
+    }
+    return false;
+  });
+  await pg.start();
+  await parse.start();
+  return { pg, parse };
+}
+
 test('no game is stuck and no turn lost or stored twice when services are killed under load', { timeout: 150000 }, async () => {
   const server = await startServer({ VELLUMARK_UPLOAD_LIMIT: '100000' }, ['--cluster', '2']);
   const { data, url, appId } = server;
@@ -108,40 +147,7 @@ test('no game is stuck and no turn lost or stored twice when services are killed
       games.push({ id, players: [a, b], saves: [payload(g, { turn: 1 }), payload(g, { turn: 0 })], acked: [] });
     }
 
-    // Take over the services from scripts/server.
-    const kids = childrenOf(server.child.pid).map((pid) => ({ pid, launch: launchOf(pid) }));
-    const pgKid = kids.find((k) => path.basename(k.launch.argv[0]) === 'postgres');
-    const nodeKid = kids.find((k) => k.launch.argv.some((a) => a.endsWith(path.join('server', 'index.js'))));
-    assert.ok(pgKid && nodeKid, 'scripts/server runs PostgreSQL and Parse Server');
-    server.child.kill('SIGTERM');
-    await new Promise((r) => server.child.once('exit', r));
-    for (const k of kids) for (let i = 0; i < 200 && alive(k.pid); i++) await sleep(25);
-
-    const pgready = path.join(path.dirname(pgKid.launch.argv[0]), 'pg_isready');
-    const port = /(?:^|\s)port=(\d+)/.exec(pgKid.launch.argv.join(' '))[1];
-    pg = new Service('PostgreSQL', pgKid.launch, path.join(data, 'postgres.log'), async (proc) => {
-      for (let i = 0; i < 300 && proc.exitCode === null; i++) {
-        try {
-          execFileSync(pgready, ['-q', '-h', '127.0.0.1', '-p', port, '-U', 'vellumark', '-d', 'postgres']);
-          return true;
-        } catch {
-          await sleep(50);
-        }
-      }
-      return false;
-    });
-    const serverLog = path.join(data, 'server.log');
-    parse = new Service('Parse Server', nodeKid.launch, serverLog, async (proc) => {
-      const from = fs.statSync(serverLog).size;
-      for (let i = 0; i < 600 && proc.exitCode === null; i++) {
-        const text = fs.readFileSync(serverLog).subarray(from).toString();
-        if (/processes ready/.test(text)) return true;
-        await sleep(50);
-      }
-      return false;
-    });
-    await pg.start();
-    await parse.start();
+    ({ pg, parse } = await takeOver(server));
 
     // Every client plays its game: the player to move uploads, and sends the same upload again
     // until the server acknowledges it, as the game's client does.
@@ -235,5 +241,47 @@ test('no game is stuck and no turn lost or stored twice when services are killed
     if (server.child.exitCode === null) server.child.kill('SIGTERM');
     if (process.env.VELLUMARK_KEEP_SERVER_DATA) console.error(`server data kept in ${data}`);
     else fs.rmSync(data, { recursive: true, force: true });
+  }
+});
+
+test('while the database is down every call fails with a plain message, and works again after', { timeout: 60000 }, async () => {
+  const server = await startServer();
+  let services;
+  try {
+    const a = await account(server);
+    const fameCards = { 'The Chinatown Connection': 1, 'Dead Planet': 1, 'Vicious Triangle': 60, 'Lady of the West': 0 };
+    const id = (await call(server, 'createGame', { typeId: 1, slots: [{ type: 'creator' }, { type: 'open' }], fameCards, turnMaxSec: 1 }, a.token)).body.result.objectId;
+    services = await takeOver(server);
+    await services.pg.kill();
+    const calls = {
+      login: () => post(server, '/parse/login', { username: a.email, password: a.password }),
+      'sign-up': () => post(server, '/parse/users', { username: 'down@example.com', password: 'secret-pass', displayName: 'Down Time', avatar: 0 }),
+      'password reset': () => post(server, '/parse//requestPasswordReset', { email: a.email }),
+      listGames: () => call(server, 'listGames', { typeId: 1, limit: 20, skip: 0 }, a.token),
+      gameTurn: () => call(server, 'gameTurn', { gameId: id, save: 'AAAA', final: false }, a.token),
+      addFriend: () => call(server, 'addFriend', { displayName: 'Somebody' }, a.token),
+    };
+    for (const [what, send] of Object.entries(calls)) {
+      const r = await send();
+      assert.ok(r.status >= 400, `${what}: ${JSON.stringify(r.body)}`);
+      assert.equal(typeof r.body.error, 'string', `${what}: ${JSON.stringify(r.body)}`);
+      assert.doesNotMatch(r.body.error, /ECONN|127\.0\.0\.1|:\d{2,5}|postgres|mongo|connect/i, what);
+      // Sessions live in the database too: a call with a session cannot tell whether it is valid.
+      assert.ok([1, 209].includes(r.body.code), `${what}: ${JSON.stringify(r.body)}`);
+    }
+    await services.pg.start();
+    let r;
+    for (let i = 0; i < 50; i++) {
+      r = await calls.listGames();
+      if (r.status === 200) break;
+      await sleep(100);
+    }
+    assert.equal(r.status, 200, JSON.stringify(r.body));
+  } finally {
+    if (services) {
+      await services.parse.kill();
+      await services.pg.kill();
+    } else if (server.child.exitCode === null) server.child.kill('SIGTERM');
+    fs.rmSync(server.data, { recursive: true, force: true });
   }
 });

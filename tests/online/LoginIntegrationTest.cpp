@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <regex>
@@ -39,6 +40,12 @@ bool WaitFor(const std::function<bool()>& pred, double seconds = 30) {
 int counter = 0;
 std::string UniqueName() {
     return "Client" + std::to_string(::getpid() % 100000) + "n" + std::to_string(++counter);
+}
+
+// The server keeps the login name in lower case.
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 class LoginIntegration : public ::testing::Test {
@@ -128,7 +135,7 @@ TEST_F(LoginIntegration, RegisterSignInKeepTheTokenFileAndSignOut) {
     EXPECT_EQ(lm->infoText->text, "Logged In!");
     ASSERT_TRUE(LoginMaster::login);
     EXPECT_EQ(*LoginMaster::login->username, name);
-    EXPECT_EQ(*LoginMaster::login->email, email);
+    EXPECT_EQ(*LoginMaster::login->email, Lower(email));
     EXPECT_EQ(LoginMaster::login->icon, 4);
     EXPECT_FALSE(LoginMaster::login->token->empty());
     EXPECT_FALSE(LoginMaster::login->objectID->empty());
@@ -172,7 +179,7 @@ TEST_F(LoginIntegration, WrongPasswordTakenNameAndServerMessages) {
     std::string name = UniqueName(), email = name + "@example.com";
     Register(*lm, email, "right-password", name);
     SignIn(*lm, email, "wrong-password");
-    EXPECT_EQ(lm->infoText->text, "Invalid username/password.");
+    EXPECT_EQ(lm->infoText->text, "Invalid e-mail or password. After 5 failed tries an account is locked for 10 minutes.");
     EXPECT_EQ(lm->passwordInput->text(), "wrong-password") << "the fields keep their text";
     EXPECT_FALSE(LoginMaster::login);
     // The server's own message comes through for a refused registration.
@@ -194,7 +201,7 @@ TEST_F(LoginIntegration, PasswordResetThroughTheOutbox) {
     EXPECT_FALSE(lm->resetPanel->activeSelf());
 
     std::string mail;
-    ASSERT_TRUE(WaitFor([&] { return !(mail = BackendServer::Get().MailTo(email)).empty(); }, 10));
+    ASSERT_TRUE(WaitFor([&] { return !(mail = BackendServer::Get().MailTo(Lower(email))).empty(); }, 10));
     std::smatch m;
     ASSERT_TRUE(std::regex_search(mail, m, std::regex(R"((http://[^\s"\\]+)\?token=([^&\s"\\]+)(?:&username=([^\s"\\]+))?)")))
         << mail;
