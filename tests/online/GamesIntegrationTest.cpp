@@ -50,6 +50,7 @@ extern char** environ;
 #include "platform/TextField.h"
 #include "platform/Window.h"
 #include "scenes/Scenes.h"
+#include "support/Screenshot.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/EndGameOverlay.h"
 #include "table_ui/ScoreTrack.h"
@@ -134,7 +135,7 @@ protected:
     // A new account, signed in on a device of its own.
     Client NewClient(const std::string& who, int avatar = 1) {
         Client c;
-        c.name = UniqueName(who);
+        c.name = exactNames ? who : UniqueName(who);
         c.dir = std::filesystem::path(BackendServer::Get().data) / ("device-" + c.name);
         std::filesystem::create_directories(c.dir);
         std::string email = c.name + "@example.com";
@@ -276,6 +277,7 @@ protected:
 
     std::optional<TableContext> world;
     std::map<std::string, int> endShown;
+    bool exactNames = false;  // accounts named as given, not made unique
 };
 
 TEST_F(GamesIntegration, ListsJoiningAndANewGameFromItsSlots) {
@@ -489,6 +491,8 @@ TEST_F(GamesIntegration, TwoClientsPlayAWholeGameWithAComputerSeat) {
             ASSERT_TRUE(WaitFor([&] { return end->tracks[0]->addFriendButton->activeSelf(); }, 20));
             EXPECT_FALSE(end->tracks[1]->addFriendButton->activeSelf());
             EXPECT_FALSE(end->tracks[2]->addFriendButton->activeSelf());
+            // For a person to look at, not compared: the game behind the overlay (the deal, the
+            // computer seat's words, the log) differs from run to run.
             vm::Engine::Get().Step(3);
             std::string error;
             EXPECT_TRUE(renderer.Screenshot(std::filesystem::absolute("screenshots") / "online_end_of_game.png", &error))
@@ -597,8 +601,10 @@ TEST_F(GamesIntegration, ThreeClientsAndOneQuitsMidTurn) {
 
 namespace {
 
-// The online screen as a player sees it, saved for a person to look at.
+// The online screen as a player sees it, compared with its reference pictures. The server is this
+// process's own, so the accounts can have plain names that the pictures show the same every run.
 TEST_F(GamesIntegration, ScreenshotsOfTheListsTheCreatePanelAndTheFriends) {
+    exactNames = true;
     Client a = NewClient("Ann", 3), b = NewClient("Bob", 6), c = NewClient("Cat", 9);
     std::string running = CreateGame(a, {{"creator", ""}, {"ai", ""}}, 0);  // full at once: my turn
     std::string waiting = CreateGame(a, {{"creator", ""}, {"open", ""}, {"invite", b.name}}, 8);
@@ -610,25 +616,23 @@ TEST_F(GamesIntegration, ScreenshotsOfTheListsTheCreatePanelAndTheFriends) {
 
     vm::Window window("Vellumark online", 1280, 720);
     vm::Renderer renderer(window);
-    const std::filesystem::path dir = std::filesystem::absolute("screenshots");
     auto shot = [&](const std::string& name) {
         vm::Engine::Get().Step(3);
-        std::string error;
-        EXPECT_TRUE(renderer.Screenshot(dir / name, &error)) << error;
+        reference_image::ShootAndCompare(renderer, name);
     };
     OpenInternet(a);
     vm::Node* root = vm::SceneManager::Active()->root();
-    shot("online_my_games.png");
+    shot("online_my_games");
     dynamic_cast<vm::Button*>(root->Find("Tab1"))->Click();
-    shot("online_open_games.png");
+    shot("online_open_games");
     dynamic_cast<vm::Button*>(root->Find("Tab2"))->Click();
-    shot("online_invites.png");
+    shot("online_invites");
     dynamic_cast<vm::Button*>(root->Find("CreateButton"))->Click();
-    shot("online_create.png");
+    shot("online_create");
     dynamic_cast<vm::Button*>(root->Find("CancelCreateButton"))->Click();
     dynamic_cast<vm::Button*>(root->Find("FriendsButton"))->Click();
     ASSERT_TRUE(WaitFor([&] { return FriendMaster::instnace->listed > 0 && !FriendMaster::instnace->Busy(); }));
-    shot("online_friends.png");
+    shot("online_friends");
     EXPECT_FALSE(running.empty() || waiting.empty() || open.empty() || invite.empty());
 }
 
