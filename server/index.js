@@ -165,6 +165,7 @@ async function startOne() {
   if (!server.server || !server.server.listening) throw new Error(`cannot listen on ${host}:${port}: the port is in use`);
   const adapter = ParseConfig.get(appId).database.adapter;
   for (const [className, fields] of uniques) await adapter.ensureUniqueness(className, {}, fields);
+  await require('./cloud/db').keyNames(require('./cloud/names').nameKey, (m) => console.error(`server: ${m}`));
   return server;
 }
 

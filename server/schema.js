@@ -19,7 +19,8 @@ const definitions = [
     className: '_User',
     fields: {
       displayName: { type: 'String' },
-      displayNameLower: { type: 'String' },
+      // The display name's comparison key (cloud/names.js): unique, so that no name passes for another.
+      nameKey: { type: 'String' },
       avatar: { type: 'Number' },
     },
     // Sign-up is the only direct access; login, logout and password reset are Parse Server's own routes.
@@ -82,7 +83,7 @@ const definitions = [
 // Unique indexes that keep racing requests honest: one display name per account, one turn per
 // number per game, one entry per pair of friends, one row per device token.
 const uniques = [
-  ['_User', ['displayNameLower']],
+  ['_User', ['nameKey']],
   ['Turn', ['gameId', 'number']],
   ['Friendship', ['owner', 'friend']],
   ['PushToken', ['user', 'deviceToken']],

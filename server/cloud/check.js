@@ -67,15 +67,15 @@ function params(request, rules) {
   return out;
 }
 
-// Computer seats are called "Computer 1" and so on; no account may take such a name.
-const computerName = /^computer \d+$/i;
+const { isComputerName } = require('./names');
 
 function checkDisplayName(raw, what = 'displayName') {
   const v = raw.normalize('NFC');
   if (v.length < 1 || v.length > 24) throw invalid(`${what} needs 1 to 24 characters.`);
   if (!/^[\p{L}\p{N}](?:[\p{L}\p{N} _.-]*[\p{L}\p{N}_.])?$/u.test(v))
     throw invalid(`${what} may hold only letters, digits, spaces, "_", "." and "-".`);
-  if (computerName.test(v)) throw invalid(`${what} is kept for computer seats.`);
+  // Computer seats are called "Computer 1" and so on; no account may take such a name or a look-alike.
+  if (isComputerName(v)) throw invalid(`${what} is kept for computer seats.`);
   return v;
 }
 

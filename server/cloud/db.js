@@ -95,6 +95,20 @@ async function prepare() {
   );
 }
 
+// Accounts made before names were compared by key get theirs. An older name whose key another
+// already holds gets none: it still shows, but is not found by name; it is reported.
+async function keyNames(nameKey, report) {
+  const rows = await pool().any('SELECT "objectId", "displayName" FROM "_User" WHERE "nameKey" IS NULL AND "displayName" IS NOT NULL');
+  for (const r of rows) {
+    try {
+      await pool().none('UPDATE "_User" SET "nameKey" = $1 WHERE "objectId" = $2 AND "nameKey" IS NULL', [nameKey(r.displayName), r.objectId]);
+    } catch (e) {
+      if (e.code !== '23505') throw e;
+      report(`account ${r.objectId}: its display name looks like another account's and is not found by name`);
+    }
+  }
+}
+
 function close() {
   if (db) db.$pool.end();
   db = null;
@@ -102,4 +116,4 @@ function close() {
 process.once('SIGTERM', close);
 process.once('SIGINT', close);
 
-module.exports = { newObjectId, withLock, inTransaction, lastTurnNumber, storeTurn, countUpload, prepare };
+module.exports = { newObjectId, withLock, inTransaction, lastTurnNumber, storeTurn, countUpload, prepare, keyNames };

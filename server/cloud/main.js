@@ -5,6 +5,7 @@
 const { kinds, int, params, invalid, forbidden, notFound, checkDisplayName, checkEmail, avatar, decodeTurn } = require('./check');
 const { withLock, inTransaction, lastTurnNumber, storeTurn, countUpload } = require('./db');
 const { failed } = require('./log');
+const { nameKey } = require('./names');
 
 const GAME_TYPE = 1;
 const State = { Init: 0, Lobby: 1, Running: 2, Ended: 3 };
@@ -19,7 +20,8 @@ const PushToken = Parse.Object.extend('PushToken');
 // ---- accounts ---------------------------------------------------------------------------------
 
 // Sign-up is Parse Server's own route; this shapes what it may store. The login name is the e-mail
-// address (so a password reset finds the account by it), the display name is unique whatever its case.
+// address (so a password reset finds the account by it); the display name is unique by its key
+// (cloud/names.js), so that no name passes for another.
 Parse.Cloud.beforeSave(Parse.User, async (request) => {
   if (request.master) return;
   try {
@@ -44,7 +46,7 @@ async function checkSignUp(request) {
   u.set('username', username);
   u.set('email', username);
   u.set('displayName', displayName);
-  u.set('displayNameLower', displayName.toLowerCase());
+  u.set('nameKey', nameKey(displayName));
   u.set('avatar', picture);
   // The unique index behind this settles two sign-ups racing for one name.
   if (await userByName(displayName)) throw refuseName(displayName);
@@ -56,7 +58,7 @@ function refuseName(name) {
 
 async function userByName(name) {
   const q = new Parse.Query(Parse.User);
-  q.equalTo('displayNameLower', name.toLowerCase());
+  q.equalTo('nameKey', nameKey(name));
   return q.first(M);
 }
 
@@ -156,7 +158,7 @@ define('listFriends', { limit: [int(1, 100), 100], skip: [int(0, 100000), 0] }, 
   const ids = (await q.find(M)).map((f) => f.get('friend'));
   const users = await usersById(ids);
   const contacts = [...users.values()]
-    .sort((a, b) => a.get('displayNameLower').localeCompare(b.get('displayNameLower')))
+    .sort((a, b) => a.get('displayName').toLowerCase().localeCompare(b.get('displayName').toLowerCase()))
     .slice(p.skip, p.skip + p.limit)
     .map((u) => ({ displayName: u.get('displayName'), avatar: u.get('avatar') || 0 }));
   return { contacts };

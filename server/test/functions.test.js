@@ -42,6 +42,34 @@ test('sign-up and login answer with the members the client reads', async () => {
   refused(again, 137, /taken/);
 });
 
+test('display names are unique by their look: case folding, compatibility forms, look-alike letters, separators', async () => {
+  let n = 0;
+  const signUp = (displayName) =>
+    post(server, '/parse/users', { username: `names${++n}x${process.pid}@example.com`, password: 'secret-pass', displayName, avatar: 0 });
+  const pairs = [
+    ['ΟΔΟΣ', 'οδοσ'],
+    ['Sam', 'ſam'],
+    ['ff', 'ﬀ'],
+    ['ss', 'ß'],
+    ['Alice', 'Аlice'], // Cyrillic А
+    ['Alice', 'Ａｌｉｃｅ'], // fullwidth
+    ['Mary Ann', 'Mary_Ann'],
+    ['Mary Ann', 'mary  ann'],
+  ];
+  for (const [first, second] of pairs) {
+    const r = await signUp(first);
+    assert.ok(r.status === 201 || /taken/.test(r.body.error), `${first}: ${JSON.stringify(r.body)}`);
+    refused(await signUp(second), 137, /taken/);
+  }
+  // The name is kept as typed.
+  const login = await post(server, '/parse/login', { username: `names1x${process.pid}@example.com`, password: 'secret-pass' });
+  assert.equal(login.body.displayName, 'ΟΔΟΣ');
+  for (const name of ['Computer 1', 'Computer １', 'Cоmputer 1', 'Computer  1', 'Computer_1', 'COMPUTER 3', 'Computer2'])
+    refused(await signUp(name), 142, /computer seats/);
+  // Names that only look alike to a person who misreads them stay apart.
+  for (const name of ['José', 'Jose', 'Computers 1']) assert.equal((await signUp(name)).status, 201, name);
+});
+
 test('friends: add, list, add twice, remove, block, unknown names', async () => {
   const a = await account(server);
   const b = await account(server, { avatar: 3 });
