@@ -103,21 +103,22 @@ MoveRecorder::Scope::Scope(vm::Json move, const BaseCard* card, bool anyDepth) {
     if (!r || !(outermost || anyDepth) || !PersonsTurn()) return;
     if (!PersonMayAct()) {
         // While a reshuffle or the scoring runs, what a person does would land before or after
-        // it depending on timing. Ending the turn and answering a question still go (the rules
-        // take care of a reshuffle that outlives the turn); they are marked, so a replay makes
-        // them at once instead of after what is running. Anything else waits.
+        // it depending on timing. Ending the turn still goes (it takes effect once the reshuffle
+        // is done), and so does answering a question, marked so that a replay makes it at once
+        // instead of after what is running. Anything else waits.
         const std::string m = move.value("m", std::string());
         PlayerBase* seat = TurnSeat();
         const bool scoring = seat->turn && seat->currentPhase == PlayerPhases::Score;
         if (m == "end" && scoring) return;  // refused by the turn cycle itself, and not a move
-        if (m != "end" && m != "answer") {
+        if (m == "answer") {
+            move["busy"] = true;
+        } else if (m != "end") {  // the turn ends once the reshuffle is done
             if (outermost) {
                 vm::Log::Info("MoveRecorder: the table is still busy; " + m + " not made");
                 allowed_ = false;
             }
             return;
         }
-        move["busy"] = true;
     }
     if (card) {
         vm::Json place = Place(card);

@@ -104,8 +104,13 @@ std::optional<std::string> MoveReplay::Apply(const vm::Json& move) {
     const size_t before = recorder->Moves().size();
     if (auto why = Make(move)) return why;
     // Taken as recorded: the table wrote down this very move, and nothing else.
+    // "busy" says when the device made it, which a replay that waits for nothing cannot repeat.
     const vm::Json& moves = recorder->Moves();
-    if (moves.size() != before + 1 || moves.back() != move)
+    auto timeless = [](vm::Json m) {
+        if (m.is_object()) m.erase("busy");
+        return m;
+    };
+    if (moves.size() != before + 1 || timeless(moves.back()) != timeless(move))
         return std::string("the table did not take the move as recorded");
     return std::nullopt;
 }

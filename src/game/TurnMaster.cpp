@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cards/PlayerDeck.h"
 #include "game/GameMaster.h"
 #include "game/Game_Rules.h"
 #include "game/LogMaster.h"
@@ -137,6 +138,10 @@ void TurnMaster::PlayerTurnEnd() {
         return;
     }
     if (blockPlayerEndTurn) return;
+    if (endAfterReshuffle_) {
+        vm::Log::Info("TurnMaster: the turn already ends once the reshuffle is done");
+        return;
+    }
     // A turn that has not started or has already ended cannot be ended (a second press during
     // the pause would end the same turn twice).
     if (p->currentPhase == PlayerPhases::End || p->currentPhase == PlayerPhases::None || !p->turn) {
@@ -168,6 +173,17 @@ bool TurnMaster::CheckPlayerTurnEnd(PlayerBase* p) {
 void TurnMaster::BypassPlayerTurnEnd() {
     PlayerBase* p = GetPlayerTurn();
     if (!p) return;
+    if (!p->ai && p->playerDeck && p->playerDeck->Reshuffling()) {
+        // Ended while the deck is reshuffled: the turn ends once the cards are in place, as on a
+        // table that reshuffles at once (the server replays a turn on one and must end up alike).
+        if (endAfterReshuffle_) return;
+        endAfterReshuffle_ = true;
+        p->playerDeck->ReShuffle([this, p, serial = p->turnSerial] {
+            endAfterReshuffle_ = false;
+            if (GetPlayerTurn() == p && p->TurnStillRunning(serial)) BypassPlayerTurnEnd();
+        });
+        return;
+    }
     if (hooks.replayTurnEnd) hooks.replayTurnEnd();
     EndTurnEvent.Invoke();
     if (hooks.clearPlayArea) hooks.clearPlayArea();

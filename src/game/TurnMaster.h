@@ -77,8 +77,11 @@ public:
 
     void FixedUpdate() override;
     bool PauseRunning() const { return pauseRunning_; }
+    // A person has ended the turn and it ends once their deck is reshuffled.
+    bool EndingAfterReshuffle() const { return endAfterReshuffle_; }
 
 private:
+    bool endAfterReshuffle_ = false;  // a person ended the turn while the deck reshuffles
     bool PreviousPlayerAIAt(int pos) const;
     // The pause runs from the end of a human turn until EndTurnDelayFinished, even with a zero
     // delay (which then passes the turn on at the next fixed step).

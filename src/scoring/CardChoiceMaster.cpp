@@ -238,7 +238,8 @@ void CardChoiceMaster::RomanceCallBack() {
     // (Undo), and the overlay would show someone the top of a deck that is not theirs to see.
     PlayerBase* owner = currentEffectExecuting->card->owner;
     PlayerBase* seat = TurnSeat();
-    const bool stillAsked = owner && owner == seat && seat->turn && seat->currentPhase == PlayerPhases::Choices &&
+    const bool ending = TurnMaster::instance && TurnMaster::instance->EndingAfterReshuffle();
+    const bool stillAsked = owner && owner == seat && seat->turn && !ending && seat->currentPhase == PlayerPhases::Choices &&
                             std::find(currentEffects.begin(), currentEffects.end(), currentEffectExecuting) !=
                                 currentEffects.end();
     if (!stillAsked) {
