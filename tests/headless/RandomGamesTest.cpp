@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 
+#include "ai/ComputerSeats.h"
 #include "cards/BaseCard.h"
 #include "cards/DeckMaster.h"
 #include "cards/HandMaster.h"
@@ -11,7 +14,12 @@
 #include "cards/PlayerAreaMaster.h"
 #include "cards/PlayerDeck.h"
 #include "cards/TrashMaster.h"
+#include "game/HeadlessTable.h"
 #include "game/InkManager.h"
+#include "game/MoveRecord.h"
+#include "game/MoveReplay.h"
+#include "game/SaveMaster.h"
+#include "game/TurnCheck.h"
 #include "scoring/CardChoiceMaster.h"
 #include "table_ui/AdjcentCardOverlay.h"
 #include "table_ui/JailCardOverlay.h"
@@ -194,4 +202,111 @@ TEST(RandomGames, EveryCardStaysInOnePlaceThroughManySeededGames) {
             ASSERT_TRUE(CardsInOnePlace()) << "seed " << seed << ", move " << move;
         }
     }
+}
+
+// ---- turns played on the game's scene replay on a table of rules ----
+
+namespace {
+
+SaveGame OnlineGame(const std::string& id) {
+    SaveGame g;
+    g.internet = SaveInternet{true, id};
+    SaveRules rules;
+    rules.victoryCount = 30;
+    rules.advertsDisabled = false;
+    rules.literaryDisabled = false;
+    g.rules = rules;
+    for (int i = 0; i < 3; ++i) {
+        SavePlayer p;
+        p.playerName = i == 1 ? "Computer" : "Person " + std::to_string(i);
+        p.icon = i;
+        p.ai = i == 1;
+        g.players.push_back(p);
+    }
+    return g;
+}
+
+struct SceneTurn {
+    vm::Json moves;
+    std::string save;
+};
+
+// A person's turn on scene "Main" at normal speed, made of random touches at random moments
+// (overlays answered, turns ended during glides and reshuffles), as the game's device plays it.
+std::optional<SceneTurn> PlayOnScene(const SaveGame& start, unsigned seed) {
+    ScriptedGame::Options o;
+    o.speed = PresentationSpeed::Normal;
+    o.resume = std::make_shared<SaveGame>(start);
+    ScriptedGame game(o);
+    if (!game.Loaded()) return std::nullopt;
+    // The fixture clears the hand-over record once the table is open; the game's seed is kept
+    // there and saved with every turn.
+    Game_Single::seed = start.saveGM ? start.saveGM->rng : GameMaster::SeedOf(*start.internet->gameID);
+    std::optional<std::string> upload;
+    SaveMaster* saver = SaveMaster::instnace;
+    saver->hooks.sendSave = [&upload](const SaveGame& g) {
+        if (!upload) upload = SaveGame::SaveToString(g);
+    };
+    TurnMaster::instance->hooks.uploadOnline = [&upload, saver](bool) {
+        if (!upload) upload = SaveGame::SaveToString(saver->GetSave());
+    };
+    std::mt19937 rng(seed);
+    for (int move = 0; move < 3000 && !upload; ++move) RandomMove(game, rng);
+    // A person who has not got round to it ends the turn.
+    for (int i = 0; i < 2000 && !upload; ++i) {
+        PlayerBase* seat = TurnMaster::instance->GetPlayerTurn();
+        if (seat && !seat->ai && !seat->turn && !AnyPanelOpen()) TurnMaster::instance->TurnStartScreenClick();
+        if (AnyPanelOpen()) AnswerPanel(rng);
+        if (seat && seat->turn) TurnMaster::instance->PlayerTurnEnd();
+        game.StepFrames(5);
+    }
+    if (!upload || !MoveRecorder::instance) return std::nullopt;
+    return SceneTurn{MoveRecorder::instance->Record(), *upload};
+}
+
+// The same moves on a table of rules only, at instant speed.
+std::optional<std::string> ReplayHeadless(const SaveGame& start, const vm::Json& record, std::string& why) {
+    std::optional<std::string> upload;
+    HeadlessTable::Options o;
+    o.computerSeats = AddComputerSeats;
+    o.load = std::make_shared<SaveGame>(start);
+    o.upload = [&upload](const SaveGame& g, bool) {
+        if (!upload) upload = SaveGame::SaveToString(g);
+    };
+    HeadlessTable table(o);
+    MoveReplay replay;
+    for (const vm::Json& m : record["moves"])
+        if (auto e = replay.Apply(m)) {
+            why = m.dump() + ": " + *e;
+            return std::nullopt;
+        }
+    for (int s = 0; s < 20000 && !upload; ++s) table.Step(1);
+    if (!upload) why = "never uploaded";
+    return upload;
+}
+
+}  // namespace
+
+// What a person does through the game's own pointer and overlays is recorded as the headless
+// table records it: the turn's moves, replayed without any presentation, give the device's save.
+TEST(RandomGames, TurnsPlayedOnTheGamesSceneReplayToTheSameSaveWithoutIt) {
+    int turns = 0;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SaveGame start = OnlineGame("scene" + std::to_string(seed));
+        for (int t = 0; t < 8; ++t) {
+            std::optional<SceneTurn> turn = PlayOnScene(start, seed * 100 + static_cast<unsigned>(t));
+            ASSERT_TRUE(turn) << "seed " << seed << " turn " << t << " was never uploaded";
+            std::string why;
+            std::optional<std::string> replayed = ReplayHeadless(start, turn->moves, why);
+            ASSERT_TRUE(replayed) << "seed " << seed << " turn " << t << ": " << why << "\nmoves " << turn->moves.dump();
+            ASSERT_TRUE(*replayed == turn->save)
+                << "seed " << seed << " turn " << t << ": "
+                << TurnCheck::Differences(*SaveGame::StringToSave(*replayed), *SaveGame::StringToSave(turn->save))
+                << "\nmoves " << turn->moves.dump();
+            ++turns;
+            start = *SaveGame::StringToSave(turn->save);
+            if (start.saveGM && start.saveGM->gameOver) break;
+        }
+    }
+    EXPECT_GE(turns, 12);
 }
