@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
 #include <functional>
 #include <cstdio>
 #include <map>
@@ -311,13 +312,16 @@ HeadlessTable::Options TableFrom(const SaveGame& start, std::optional<Upload>& u
     return o;
 }
 
-SaveGame NewOnlineGame(const std::string& id, const std::vector<bool>& computer) {
+SaveGame NewOnlineGame(const std::string& id, const std::vector<bool>& computer, bool hardcore = false,
+                       bool highScore = false) {
     SaveGame g;
     g.internet = SaveInternet{true, id};
     SaveRules rules;
-    rules.victoryCount = 45;
+    rules.victoryCount = highScore ? INT_MAX : 45;
     rules.advertsDisabled = false;
     rules.literaryDisabled = false;
+    rules.hardCore = hardcore;
+    rules.highScore = highScore;
     g.rules = rules;
     for (size_t i = 0; i < computer.size(); ++i) {
         SavePlayer p;
@@ -376,9 +380,10 @@ TEST(MoveReplay, EveryTurnOfRandomGamesReplaysToTheSameSave) {
     std::map<std::string, int> made;
     int turns = 0, over = 0;
     for (size_t mix = 0; mix < mixes.size(); ++mix)
-        for (unsigned seed = 1; seed <= 8; ++seed) {
+        for (unsigned seed = 1; seed <= 12; ++seed) {
             const std::string id = "game" + std::to_string(mix) + "-" + std::to_string(seed);
-            SaveGame start = NewOnlineGame(id, mixes[mix]);
+            // Some games under the hardcore rule, some of them round-limit games.
+            SaveGame start = NewOnlineGame(id, mixes[mix], seed % 2 == 1, seed % 4 == 3);
             for (int t = 0; t < 90; ++t) {
                 std::optional<Turn> turn = PlayTurn(start, seed * 1000 + static_cast<unsigned>(t), made);
                 ASSERT_TRUE(turn) << id << " turn " << t << " was never uploaded";
