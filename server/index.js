@@ -8,6 +8,8 @@
 //   VELLUMARK_PUBLIC_URL (http://HOST:PORT/parse), VELLUMARK_CLUSTER (processes, 1),
 //   VELLUMARK_SAVE_TOOL (the vellumark-save binary that checks uploaded turns),
 //   VELLUMARK_LOGIN_LIMIT / VELLUMARK_SIGNUP_LIMIT / VELLUMARK_RESET_LIMIT (requests per IP a minute),
+//   VELLUMARK_REDIS_URL (redis://:password@host:port, the limits' store shared by all processes),
+//   VELLUMARK_READY_FILE (written once every process answers),
 //   VELLUMARK_LOCKOUT_THRESHOLD (failed logins before a lockout), VELLUMARK_LOCKOUT_MINUTES,
 //   VELLUMARK_UPLOAD_LIMIT (turn uploads per account a minute),
 //   VELLUMARK_MAX_REQUEST (largest request body, e.g. 2mb), VELLUMARK_TRUST_PROXY (for a load balancer),
@@ -15,13 +17,16 @@
 const cluster = require('node:cluster');
 const path = require('node:path');
 
-// Parse Server's logger starts when it is loaded; its files belong in the data folder.
-if (process.env.VELLUMARK_DATA) process.env.PARSE_SERVER_LOGS_FOLDER = path.join(path.resolve(process.env.VELLUMARK_DATA), 'logs');
+// Parse Server's logger starts when it is loaded. It writes no files of its own: everything goes to
+// the standard output, which scripts/server keeps in one capped log (several processes appending
+// to Parse's daily files could not keep a cap).
+process.env.PARSE_SERVER_LOGS_FOLDER = 'null';
 const { ParseServer } = require('parse-server');
 const ParseConfig = require('parse-server/lib/Config');
 const { definitions, uniques } = require('./schema');
 const emailAdapter = require('./FileOutbox');
 const gate = require('./gate');
+const { rateLimits } = require('./RateLimits');
 
 const env = process.env;
 function required(name) {
@@ -59,14 +64,6 @@ const processes = count('VELLUMARK_CLUSTER', 1) || 1;
 
 function options() {
   const databaseURI = required('VELLUMARK_DATABASE_URI');
-  const minute = 60 * 1000;
-  const limit = (requestPath, requestCount, requestMethods) => ({
-    requestPath,
-    requestMethods,
-    requestTimeWindow: minute,
-    requestCount,
-    errorResponseMessage: 'Too many requests, please wait a minute and try again.',
-  });
   const maxRequest = env.VELLUMARK_MAX_REQUEST || '2mb';
   const lockout = { threshold: count('VELLUMARK_LOCKOUT_THRESHOLD', 5), duration: count('VELLUMARK_LOCKOUT_MINUTES', 10) };
   return {
@@ -91,7 +88,7 @@ function options() {
       // hang on a port that another program holds without answering.
       verifyServerUrl: false,
       mountPath: '/parse',
-      logsFolder: path.join(data, 'logs'),
+      logsFolder: null,
       logLevel: env.VELLUMARK_LOG_LEVEL || 'warn',
       // Parse Server would log every failed call with its whole input; the cloud code logs one
       // short line instead (cloud/log.js).
@@ -115,11 +112,6 @@ function options() {
         recreateModifiedFields: false,
       },
       maxUploadSize: maxRequest,
-      rateLimit: [
-        limit('/login', count('VELLUMARK_LOGIN_LIMIT', 20)),
-        limit('/users', count('VELLUMARK_SIGNUP_LIMIT', 10), ['POST']),
-        limit('/requestPasswordReset', count('VELLUMARK_RESET_LIMIT', 5)),
-      ],
       accountLockout: { ...lockout, unlockOnPasswordReset: true },
       passwordPolicy: {
         validatorPattern: /^.{6,128}$/s,
@@ -156,9 +148,39 @@ function options() {
   };
 }
 
+// --- Abuse limits: in front of Parse Server, counted in the store all processes share.
+// Logins count whatever the method (GET /login signs in too); a sign-up is always a POST.
+if (processes > 1 && !env.VELLUMARK_REDIS_URL) {
+  console.error('server: several processes need VELLUMARK_REDIS_URL, or each would count the limits alone');
+  process.exit(2);
+}
+function limits() {
+  return rateLimits({
+    mount: '/parse',
+    appId,
+    redisUrl: env.VELLUMARK_REDIS_URL,
+    limits: [
+      { route: 'login', count: count('VELLUMARK_LOGIN_LIMIT', 20) },
+      { route: 'users', count: count('VELLUMARK_SIGNUP_LIMIT', 10), methods: ['POST'] },
+      { route: 'requestPasswordReset', count: count('VELLUMARK_RESET_LIMIT', 5) },
+    ],
+  });
+}
+// --- end of the abuse limits
+
+function ready() {
+  if (env.VELLUMARK_READY_FILE) require('node:fs').writeFileSync(env.VELLUMARK_READY_FILE, `${process.pid}\n`);
+}
+
 async function startOne() {
   const { parse } = options();
   await require('./cloud/db').prepare();
+  // The limits run first: a flood is turned away before anything reads its body.
+  const guard = limits();
+  const inner = parse.middleware;
+  parse.middleware = (req, res, next) => guard.middleware(req, res, () => inner(req, res, next));
+  // The store's connection would keep a stopped server alive.
+  parse.serverCloseComplete = () => guard.close();
   const server = await ParseServer.startApp(parse);
   // Express hands a failed listen to the same callback as a successful one, so Parse Server goes on
   // as if it were listening; without this check the process would report ready and then just end.
@@ -179,14 +201,26 @@ if (processes > 1 && cluster.isPrimary) {
     w.once('message', (m) => {
       if (m !== 'ready' || stopping) return;
       if (++started < processes) fork();
-      else if (started === processes) console.log(`server: ${processes} processes ready`);
+      else if (started === processes) {
+        ready();
+        console.log(`server: ${processes} processes ready`);
+      }
     });
     return w;
   };
   fork();
   cluster.on('exit', (worker, code) => {
     if (stopping) {
-      if (Object.keys(cluster.workers).length === 0) process.exit(0);
+      if (Object.keys(cluster.workers).length === 0) process.exit();
+      return;
+    }
+    if (started < processes) {
+      // A worker that cannot start (a port in use, no database) would fail again and again.
+      console.error(`server: worker ${worker.process.pid} could not start (${code})`);
+      stopping = true;
+      for (const w of Object.values(cluster.workers)) w.process.kill('SIGTERM');
+      process.exitCode = 1;
+      if (Object.keys(cluster.workers).length === 0) process.exit(1);
       return;
     }
     console.error(`server: worker ${worker.process.pid} stopped (${code}), starting another`);
@@ -212,7 +246,10 @@ if (processes > 1 && cluster.isPrimary) {
         process.once('SIGTERM', leave);
         process.once('SIGINT', leave);
         process.send('ready');
-      } else console.log(`server: ready on ${publicURL}`);
+      } else {
+        ready();
+        console.log(`server: ready on ${publicURL}`);
+      }
     })
     .catch((e) => {
       console.error('server: cannot start:', e && e.message ? e.message : e);

@@ -22,10 +22,13 @@ function freePort() {
   });
 }
 
-async function startServer(extraEnv = {}, args = []) {
+// A given data folder is started again as it stands (a restart); otherwise a new one is made.
+async function startServer(extraEnv = {}, args = [], { data } = {}) {
   const port = await freePort();
-  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'vellumark-server-'));
-  fs.chmodSync(data, 0o755);
+  if (!data) {
+    data = fs.mkdtempSync(path.join(os.tmpdir(), 'vellumark-server-'));
+    fs.chmodSync(data, 0o755);
+  }
   const child = spawn(path.join(root, 'scripts', 'server'), ['--port', String(port), '--data', data, ...args], {
     env: {
       ...process.env,

@@ -157,6 +157,10 @@ test('rate limits on sign-up and login, lockout after failed logins', async () =
   for (let i = 0; i < 9; i++) logins.push((await post(server, '/parse/login', { username: a.email, password: a.password }, { ip: '10.7.0.2' })).status);
   assert.deepEqual(logins.slice(0, 8), Array(8).fill(200));
   assert.equal(logins[8], 429);
+  // The proxy's own address counts like any other: a request that names no client is not waved through.
+  const direct = [];
+  for (let i = 0; i < 9; i++) direct.push((await post(server, '/parse/login', { username: a.email, password: a.password })).status);
+  assert.deepEqual([direct[7], direct[8]], [200, 429]);
   // Three wrong passwords lock the account, even for the right one and from fresh addresses.
   for (let i = 0; i < 3; i++) assert.equal((await post(server, '/parse/login', { username: b.email, password: 'wrong-pass' }, { ip: `10.7.1.${i}` })).status, 404);
   const locked = await post(server, '/parse/login', { username: b.email, password: b.password }, { ip: '10.7.1.9' });
