@@ -59,6 +59,7 @@ void TurnUploadPanel::ShowProblem(const std::string& text, bool refused) {
     retryButton->SetText(refused ? "Reload game" : "Retry");
     retryButton->interactable = true;
     retryButton->SetActive(true);
+    backButton->localPosition = {220, -195, 0};
     backButton->SetActive(true);
     Show();
 }
@@ -73,6 +74,7 @@ void TurnUploadPanel::Update() {
         sendingFor_ += static_cast<float>(vm::Time::deltaTime);
         // A server that does not answer at all: the way out is offered, the turn stays kept.
         if (sendingFor_ >= offerBackAfter && !backButton->activeSelf()) {
+            backButton->localPosition = {0, -195, 0};  // alone under the message
             backButton->SetActive(true);
             message->text = "The server is slow to answer. Your turn is kept on this device until it arrives.";
         }
