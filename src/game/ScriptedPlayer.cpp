@@ -1,5 +1,6 @@
 #include "game/ScriptedPlayer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/TurnMaster.h"
 #include "platform/Engine.h"
 #include "scoring/CardChoiceMaster.h"
+#include "words/AIWordLookup.h"
 #include "words/DictMaster.h"
 
 namespace {
@@ -84,7 +86,41 @@ bool ScriptedPlayer::IsWord(const std::string& w) const {
     return vm::DictMaster::instnace && vm::DictMaster::instnace->Contains(Lower(w));
 }
 
+bool ScriptedPlayer::LaySearched(PlayerBase* seat) {
+    const std::vector<BaseCard*> hand = seat->handMaster->hand;
+    std::vector<std::string> letters;
+    for (const BaseCard* c : hand) letters.push_back(Lower(c->letter));
+    vm::AIWordLookup::SetUp();
+    const std::vector<vm::AIWordLookup::WordInfo> words =
+        vm::AIWordLookup::ExhustaveWordFinder(letters, vm::AIWordLookup::GetFinder(*difficulty));
+    const vm::AIWordLookup::WordInfo* best = nullptr;
+    std::string bestWord;
+    for (const vm::AIWordLookup::WordInfo& w : words) {
+        if (std::find(w.wild.begin(), w.wild.end(), true) != w.wild.end()) continue;
+        std::string text;
+        for (const std::string& l : w.letters) text += l;
+        if ((!best || w.letters.size() > best->letters.size()) && IsWord(text)) {
+            best = &w;
+            bestWord = text;
+        }
+    }
+    if (!best) return false;
+    // Each position to a hand card of that letter not laid yet, touched in the word's order.
+    std::vector<BaseCard*> layout;
+    std::vector<bool> used(hand.size(), false);
+    for (const std::string& l : best->letters) {
+        size_t i = 0;
+        while (i < hand.size() && (used[i] || Lower(hand[i]->letter) != l)) ++i;
+        if (i == hand.size()) return false;
+        used[i] = true;
+        layout.push_back(hand[i]);
+    }
+    for (BaseCard* c : layout) seat->handMaster->Clicked(c);
+    return PlayerAreaMaster::instance->heldList.size() == layout.size();
+}
+
 bool ScriptedPlayer::LayWord(PlayerBase* seat) {
+    if (difficulty && LaySearched(seat)) return true;
     std::vector<BaseCard*> hand = seat->handMaster->hand;
     for (size_t i = 0; i < hand.size(); ++i)
         for (size_t j = 0; j < hand.size(); ++j)

@@ -1,6 +1,9 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "persistence/AIDiff.h"
 
 class BaseCard;
 class PlayerBase;
@@ -17,6 +20,9 @@ public:
     // Called at each person's turn screen instead of starting the turn at once (a test steps
     // through what the table shows there); the turn is started afterwards if it has not been.
     std::function<void(PlayerBase*)> beforeTurn;
+    // Set: the seat lays the longest word of printed letters that this difficulty's computer word
+    // search finds in its hand (and the dictionary takes), instead of the first two-letter word.
+    std::optional<vm::AIDiff> difficulty;
     int maxTurns = 400;
     int turnsPlayed = 0;
     long frames = 0;  // engine steps taken
@@ -36,6 +42,7 @@ private:
     void WaitUntil(const std::function<bool()>& done);
     bool IsWord(const std::string& w) const;
     bool Lay(PlayerBase* seat, BaseCard* first, BaseCard* second, const std::string& wildLetter);
+    bool LaySearched(PlayerBase* seat);
     void Buy(PlayerBase* seat);
 
 };

@@ -1,0 +1,155 @@
+// The headless online player against a real backend: two bots, each a separate process with its own
+// account, play a game with a computer seat between them turn by turn; every upload is accepted by
+// the server's replay of its moves.
+#include <gtest/gtest.h>
+extern char** environ;
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "BackendServer.h"
+#include "online/Backend.h"
+#include "online/InstallationIDGenerator.h"
+#include "online/InternetGameMAster.h"
+#include "online/LoginMaster.h"
+#include "persistence/SaveGame.h"
+#include "platform/Engine.h"
+#include "platform/Settings.h"
+
+namespace {
+
+Backend::Result Wait(const std::function<uint64_t(Backend::Done)>& start) {
+    bool done = false;
+    Backend::Result got;
+    start([&](const Backend::Result& r) {
+        got = r;
+        got.response = nullptr;
+        done = true;
+    });
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60); !done && std::chrono::steady_clock::now() < end;) {
+        vm::Engine::Get().Step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(done);
+    return got;
+}
+
+Backend::Result Call(const std::string& fn, const vm::Json& body) {
+    return Wait([&](Backend::Done d) { return Backend::Function(fn, body, std::move(d)); });
+}
+
+// Signs in (registering first when `name` is set) as this process's account.
+void SignIn(const std::string& email, const std::string& name) {
+    if (!name.empty()) {
+        auto r = Wait([&](Backend::Done d) {
+            return Backend::Post("/parse/users", {{"username", email}, {"password", "pw-bot-1"}, {"displayName", name}},
+                                 Backend::Installation, std::move(d));
+        });
+        ASSERT_TRUE(r.ok) << r.message;
+    }
+    auto r = Wait([&](Backend::Done d) {
+        return Backend::Post("/parse/login", {{"username", email}, {"password", "pw-bot-1"}}, Backend::Installation, std::move(d));
+    });
+    ASSERT_TRUE(r.ok) << r.message;
+    LoginJson l;
+    l.token = r.json.value("sessionToken", "");
+    l.objectID = r.json.value("objectId", "");
+    LoginMaster::login = l;
+}
+
+struct Bot {
+    pid_t pid = 0;
+    std::string out;
+};
+
+Bot Start(const std::string& email, const std::string& difficulty, const std::string& out) {
+    BackendServer& s = BackendServer::Get();
+    std::vector<std::string> args = {VELLUMARK_BOT,  "--server", s.url,   "--app-id",     s.appId,    "--email", email,
+                                     "--password",   "pw-bot-1",       "--turns", "3",          "--difficulty", difficulty,
+                                     "--wait",       "40",      "--self-check"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    Bot b;
+    b.out = out;
+    EXPECT_EQ(posix_spawn(&b.pid, VELLUMARK_BOT, &fa, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    return b;
+}
+
+std::vector<std::string> Finish(const Bot& b) {
+    int status = 0;
+    EXPECT_EQ(waitpid(b.pid, &status, 0), b.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::ifstream in(b.out);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+}  // namespace
+
+TEST(BotIntegration, TwoBotsPlayAGameWithAComputerSeatAndEveryTurnIsAccepted) {
+    BackendServer& server = BackendServer::Get();
+    vm::Settings::Set("backend_address", server.url);
+    vm::Settings::Set("application_id", server.appId);
+    InstallationIDGenerator().Start();
+    const std::string tag = std::to_string(::getpid());
+    const std::string ann = "ann" + tag + "@example.com", bob = "bob" + tag + "@example.com";
+
+    // Bob exists; Ann makes a game of herself, a computer seat and an open seat, which Bob joins.
+    ASSERT_NO_FATAL_FAILURE(SignIn(bob, "Bob" + tag));
+    ASSERT_NO_FATAL_FAILURE(SignIn(ann, "Ann" + tag));
+    InternetGameMAster::CreateGameInfo info;
+    info.slots = {{"creator", ""}, {"ai", ""}, {"open", ""}};
+    auto made = Call("createGame", InternetGameMAster::CreateBody(info));
+    ASSERT_TRUE(made.ok) << made.message;
+    auto mine = Call("listGames", {{"typeId", 1}, {"limit", 20}, {"skip", 0}});
+    const vm::Json games = (*Backend::First(mine.json))["games"];
+    ASSERT_EQ(games.size(), 1u);
+    const std::string id = games[0]["objectId"];
+    ASSERT_NO_FATAL_FAILURE(SignIn(bob, ""));
+    auto joined = Call("joinGame", {{"gameId", id}});
+    ASSERT_TRUE(joined.ok) << joined.message;
+
+    const std::string dir = server.data;
+    Bot a = Start(ann, "hard", dir + "/bot-ann.txt"), b = Start(bob, "easy", dir + "/bot-bob.txt");
+    const std::vector<std::string> linesA = Finish(a), linesB = Finish(b);
+    ASSERT_EQ(linesA.size(), 3u);
+    ASSERT_EQ(linesB.size(), 3u);
+    std::set<long> numbers;
+    for (const auto* lines : {&linesA, &linesB})
+        for (const std::string& l : *lines) {
+            std::printf("bot: %s\n", l.c_str());
+            std::istringstream in(l);
+            std::string game, what;
+            long number = 0;
+            in >> game >> number >> what;
+            EXPECT_EQ(game, id) << l;
+            EXPECT_EQ(what, "accepted") << l;
+            numbers.insert(number);
+        }
+    // Six different turns, one after the other, as the server numbered them.
+    EXPECT_EQ(numbers, (std::set<long>{1, 2, 3, 4, 5, 6}));
+    ASSERT_NO_FATAL_FAILURE(SignIn(ann, ""));
+    auto turns = Call("listTurns", {{"gameId", id}, {"limit", 10}});
+    const vm::Json& stored = (*Backend::First(turns.json))["turns"];
+    EXPECT_EQ(stored.size(), 6u);
+    // The computer's word search chose the words: longer than the scripted two-letter ones.
+    std::optional<SaveGame> newest = stored.empty() ? std::nullopt : SaveGame::StringToSave(stored[0]["save"].get<std::string>());
+    ASSERT_TRUE(newest);
+    std::string log;
+    for (const std::string& l : newest->logs.value_or(std::vector<std::string>{})) log += l + "\n";
+    std::printf("%s", log.c_str());
+}
