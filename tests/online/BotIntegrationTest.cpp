@@ -153,3 +153,36 @@ TEST(BotIntegration, TwoBotsPlayAGameWithAComputerSeatAndEveryTurnIsAccepted) {
     for (const std::string& l : newest->logs.value_or(std::vector<std::string>{})) log += l + "\n";
     std::printf("%s", log.c_str());
 }
+
+// The bot registers its account itself; with nothing to play it leaves at once. A wrong password
+// ends it with the server's message.
+TEST(BotIntegration, RegistersItselfAndSaysWhyASignInFails) {
+    BackendServer& s = BackendServer::Get();
+    const std::string email = "cid" + std::to_string(::getpid()) + "@example.com";
+    auto run = [&](const std::vector<std::string>& extra, std::string& err) {
+        std::vector<std::string> args = {VELLUMARK_BOT, "--server", s.url, "--app-id", s.appId, "--email", email, "--wait", "0"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string errFile = s.data + "/bot-cid.err";
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, VELLUMARK_BOT, &fa, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&fa);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::ifstream in(errFile);
+        err.assign(std::istreambuf_iterator<char>(in), {});
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string err;
+    EXPECT_EQ(run({"--password", "pw-bot-1", "--register", "Cid"}, err), 0) << err;
+    EXPECT_EQ(run({"--password", "wrong-pw"}, err), 1);
+    EXPECT_NE(err.find("signing in as " + email + " failed: "), std::string::npos) << err;
+    EXPECT_EQ(run({"--password", "pw-bot-1"}, err), 0) << err;
+    EXPECT_EQ(run({"--password", "pw-bot-1", "--register", "Cid"}, err), 1) << "the account exists";
+    EXPECT_NE(err.find("registering " + email + " failed"), std::string::npos) << err;
+}
