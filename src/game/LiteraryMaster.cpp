@@ -6,6 +6,7 @@
 #include "game/Game_Rules.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
+#include "game/TablePresentation.h"
 #include "game/TurnMaster.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -139,6 +140,11 @@ void LiteraryMaster::UpdateText() {
 void LiteraryMaster::ToggleOverlay(bool b) {
     if (b) litText->text = DisplayText();
     overlay->SetActive(b);
+    // The back key closes the explanation before it reaches the table's menu.
+    if (b && TableBackKey::setBackAction)
+        TableBackKey::setBackAction([this] { ToggleOverlay(false); }, this, "ToggleOverlay");
+    else if (!b && TableBackKey::removeBackAction)
+        TableBackKey::removeBackAction(this, "ToggleOverlay");
 }
 
 void LiteraryMaster::Load(const SaveLiterary& s) {

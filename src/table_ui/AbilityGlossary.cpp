@@ -38,6 +38,7 @@ void AbilityGlossary::ToggleGlossary(bool b) {
     rules->ClearAll();
     rules->effectList.clear();
     if (!b) {
+        if (hooks.removeBackAction) hooks.removeBackAction(this, "Close");
         if (Showing()) {
             Hide();
             PlaySound("overlayClose");
@@ -49,4 +50,5 @@ void AbilityGlossary::ToggleGlossary(bool b) {
     for (const auto& c : cards) rules->AddCardAbilityInfo(*c);
     Show();
     PlaySound("overlayOpen");
+    if (hooks.setBackAction) hooks.setBackAction([this] { ToggleGlossary(false); }, this, "Close");
 }

@@ -66,6 +66,7 @@ void ZoomOverlay::ZoomCard(BaseCard* b) {
     wildButton->SetActive(!b->disableWild && !b->inked);
     // The buttons sit centred under the panel, side by side when both show.
     closeButton->localPosition.x = wildButton->activeSelf() ? -150.0f : 0.0f;
+    if (hooks.setBackAction) hooks.setBackAction([this] { Cancel(); }, this, "Cancel");
 }
 
 void ZoomOverlay::Clicked(BaseCard*) {
@@ -94,6 +95,7 @@ void ZoomOverlay::Cancel() {
     picture_ = nullptr;
     pictureParent_ = nullptr;
     master_ = nullptr;
+    if (hooks.removeBackAction) hooks.removeBackAction(this, "Cancel");
     Hide();
     if (TouchMaster::instance) TouchMaster::instance->EatNextClick();
 }

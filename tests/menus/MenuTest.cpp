@@ -1,18 +1,29 @@
 // The main menu, its intro, the loading overlay, the card viewer and the table's menu.
 #include "MenusFixture.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "cards/BaseCard.h"
 #include "cards/CardCatalogue.h"
+#include "cards/PlayerDeck.h"
+#include "game/GameMaster.h"
+#include "game/LiteraryMaster.h"
 #include "game/LoadMaster.h"
+#include "game/PlayerBase.h"
 #include "menus/AndroidBackButtonMaster.h"
 #include "menus/ExtraMaster.h"
 #include "menus/LoadingOverlay.h"
 #include "menus/MenuInGame.h"
 #include "menus/MenuMaster.h"
+#include "menus/SoundOptions.h"
 #include "persistence/SaveGame.h"
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
+#include "table_ui/AbilityGlossary.h"
 #include "table_ui/MassCardDisplayer.h"
+#include "table_ui/ZoomOverlay.h"
 
 namespace {
 
@@ -220,6 +231,44 @@ TEST_F(MenuTest, BackKeyOnTheTableOpensItsMenuThenAsksToLeave) {
     ConfirmOverlay::instance->Confirm();
     Frames(1);
     EXPECT_EQ(SceneName(), "Menu");
+}
+
+TEST_F(MenuTest, BackKeyOnTheTableClosesTheTopmostPanelFirst) {
+    Open("Main");
+    MenuInGame& menu = *MenuInGame::instance;
+    // Each panel a player opens over the table: the key closes it and leaves the menu shut.
+    const std::vector<std::pair<const char*, std::function<bool(bool)>>> panels = {
+        {"glossary", [](bool open) {
+             if (open) AbilityGlossary::instance->ToggleGlossary(true);
+             return AbilityGlossary::instance->Open();
+         }},
+        {"award", [](bool open) {
+             if (open) LiteraryMaster::instance->ToggleOverlay(true);
+             return LiteraryMaster::instance->overlay->activeSelf();
+         }},
+        {"zoom", [](bool open) {
+             if (open) ZoomOverlay::instance->ZoomCard(GameMaster::instance->allPlayers[0]->playerDeck->allCards[0]);
+             return ZoomOverlay::instance->Showing();
+         }},
+    };
+    for (const auto& [name, panel] : panels) {
+        ASSERT_TRUE(panel(true)) << name;
+        Press(vm::KeyCode::Escape);
+        EXPECT_FALSE(panel(false)) << name;
+        EXPECT_FALSE(menu.Showing()) << name;
+        EXPECT_FALSE(ConfirmOverlay::instance->Showing()) << name;
+    }
+    // The sound panel over the menu closes first; the menu's own key still asks to leave.
+    Press(vm::KeyCode::Escape);
+    ASSERT_TRUE(menu.Showing());
+    Btn("TableSoundButton")->Click();
+    ASSERT_TRUE(menu.soundOptions->Showing());
+    Press(vm::KeyCode::Escape);
+    EXPECT_FALSE(menu.soundOptions->Showing());
+    EXPECT_TRUE(menu.Showing());
+    EXPECT_FALSE(ConfirmOverlay::instance->Showing());
+    Press(vm::KeyCode::Escape);
+    EXPECT_TRUE(Asking("Go to Main Menu?"));
 }
 
 TEST_F(MenuTest, TableMenuShowsNoTargetAsInfiniteAndResumeCloses) {
