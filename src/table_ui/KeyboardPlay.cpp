@@ -8,6 +8,7 @@
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "table_ui/BaseOverlay.h"
+#include "table_ui/PromptTextMaster.h"
 #include "table_ui/WildOverlayMaster.h"
 #include "cards/HandHolder.h"
 #include "cards/ICardMaster.h"
@@ -24,6 +25,8 @@ bool Pressable(const vm::Button* b) { return b && b->activeInHierarchy() && b->i
 void KeyboardPlay::Update() {
     using vm::Input;
     PlayerBase* seat = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
+    // A missing letter's note is about this word only.
+    if (!said_.empty() && (!seat || seat->ai || !seat->turn || seat->currentPhase != PlayerPhases::Main)) Say("");
     if (!seat || seat->ai || !seat->turn) return;
     // The wild card's letter chooser takes the letter typed, as a tap on its button would.
     if (WildOverlayMaster* wild = WildOverlayMaster::instance; wild && wild->Showing()) {
@@ -60,10 +63,34 @@ void KeyboardPlay::Update() {
         // Hand order: the first card that shows the letter goes.
         const std::vector<BaseCard*> hand =
             seat->handMaster->holder ? seat->handMaster->holder->GetAllCards() : seat->handMaster->hand;
+        BaseCard* match = nullptr;
         for (BaseCard* c : hand)
             if (c->WordLetter() == letter) {
-                Click(c);
+                match = c;
                 break;
             }
+        if (match) {
+            Click(match);
+            Say("");
+        } else {
+            // Said, not skipped: a silently dropped letter misspells the word.
+            Say(MissingLetterText(letter, !hand.empty()));
+        }
     }
+}
+
+std::string KeyboardPlay::MissingLetterText(const std::string& letter, bool handHasCards) {
+    return "No " + letter + " in your hand" + (handHasCards ? " — turn a card wild for it" : "");
+}
+
+void KeyboardPlay::Say(const std::string& text) {
+    PromptTextMaster* line = PromptTextMaster::instance;
+    if (!line) return;
+    // Only our own note is replaced or cleared; what others said stays.
+    if (text.empty()) {
+        if (!said_.empty() && line->Text() == said_) line->ClearText();
+    } else {
+        line->SetPromptText(text);
+    }
+    said_ = text;
 }

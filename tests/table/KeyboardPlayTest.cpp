@@ -1,6 +1,7 @@
 // Keys drive the table through the same operations as the pointer.
 #include "TableFixture.h"
 #include "table_ui/AbilityGlossary.h"
+#include "table_ui/PromptTextMaster.h"
 #include "table_ui/WildOverlayMaster.h"
 
 namespace {
@@ -82,4 +83,37 @@ TEST_F(TableTest, ALetterTypedInTheWildChooserIsTheWildsLetter) {
     EXPECT_FALSE(wild.Showing());
     EXPECT_EQ(a->WordLetter(), "U");
     EXPECT_EQ(PlayerAreaMaster::instance->handHolder->GetAllCards(), (std::vector<BaseCard*>{q, a}));
+}
+
+TEST_F(TableTest, ALetterNoHandCardShowsIsNamedOnThePromptLine) {
+    ClearHand();
+    HandCard("C");
+    HandCard("A");
+    HandCard("T");
+    Settle(30);
+    const auto word = [] { return PlayerAreaMaster::instance->handHolder->GetAllCards(); };
+    const auto prompt = [] { return PromptTextMaster::instance->Text(); };
+
+    Key(vm::Letter('e'));
+    EXPECT_TRUE(word().empty());
+    EXPECT_EQ(prompt(), "No E in your hand — turn a card wild for it");
+    Key(vm::Letter('c'));  // a letter that is there takes the note away
+    EXPECT_EQ(word().size(), 1u);
+    EXPECT_EQ(prompt(), "");
+    Key(vm::Letter('a'));
+    Key(vm::Letter('t'));
+    Key(vm::Letter('s'));  // nothing left to turn wild
+    EXPECT_EQ(prompt(), "No S in your hand");
+    // Another's note stays when a letter is found.
+    PromptTextMaster::instance->SetPromptText("something else");
+    Key(vm::KeyCode::Backspace);
+    Key(vm::Letter('t'));
+    EXPECT_EQ(prompt(), "something else");
+    Key(vm::Letter('q'));
+    EXPECT_EQ(prompt(), "No Q in your hand");
+    // The note is about the word being typed: submitting it clears the note.
+    Key(vm::KeyCode::Return);
+    Settle(60);
+    ASSERT_NE(Seat()->currentPhase, PlayerPhases::Main);
+    EXPECT_EQ(prompt().find("No Q"), std::string::npos);
 }
