@@ -223,6 +223,17 @@ void GameMaster::DropSeat(PlayerBase* seat) {
     // The object stays with the table: callbacks may still name it until the table ends.
 }
 
+std::string GameMaster::LastTurnNote() const {
+    if (!victory || gameOver || Game_Rules::Victory_Count == Game_Rules::NoVictoryTarget) return "";
+    std::vector<std::string> names;
+    for (const PlayerBase* p : allPlayers)
+        if (p->playerStats->victoryPoints >= Game_Rules::Victory_Count) names.push_back(p->playerName);
+    if (names.empty()) return "";
+    std::string who = names[0];
+    for (size_t i = 1; i < names.size(); ++i) who += (i + 1 == names.size() ? " and " : ", ") + names[i];
+    return "Last turn: " + who + " reached " + std::to_string(Game_Rules::Victory_Count);
+}
+
 void GameMaster::VictoryCheck() {
     for (PlayerBase* p : allPlayers) {
         if (p->playerStats->victoryPoints >= Game_Rules::Victory_Count) {

@@ -79,6 +79,9 @@ public:
     // Recreates a saved seat (computer or human by its flag) and appends it to allPlayers.
     PlayerBase* LoadPlayer(const SavePlayer& p);
     void VictoryCheck();
+    // While the round after someone reached the target runs, "Last turn: AI 2 reached 60" (every
+    // seat at or past it, in turn order); empty otherwise.
+    std::string LastTurnNote() const;
 
     // Seed, turn pointer, flags, round count and hardcore words.
     SaveGM GetSave() const;

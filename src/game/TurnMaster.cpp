@@ -40,6 +40,12 @@ TurnMaster::TurnMaster(vm::Node* tableRoot) {
     turnEndNoteText->color = {120, 40, 30, 255};
     turnEndNoteText->wrap = false;
     turnEndNoteText->SetActive(false);
+    lastTurnText = turnStartPanel->AddChild<vm::Label>("LastTurnText", "", 32);
+    lastTurnText->size = {860, 44};
+    lastTurnText->localPosition = {0, -40};
+    lastTurnText->color = {120, 40, 30, 255};
+    lastTurnText->wrap = false;
+    lastTurnText->SetActive(false);
     turnStartButton = turnStartPanel->AddChild<vm::Button>("TurnStartButton", "Start");
     turnStartButton->size = {300, 90};
     turnStartButton->localPosition = {0, -170};
@@ -87,8 +93,14 @@ void TurnMaster::TurnStartScreenShow() {
                           "\nPrestige: " + std::to_string(p->playerStats->victoryPoints);
     turnEndNoteText->text = turnEndNote;
     turnEndNoteText->SetActive(!turnEndNote.empty());
+    ShowLastTurnNote();
     turnStartPanel->SetActive(true);
     turnStartPanel->SetAsLastSibling();
+}
+
+void TurnMaster::ShowLastTurnNote() {
+    lastTurnText->text = GM() ? GM()->LastTurnNote() : "";
+    lastTurnText->SetActive(!lastTurnText->text.empty());
 }
 
 void TurnMaster::TurnStartScreenClick() {

@@ -39,6 +39,8 @@ public:
     // greeting, cleared when the next turn starts.
     std::string turnEndNote;
     vm::Label* turnEndNoteText = nullptr;
+    // On the turn-start screen while the game's last round runs (GameMaster::LastTurnNote).
+    vm::Label* lastTurnText = nullptr;
 
     vm::CallbackList<> EndTurnEvent;
     vm::CallbackList<PlayerBase*> PlayerTurnStartEvent;
@@ -62,6 +64,8 @@ public:
     void FirstTurn();
     void LoadStart();
     void TurnStartScreenShow();
+    // Shows or hides the last round's line on the turn-start screen.
+    void ShowLastTurnNote();
     void TurnStartScreenClick();
     void NextPlayersTurn();
     void PlayerTurnEnd();

@@ -353,9 +353,13 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     PlayerStats::hooks.outOfMoney = [](PlayerBase* p) {
         if (PromptTextMaster* line = PromptTextMaster::instance) line->SetPromptText(PlayerStats::OutOfMoneyNote(p));
     };
-    t.turnMaster->PlayerTurnStartEvent.Add([promptLine](PlayerBase*) {
+    t.turnMaster->PlayerTurnStartEvent.Add([promptLine](PlayerBase* p) {
         // Only what the table itself said about the last turn; others' prompts stay.
-        if (promptLine->Text().find("no coins left") != std::string::npos) promptLine->ClearText();
+        const std::string& said = promptLine->Text();
+        if (said.find("no coins left") != std::string::npos || said.starts_with("Last turn: ")) promptLine->ClearText();
+        // A person's last turn says so for the whole turn.
+        if (p && !p->ai && GameMaster::instance)
+            if (std::string last = GameMaster::instance->LastTurnNote(); !last.empty()) promptLine->SetPromptText(last);
     });
 
     scene.Make<KeyboardPlay>(pam, tp->rules->submitButton, tp->rules->endTurnButton);

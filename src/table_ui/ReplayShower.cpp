@@ -178,6 +178,11 @@ void ReplayShower::BuildTurnScreen(TurnMaster* tm) {
         tm->turnEndNoteText->localPosition = {0, -212, 0};
         tm->turnEndNoteText->fontSize = 28;
     }
+    // The last round's line, under the turn number.
+    if (tm->lastTurnText) {
+        tm->lastTurnText->localPosition = {80, 155, 0};
+        tm->lastTurnText->fontSize = 30;
+    }
 }
 
 PlayerBase* ReplayShower::Seat(int id) {
@@ -203,6 +208,7 @@ void ReplayShower::ShowPlayerTurn(PlayerBase* seat, const std::string& text, con
         tm->turnEndNoteText->text = tm->turnEndNote;
         tm->turnEndNoteText->SetActive(!tm->turnEndNote.empty());
     }
+    if (TurnMaster* tm = TurnMaster::instance; tm && tm->lastTurnText) tm->ShowLastTurnNote();
     playerScoreTrack->SetMarker(EndGameRules::PrestigeFraction(seat));
     playerScoreTrack->SetValue(seat->playerStats->victoryPoints);
     if (ReplayMaster* rm = ReplayMaster::instance) likesShow->AddLikes(rm->GetAllWordsLiked(seat->ID));

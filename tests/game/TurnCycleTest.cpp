@@ -131,6 +131,30 @@ TEST_F(TableTest, WrapCountsTheRoundAndTheLastSeatReachingTheTargetEndsRightAfte
     EXPECT_FALSE(TurnStartShown());
 }
 
+TEST_F(TableTest, TheRoundAfterASeatReachesTheTargetIsAnnouncedAsTheLastTurn) {
+    Game_Rules::Victory_Count = 10;
+    Game_Single::lobbyPlayer = Humans(3);
+    StartTable(7);
+    ASSERT_EQ(gm->allPlayers.size(), 3u);
+    const std::string a = gm->allPlayers[0]->playerName, b = gm->allPlayers[1]->playerName;
+    ASSERT_TRUE(TurnStartShown());
+    EXPECT_FALSE(tm->lastTurnText->activeSelf());
+    ClickTurnStart();
+    gm->allPlayers[0]->playerStats->AddVitoryPoints(12);  // past the target counts as reaching it
+    EndTurnConfirmed();
+    ASSERT_TRUE(TurnStartShown());
+    EXPECT_TRUE(tm->lastTurnText->activeSelf());
+    EXPECT_EQ(tm->lastTurnText->text, "Last turn: " + a + " reached 10");
+    ClickTurnStart();
+    gm->allPlayers[1]->playerStats->AddVitoryPoints(10);
+    EndTurnConfirmed();
+    EXPECT_EQ(tm->lastTurnText->text, "Last turn: " + a + " and " + b + " reached 10");
+    ClickTurnStart();
+    EndTurnConfirmed();
+    EXPECT_TRUE(gm->gameOver);
+    EXPECT_EQ(gm->LastTurnNote(), "");
+}
+
 TEST_F(TableTest, HighScoreGameEndsAtTheRoundLimitWithBestTurnAsPrestige) {
     Game_Rules::High_Score = true;
     Game_Rules::Round_Limit = 3;

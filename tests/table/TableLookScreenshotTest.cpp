@@ -7,11 +7,13 @@
 #include <filesystem>
 
 #include "TableFixture.h"
+#include "platform/Label.h"
 #include "platform/Renderer.h"
 #include "platform/Window.h"
 #include "support/Screenshot.h"
 #include "table_ui/AbilityGlossary.h"
 #include "table_ui/MassCardDisplayer.h"
+#include "table_ui/PromptTextMaster.h"
 #include "table_ui/ZoomOverlay.h"
 
 namespace fs = std::filesystem;
@@ -81,4 +83,43 @@ TEST_F(TableTest, ScreenshotsOfTheTablesMainViews) {
     ASSERT_TRUE(vm::Engine::Get().StepUntil([&] { return me->playerStats->currentMoney >= 1; }, 600));
     vm::Engine::Get().Step(6);
     Shoot(renderer, "look_gain_flying");
+}
+
+TEST_F(TableTest, TheLastRoundIsAnnouncedOnTheTurnScreenAndThePromptLine) {
+    vm::Window window("Vellumark table", 1920, 1080);
+    vm::Renderer renderer(window);
+    PlayerBase* first = Seat();
+    first->playerStats->AddVitoryPoints(Game_Rules::Victory_Count);
+    TurnMaster::instance->BypassPlayerTurnEnd();
+    auto* start = Find<vm::Button>("TurnStartButton");
+    for (int i = 0; i < 600 && !start->activeInHierarchy(); ++i) Settle(1);
+    ASSERT_TRUE(start->activeInHierarchy());
+    ASSERT_NE(Seat(), first);
+    const std::string note = "Last turn: " + first->playerName + " reached " + std::to_string(Game_Rules::Victory_Count);
+    EXPECT_EQ(TurnMaster::instance->lastTurnText->text, note);
+    EXPECT_TRUE(TurnMaster::instance->lastTurnText->activeInHierarchy());
+    Settle(30);
+    Shoot(renderer, "look_last_turn_screen");
+
+    start->Click();
+    for (int i = 0; i < 600 && !Seat()->turn; ++i) {
+        if (auto* skip = Find<vm::Button>("ReplaySkipButton"); skip && skip->activeInHierarchy()) skip->Click();
+        Settle(1);
+    }
+    ASSERT_TRUE(Seat()->turn);
+    Settle(60);
+    EXPECT_EQ(PromptTextMaster::instance->Text(), note);
+    Shoot(renderer, "look_last_turn_table");
+}
+
+TEST_F(TableTest, ScreenshotOfALetterTypedThatTheHandLacks) {
+    vm::Window window("Vellumark table", 1920, 1080);
+    vm::Renderer renderer(window);
+    Settle(60);
+    vm::Input::PressKey(vm::Letter('q'));  // the seeded hand holds no Q
+    Settle(1);
+    vm::Input::ReleaseKey(vm::Letter('q'));
+    Settle(30);
+    ASSERT_EQ(PromptTextMaster::instance->Text(), "No Q in your hand \u2014 turn a card wild for it");
+    Shoot(renderer, "look_missing_letter");
 }
