@@ -161,6 +161,13 @@ bool Node::ContainsPoint(Vec2 world) const {
     return l.x >= x0 && l.x <= x0 + size.x && l.y >= y0 && l.y <= y0 + size.y;
 }
 
+bool Node::ShownAt(Vec2 world) const {
+    if (!ContainsPoint(world)) return false;
+    for (const Node* p = parent_; p; p = p->parent_)
+        if (p->ClipsChildren() && !p->ContainsPoint(world)) return false;
+    return true;
+}
+
 void Node::Destroy(Node* node) {
     if (!node) return;
     auto owned = node->Detach();
@@ -193,7 +200,10 @@ namespace {
 void collect(const Node& n, Vec2 p, int& depth, std::vector<HitResult>& out) {
     if (!n.activeSelf()) return;
     int mine = depth++;
-    if (n.raycastTarget && n.ContainsPoint(p)) out.push_back({const_cast<Node*>(&n), mine});
+    const bool inside = (n.raycastTarget || n.ClipsChildren()) && n.ContainsPoint(p);
+    if (n.raycastTarget && inside) out.push_back({const_cast<Node*>(&n), mine});
+    // What a clipping view hides outside its rectangle takes no presses there either.
+    if (n.ClipsChildren() && !inside) return;
     for (const auto& c : n.children()) collect(*c, p, depth, out);
 }
 }  // namespace

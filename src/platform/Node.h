@@ -68,6 +68,8 @@ public:
     Vec2 LocalToWorld(Vec2 local) const;
     Quad WorldQuad() const;
     bool ContainsPoint(Vec2 world) const;
+    // Within the node and within every ancestor that clips its children: where a press on it lands.
+    bool ShownAt(Vec2 world) const;
 
     // Removes the node at the end of the frame (it leaves the tree and the hit test at once).
     static void Destroy(Node* node);
@@ -88,6 +90,8 @@ public:
     static inline thread_local void (*destroyedHook)(Node*) = nullptr;
     // Containers that clip draw their own children.
     virtual bool DrawsChildren() const { return false; }
+    // Children outside this node's rectangle are not seen, so the hit test does not find them there.
+    virtual bool ClipsChildren() const { return false; }
 
 private:
     void DrawBranch(RenderContext& rc, std::vector<const Node*>& onTop) const;

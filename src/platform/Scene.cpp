@@ -130,7 +130,7 @@ void SceneManager::DispatchPointer() {
         Node* n = pointer.pressed;
         pointer.pressed = nullptr;
         n->OnPointerUp(at);
-        if (n->activeInHierarchy() && n->ContainsPoint(at)) n->OnPointerClick(at);
+        if (n->activeInHierarchy() && n->ShownAt(at)) n->OnPointerClick(at);
     }
     if (!down && !releasedNow) pointer.overControl = false;
     if (const float wheel = Input::mouseWheel(); wheel != 0) WheelAt(*s, at, wheel);

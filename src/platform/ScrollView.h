@@ -21,6 +21,7 @@ public:
     float wheelStep = 80;
     void Draw(RenderContext& rc) const override;
     bool DrawsChildren() const override { return true; }
+    bool ClipsChildren() const override { return true; }
 
 private:
     void Place();

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "platform/Slider.h"
 #include "platform/TextField.h"
 #include "platform/Toggle.h"
@@ -83,6 +84,50 @@ TEST_F(SceneTest, HitTestListsPointerTargetsFrontToBackAndSkipsInactive) {
     hits = HitTest(root, {110, 110});
     EXPECT_EQ(hits[0].node, child);
     EXPECT_EQ(hits.back().node, front);
+}
+
+// Rows a scroll view hides, above or below it, take no presses there: the press goes to what is
+// drawn at that point instead, and a row still takes one where it shows.
+TEST_F(SceneTest, AScrollViewsHiddenRowsTakeNoPresses) {
+    int below = 0;
+    std::vector<int> rowClicks(8, 0);
+    SceneManager::Register("list", [&](Scene& s) {
+        auto* under = s.root()->AddChild<Button>("Under", "Menu");
+        under->localPosition = {500, 100};
+        under->size = {200, 80};
+        under->onClick.Add([&] { ++below; });
+        auto* view = s.root()->AddChild<ScrollView>("View");
+        view->localPosition = {500, 500};
+        view->size = {400, 400};  // shows 300..700
+        view->raycastTarget = true;
+        for (int i = 0; i < 8; ++i) {  // rows of 100 from the top: the fifth and later are hidden below
+            auto* row = view->content->AddChild<Button>("Row" + std::to_string(i), "row");
+            row->size = {380, 100};
+            row->localPosition = {0, -50.0f - 100.0f * static_cast<float>(i)};
+            row->onClick.Add([&, i] { ++rowClicks[static_cast<size_t>(i)]; });
+        }
+        view->contentHeight = 800;
+        view->SetScroll(0);
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("list"));
+    auto* view = static_cast<ScrollView*>(SceneManager::Active()->root()->Find("View"));
+    Click({500, 100});  // the seventh row would lie here
+    EXPECT_EQ(below, 1);
+    EXPECT_EQ(rowClicks, std::vector<int>(8, 0));
+    Click({500, 350});
+    EXPECT_EQ(rowClicks[3], 1);
+    // Scrolled: the first rows go above the view, out of reach; the seventh is now shown.
+    view->SetScroll(300);
+    EXPECT_TRUE(HitTest(*SceneManager::Active()->root(), {500, 750}).empty());
+    Click({500, 350});
+    EXPECT_EQ(rowClicks[6], 1);
+    // Pressed where a row shows and let go on its part the view hides: no click.
+    view->SetScroll(250);  // the seventh row spans 250..350, shown down to 300
+    Input::SetMouse({500, 330}, true);
+    Engine::Get().Step(1);
+    Input::SetMouse({500, 270}, false);
+    Engine::Get().Step(1);
+    EXPECT_EQ(rowClicks[6], 1);
 }
 
 namespace {
