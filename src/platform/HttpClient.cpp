@@ -28,6 +28,7 @@ struct Job {
     std::string body;
     std::string statusLine;
     size_t maxBytes = 0;
+    long deadlineMs = 0;
     enum class Refused { No, TooLarge, NoMemory } refused = Refused::No;  // why the body callback stopped
     char errbuf[CURL_ERROR_SIZE] = {};
 };
@@ -89,6 +90,7 @@ std::string transportError(CURLcode rc, const char* detail) {
     switch (rc) {
         case CURLE_COULDNT_RESOLVE_HOST: return "Cannot resolve destination host";
         case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
+        case CURLE_OPERATION_TIMEDOUT: return HttpClient::noAnswer;
         default: break;
     }
     std::string text = curl_easy_strerror(rc);
@@ -128,6 +130,7 @@ public:
         job->id = id;
         job->request = std::move(request);
         job->maxBytes = Settings::MaxResponseBytes();
+        job->deadlineMs = static_cast<long>(Settings::RequestDeadlineSeconds() * 1000);
         {
             std::lock_guard lock(mutex_);
             incoming_.push_back(std::move(job));
@@ -217,6 +220,7 @@ private:
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, HttpClient::connectTimeoutSeconds);
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, HttpClient::stallSeconds);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, job->deadlineMs);
         curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         // A declared length past the cap is refused before any of the body arrives.

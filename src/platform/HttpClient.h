@@ -23,8 +23,8 @@ struct HttpRequest {
 
 // Asynchronous HTTP POST on libcurl. Transfers run on a worker thread; the completion runs once on the
 // main thread at the start of a frame. TLS peers and host names are verified against the system's CA
-// store. There is no overall time limit, only the transport's own (connect time-out, a stalled
-// connection), so a slow answer still arrives; the game never waits on it.
+// store. Every request has a total deadline (the setting "request_deadline_seconds", 20 by
+// default): a server that does not answer, or drips its answer, ends with `noAnswer` as the error.
 // A request made while a scene is active belongs to it: leaving the scene aborts the transfer and
 // drops its completion.
 class HttpClient {
@@ -41,6 +41,7 @@ public:
     // Aborts every transfer and stops the worker (also done at exit).
     static void Shutdown();
 
+    static constexpr const char* noAnswer = "The Vellumark server did not answer. Please try again.";
     static inline long connectTimeoutSeconds = 20;
     // A connection that moves no data for this long counts as broken.
     static inline long stallSeconds = 120;

@@ -61,21 +61,40 @@ bool Opaque(SDL_Surface* s) {
     return opaque;
 }
 
-// SDL_ttf weighs a line of a text of several lines together with the break after it, so a line
-// that only just fits is broken there and an empty line is drawn under it. Each line is made on
-// its own instead and the results stacked, aligned in the widest as SDL_ttf aligns its lines.
-SDL_Surface* RenderParagraphs(TTF_Font* f, std::string_view text, int wrapWidth, TextAlign align) {
+// The pieces a text is drawn in, top to bottom: its lines (SDL_ttf weighs a line of a text of
+// several lines together with the break after it, so a line that only just fits would be broken
+// there and an empty line drawn under it), and long lines in the pieces of TextMetrics. An empty
+// piece is an empty row. Unwrapped lines are cut at TextMetrics::maxLineBytes.
+std::vector<std::string_view> DrawnPieces(std::string_view text, int wrapWidth) {
+    std::vector<std::string_view> out;
+    for (const std::string_view line : TextMetrics::Lines(TextMetrics::Clip(text, TextMetrics::maxTextBytes))) {
+        if (wrapWidth <= 0) {
+            out.push_back(TextMetrics::Clip(line, TextMetrics::maxLineBytes));
+            continue;
+        }
+        for (const std::string_view piece : TextMetrics::Pieces(line)) out.push_back(piece);
+    }
+    return out;
+}
+
+// Each piece made on its own and the results stacked, aligned in the widest as SDL_ttf aligns its
+// lines; making stops once TextMetrics::maxHeight is filled, and the picture is cut there.
+SDL_Surface* RenderPieces(TTF_Font* f, const std::vector<std::string_view>& pieces, int wrapWidth, TextAlign align) {
     const SDL_Color white{255, 255, 255, 255};
+    const int maxHeight = static_cast<int>(TextMetrics::maxHeight);
     std::vector<SDL_Surface*> parts;
     int w = 0, h = 0;
-    for (const std::string_view view : TextMetrics::Lines(text)) {
+    for (const std::string_view view : pieces) {
+        if (h >= maxHeight) break;
         const std::string line(view);
-        SDL_Surface* part =
-            line.empty() ? nullptr : TTF_RenderUTF8_Blended_Wrapped(f, line.c_str(), white, static_cast<Uint32>(wrapWidth));
+        SDL_Surface* part = line.empty()      ? nullptr
+                            : wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, line.c_str(), white, static_cast<Uint32>(wrapWidth))
+                                            : TTF_RenderUTF8_Blended(f, line.c_str(), white);
         parts.push_back(part);
         w = std::max(w, part ? part->w : 0);
         h += part ? part->h : TTF_FontLineSkip(f);
     }
+    h = std::min(h, maxHeight);
     SDL_Surface* out = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     int y = 0;
     for (SDL_Surface* part : parts) {
@@ -200,7 +219,8 @@ void Renderer::DropCaches() {
     pictures_.clear();
     svgWidths_.clear();
     standIns_.clear();
-    for (auto& e : textLru_) SDL_DestroyTexture(e.texture);
+    for (auto& e : textLru_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
     textLru_.clear();
     textIndex_.clear();
     snapshotPrefix_.clear();
@@ -795,58 +815,70 @@ TTF_Font* Renderer::Font(int pointSize, TextFace face) {
 Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSize, int wrapWidth, TextAlign align,
                                            TextFace face) {
     std::string key = std::to_string(static_cast<int>(face)) + "|" + std::to_string(pointSize) + "|" +
-                      std::to_string(wrapWidth) + "|" + std::to_string(static_cast<int>(align)) + "|" + text;
+                      std::to_string(wrapWidth) + "|" + std::to_string(static_cast<int>(align)) + "|" +
+                      std::string(TextMetrics::Clip(text, TextMetrics::maxTextBytes));
     if (auto it = textIndex_.find(key); it != textIndex_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second);
-        return &*it->second;
+        // A text that could not be made is remembered too, so it is not tried again every frame.
+        return it->second->texture ? &*it->second : nullptr;
     }
     TTF_Font* f = Font(pointSize, face);
     if (!f) return nullptr;
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = nullptr;
-    bool lines = wrapWidth > 0 || text.find('\n') != std::string::npos;
+    const std::vector<std::string_view> pieces = DrawnPieces(text, wrapWidth);
+    const std::string first(pieces.front());
+    int fw = 0, fh = 0;
     // Wrapped text is made as wide as the wrap width, see-through where it has no glyphs, and
     // every see-through pixel costs a blend when drawn: a line that fits is made as one line, as
     // wide as its glyphs, and placed the same way in its box.
-    if (lines && text.find('\n') == std::string::npos) {
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w <= wrapWidth) lines = false;
-    }
-    if (lines) {
+    const bool oneLine = pieces.size() == 1 &&
+                         (wrapWidth <= 0 || (TTF_SizeUTF8(f, first.c_str(), &fw, &fh) == 0 && fw <= wrapWidth));
+    if (oneLine) {
+        s = TTF_RenderUTF8_Blended(f, first.c_str(), white);
+    } else {
         TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                    : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                : TTF_WRAPPED_ALIGN_CENTER);
-        s = wrapWidth > 0 && text.find('\n') != std::string::npos
-                ? RenderParagraphs(f, text, wrapWidth, align)
-                : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
-    } else {
-        s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+        if (wrapWidth > 0) {
+            s = RenderPieces(f, pieces, wrapWidth, align);
+        } else {
+            // Broken at its line breaks only, in one go as SDL_ttf spaces them, as many as fill the height.
+            std::string kept;
+            const size_t rows = static_cast<size_t>(TextMetrics::maxHeight) / static_cast<size_t>(std::max(1, TTF_FontLineSkip(f)));
+            for (size_t i = 0; i < pieces.size() && i < std::max<size_t>(1, rows); ++i) {
+                if (i > 0) kept += '\n';
+                kept += pieces[i];
+            }
+            s = TTF_RenderUTF8_Blended_Wrapped(f, kept.c_str(), white, 0);
+        }
     }
-    if (!s) return nullptr;  // e.g. text of only spaces
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    int w = s->w, h = s->h;
-    SDL_FreeSurface(s);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;  // none for a text of only spaces
+    int w = s ? s->w : 0, h = s ? s->h : 0;
+    if (s) SDL_FreeSurface(s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
     textLru_.push_front({key, t, w, h});
     textIndex_[key] = textLru_.begin();
     while (textLru_.size() > std::max<size_t>(1, maxTextEntries)) {
-        SDL_DestroyTexture(textLru_.back().texture);
+        if (textLru_.back().texture) SDL_DestroyTexture(textLru_.back().texture);
         textIndex_.erase(textLru_.back().key);
         textLru_.pop_back();
     }
-    return &textLru_.front();
+    return t ? &textLru_.front() : nullptr;
 }
 
 float Renderer::WrappedHeight(std::string_view text, int pointSize, float width, TextFace face) {
     TTF_Font* f = Font(pointSize, face);
     if (!f) return 0;
     const int wrapWidth = std::max(1, static_cast<int>(width));
-    // The lines are stacked as drawn (RenderParagraphs), each as tall as it is made; an empty one
-    // is a row of its own there.
+    // The pieces are stacked as drawn (RenderPieces), each as tall as it is made; an empty one is
+    // a row of its own there.
     float height = 0;
-    for (const std::string_view view : TextMetrics::Lines(text)) {
+    for (const std::string_view view : DrawnPieces(text, wrapWidth)) {
+        if (height >= TextMetrics::maxHeight) break;
         const std::string line(view);
         int w = 0, h = 0;
         if (line.empty()) {
@@ -861,7 +893,7 @@ float Renderer::WrappedHeight(std::string_view text, int pointSize, float width,
         }
         height += static_cast<float>(h);
     }
-    return height;
+    return std::min(height, TextMetrics::maxHeight);
 }
 
 void Renderer::DrawText(const std::string& text, int pointSize, const Quad& box, Color c, TextAlign align, bool wrap,

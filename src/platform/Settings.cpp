@@ -55,4 +55,14 @@ size_t Settings::MaxResponseBytes() {
     return n > 0 ? n : fallback;
 }
 
+double Settings::RequestDeadlineSeconds() {
+    constexpr double fallback = 20;
+    std::string v = Get("request_deadline_seconds");
+    if (v.empty()) return fallback;
+    char* end = nullptr;
+    double d = std::strtod(v.c_str(), &end);
+    if (end == v.c_str() || *end != '\0' || !(d > 0) || d > 86400) return fallback;
+    return d;
+}
+
 }  // namespace vm

@@ -19,6 +19,9 @@ public:
     // The largest HTTP response body accepted: far above any answer of the backend (a saved game
     // is kilobytes), low enough that a hostile server cannot fill the memory.
     static size_t MaxResponseBytes();
+    // The longest an HTTP request may take in all, connecting and answering, in seconds; a server
+    // that answers a byte now and then is given up on after it.
+    static double RequestDeadlineSeconds();
 };
 
 }  // namespace vm

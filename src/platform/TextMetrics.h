@@ -26,6 +26,39 @@ struct TextMetrics {
         return out;
     }
 
+    // Bounds on laying out a text, so a huge one (a hostile server's name) costs little. Wrapping
+    // costs the font library the square of what it is given: a line is given to it in pieces of
+    // at most `maxPieceBytes`, each ending after a space when it has one, so the cost grows only
+    // with the text's length. Past `maxTextBytes`, or once `maxHeight` is filled, the rest of a
+    // text is left out: a screen holds far less. An unwrapped line stops at `maxLineBytes`.
+    static constexpr size_t maxTextBytes = 65536;
+    static constexpr size_t maxPieceBytes = 1024;
+    static constexpr size_t maxLineBytes = 1024;
+    static constexpr float maxHeight = 4096;
+
+    // The text cut to at most `bytes` bytes, between two characters.
+    static std::string_view Clip(std::string_view text, size_t bytes) {
+        if (text.size() <= bytes) return text;
+        size_t cut = bytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        return text.substr(0, cut);
+    }
+
+    // A line in the pieces its wrapping is done in (one piece for any line of a usual length).
+    static std::vector<std::string_view> Pieces(std::string_view line) {
+        std::vector<std::string_view> out;
+        while (line.size() > maxPieceBytes) {
+            std::string_view piece = Clip(line, maxPieceBytes);
+            if (size_t space = piece.rfind(' '); space != std::string_view::npos && space >= piece.size() / 2)
+                piece = piece.substr(0, space + 1);
+            if (piece.empty()) piece = line.substr(0, 1);
+            out.push_back(piece);
+            line.remove_prefix(piece.size());
+        }
+        out.push_back(line);
+        return out;
+    }
+
     static inline thread_local std::function<float(std::string_view text, int pointSize, float width, TextFace face)>
         measure;
 
@@ -34,10 +67,11 @@ struct TextMetrics {
         // The font's glyphs average a little over half its size in width.
         const float perRow = std::max(1.0f, width / (0.56f * static_cast<float>(pointSize)));
         int rows = 0;
-        for (std::string_view line : Lines(text))
-            rows += std::max(1, static_cast<int>(std::ceil(static_cast<float>(line.size()) / perRow)));
+        for (std::string_view line : Lines(Clip(text, maxTextBytes)))
+            for (std::string_view piece : Pieces(line))
+                rows += std::max(1, static_cast<int>(std::ceil(static_cast<float>(piece.size()) / perRow)));
         // Rows a whole pixel tall, so that heights of lines add up to the height of their text.
-        return std::ceil(1.17f * static_cast<float>(pointSize)) * static_cast<float>(rows);
+        return std::min(maxHeight, std::ceil(1.17f * static_cast<float>(pointSize)) * static_cast<float>(rows));
     }
 };
 
