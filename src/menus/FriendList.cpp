@@ -15,6 +15,7 @@ void FriendList::Add(const std::string& name, int icon, FriendCall callBack) {
     auto row = std::make_unique<FriendUI>(parent->content, parent->size.x - 20, name, icon,
                                           avatarPicture ? avatarPicture(icon) : std::string(), std::move(callBack));
     row->onDelete = onDelete;
+    row->removeButton->SetActive(!choosing);
     list.push_back(std::move(row));
     Place();
 }
@@ -26,6 +27,12 @@ void FriendList::Remove(const std::string& name) {
         return true;
     });
     Place();
+}
+
+void FriendList::SetChoosing(bool c) {
+    choosing = c;
+    for (auto& f : list) f->removeButton->SetActive(!c);
+    if (onChoosing) onChoosing(c);
 }
 
 void FriendList::Place() {

@@ -19,10 +19,13 @@ public:
     vm::ScrollView* parent = nullptr;
     std::function<std::string(int)> avatarPicture;
     std::function<void(const std::string&)> onDelete;  // a row's remove button
+    std::function<void(bool)> onChoosing;  // the panel around the rows follows the mode (its title, its buttons)
+    bool choosing = false;
 
     void Clear() override;
     void Add(const std::string& name, int icon, FriendCall callBack) override;
     void Remove(const std::string& name) override;
+    void SetChoosing(bool c) override;
 
 private:
     void Place();

@@ -1,6 +1,7 @@
 #include "menus/FriendUI.h"
 
 #include "menus/MenuStyle.h"
+#include "online/Backend.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -18,7 +19,9 @@ FriendUI::FriendUI(vm::Node* parent, float width, const std::string& name, int i
     picture = row->AddChild<vm::Image>("Picture", pictureName);
     picture->size = {72, 72};
     picture->localPosition = {-width / 2 + 55, 0, 0};
-    text = MenuStyle::MakeLabel(row, "Name", name, {-width / 2 + 110 + 230, 0, 0}, {460, 80}, 36);
+    picture->raycastTarget = false;  // a tap on the picture is a tap on the row
+    text = MenuStyle::MakeLabel(row, "Name", Backend::Shown(name, Backend::nameChars), {-width / 2 + 110 + 230, 0, 0},
+                                {460, 80}, 36);
     text->align = vm::TextAlign::Left;
     removeButton = MenuStyle::MakeButton(row, "RemoveButton", "Remove", {width / 2 - 95, 0, 0}, {170, 64}, 28);
     removeButton->onClick.Add([this] { DeleteFriend(); });

@@ -47,6 +47,19 @@ void GamePanel::SetActive(bool on) {
     emptyText->SetActive(on && allGameSlots.empty());
 }
 
+void GamePanel::ScrollTo(const std::string& gameID) {
+    for (size_t i = 0; i < allGameSlots.size(); ++i) {
+        if (allGameSlots[i]->pos != gameID) continue;
+        const float top = rowHeight_ * static_cast<float>(i);
+        // Only as far as needed: a row already in view stays where it is.
+        if (top < view->scroll())
+            view->SetScroll(top);
+        else if (top + rowHeight_ > view->scroll() + view->size.y)
+            view->SetScroll(top + rowHeight_ - view->size.y);
+        return;
+    }
+}
+
 void GamePanel::Place() {
     for (size_t i = 0; i < allGameSlots.size(); ++i)
         allGameSlots[i]->row->localPosition = {0, -rowHeight_ / 2 - rowHeight_ * static_cast<float>(i), 0};

@@ -29,6 +29,8 @@ public:
     void DeleteGameSlot(const std::string& id);
     void Clear();
     void SetActive(bool on);
+    // Scrolls the row of `gameID` into view.
+    void ScrollTo(const std::string& gameID);
 
 private:
     void Place();

@@ -28,6 +28,7 @@ GamePanelMaster::GamePanelMaster(vm::Node* parent, vm::Vec3 listPos, vm::Vec2 li
         disc->color = MenuStyle::gold;
         disc->outline = 2;
         disc->outlineColor = MenuStyle::ink;
+        disc->raycastTarget = false;  // the tab takes the tap
         counter.counts[static_cast<size_t>(i)] = MenuStyle::MakeLabel(disc, "Count", "0", {0, 0, 0}, {52, 52}, 30);
         disc->SetActive(false);
     }
@@ -82,4 +83,10 @@ void GamePanelMaster::SetRows(int panel, const std::vector<GameRow>& rows) {
         if (!r.leaveQuestion.empty()) slot->leaveQuestion = r.leaveQuestion;
         if (panel == 2) slot->but->SetText("Decline");
     }
+}
+
+void GamePanelMaster::Reveal(int panel, const std::string& gameID) {
+    if (panel < 0 || panel >= static_cast<int>(gamePanels.size())) return;
+    PanelClicked(panel);
+    gamePanels[static_cast<size_t>(panel)]->ScrollTo(gameID);
 }

@@ -31,4 +31,5 @@ public:
     void ShowPanels(bool on) override;
     void SetRows(int panel, const std::vector<GameRow>& rows) override;
     void AddCount(int amount, int pos) override { counter.AddCount(amount, pos); }
+    void Reveal(int panel, const std::string& gameID) override;
 };

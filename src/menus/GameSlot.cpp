@@ -10,6 +10,7 @@ vm::Image* Check(vm::Node* row, const char* name, const char* caption, float x) 
     auto* img = row->AddChild<vm::Image>(name);
     img->size = {44, 44};
     img->localPosition = {x, 12, 0};
+    img->raycastTarget = false;  // a tap on a rule's picture is a tap on the row
     auto* text = MenuStyle::MakeLabel(row, std::string(name) + "Caption", caption, {x, -30, 0}, {120, 30}, 20);
     text->wrap = false;
     return img;

@@ -14,7 +14,7 @@ InternetCreateGAme::InternetCreateGAme(vm::Node* root) {
     parent = blocker;
     auto* panel = MenuStyle::MakePanel(blocker, "CreateGamePanel", {0, 0, 0}, {1500, 900});
     MenuStyle::MakeLabel(panel, "Heading", "Create an online game", {0, 390, 0}, {1200, 80}, 56);
-    MenuStyle::MakeLabel(panel, "SeatsHint", "Press a seat to make it open, an invitation or empty.", {0, 320, 0},
+    MenuStyle::MakeLabel(panel, "SeatsHint", "Press a seat to make it open, an invitation, a computer or empty.", {0, 320, 0},
                          {1300, 50}, 30);
     const SlotType start[] = {SlotType::Creator, SlotType::Open, SlotType::AI, SlotType::Empty, SlotType::Empty};
     for (int i = 0; i < 5; ++i) {
@@ -27,7 +27,7 @@ InternetCreateGAme::InternetCreateGAme(vm::Node* root) {
     literary = MenuStyle::MakeToggle(panel, "LiteraryToggle", "Literary awards", {-640, -150, 0}, false);
     hardcore = MenuStyle::MakeToggle(panel, "HardcoreToggle", "Hardcore words", {-640, -240, 0}, false);
     highscore = MenuStyle::MakeToggle(panel, "RoundLimitToggle", "Round limit", {40, -60, 0}, false);
-    MenuStyle::MakeLabel(panel, "PrestigeCaption", "Prestige target", {200, -150, 0}, {400, 50}, 34);
+    targetCaption = MenuStyle::MakeLabel(panel, "PrestigeCaption", "Prestige target", {200, -150, 0}, {400, 50}, 34);
     prestiege = MenuStyle::MakeSlider(panel, "PrestigeSlider", {220, -210, 0}, 480, 20, 200, 60);
     prestiegeText = MenuStyle::MakeLabel(panel, "PrestigeText", "60", {560, -210, 0}, {160, 60}, 40);
     rounds = MenuStyle::MakeSlider(panel, "RoundSlider", {220, -210, 0}, 480, 1, 40, 10);
@@ -67,6 +67,8 @@ void InternetCreateGAme::PrestiegeChange(float per) {
 void InternetCreateGAme::SliderRoundLimit(float value) { roundText->text = std::to_string(static_cast<int>(std::floor(value))); }
 
 void InternetCreateGAme::ToggleHighScore(bool b) {
+    // The slider shown sets what the game plays to: a number of rounds, or a prestige target.
+    if (targetCaption) targetCaption->text = b ? "Rounds" : "Prestige target";
     rounds->SetActive(b);
     roundText->SetActive(b);
     prestiege->SetActive(!b);

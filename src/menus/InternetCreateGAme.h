@@ -32,6 +32,7 @@ public:
     vm::Slider* rounds = nullptr;
     vm::Label* prestiegeText = nullptr;
     vm::Label* roundText = nullptr;
+    vm::Label* targetCaption = nullptr;  // over the slider: "Prestige target" or "Rounds"
     vm::Button* createGameBut = nullptr;
     vm::Node* parent = nullptr;
 

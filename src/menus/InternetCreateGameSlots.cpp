@@ -1,6 +1,7 @@
 #include "menus/InternetCreateGameSlots.h"
 
 #include "menus/MenuStyle.h"
+#include "online/Backend.h"
 #include "online/LoginMaster.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -32,6 +33,7 @@ InternetCreateGameSlots::InternetCreateGameSlots(vm::Node* parent, vm::Vec3 pos,
     mainImage = widget->AddChild<vm::Image>("SlotImage");
     mainImage->size = {130, 130};
     mainImage->localPosition = {0, 45, 0};
+    mainImage->raycastTarget = false;  // a tap on the picture is a tap on the seat
     text = MenuStyle::MakeLabel(widget, "SlotText", "", {0, -55, 0}, {210, 60}, 28);
     inviteButton = MenuStyle::MakeButton(widget, "InviteButton", "Choose", {0, -100, 0}, {170, 50}, 26);
     inviteButton->onClick.Add([this] { Invite(); });
@@ -47,7 +49,7 @@ void InternetCreateGameSlots::UpdateUI() {
     if (slotType == SlotType::Creator) {
         if (LoginMaster::login) {
             if (hooks.avatarPicture) mainImage->picture = hooks.avatarPicture(LoginMaster::login->icon);
-            text->text = LoginMaster::login->username.value_or("");
+            text->text = Backend::Shown(LoginMaster::login->username.value_or(""), Backend::nameChars);
         }
         widget->interactable = false;
     } else if (slotType == SlotType::Invite) {
@@ -58,9 +60,12 @@ void InternetCreateGameSlots::UpdateUI() {
 
 void InternetCreateGameSlots::Clicked() {
     if (slotType == SlotType::Creator) return;
+    // Round the kinds a seat can be, the computer included, so a seat made empty can be a
+    // computer again.
     switch (slotType) {
         case SlotType::Empty: slotType = SlotType::Open; break;
         case SlotType::Open: slotType = SlotType::Invite; break;
+        case SlotType::Invite: slotType = SlotType::AI; break;
         default: slotType = SlotType::Empty; break;
     }
     UpdateUI();
@@ -73,7 +78,7 @@ void InternetCreateGameSlots::Invite() {
 
 void InternetCreateGameSlots::InviteCallBack(const std::string& name, int icon) {
     if (hooks.avatarPicture) mainImage->picture = hooks.avatarPicture(icon);
-    text->text = name;
+    text->text = Backend::Shown(name, Backend::nameChars);
     invitedName = name;
     if (hooks.closeChooser) hooks.closeChooser();
     if (hooks.slotsChanged) hooks.slotsChanged();

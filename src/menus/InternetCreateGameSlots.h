@@ -14,7 +14,7 @@ class Label;
 class Node;
 }  // namespace vm
 
-// One seat of the create-game panel: pressing it cycles Empty → Open → Invite → Empty; an Invite
+// One seat of the create-game panel: pressing it cycles Empty → Open → Invite → Computer → Empty; an Invite
 // seat chooses its friend through the friend chooser. The creator's seat cannot change.
 class InternetCreateGameSlots {
 public:

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/Behaviour.h"
 
 namespace vm {
@@ -19,6 +22,8 @@ public:
 
     vm::Button* parent = nullptr;  // the overlay panel (full screen; a tap calls PressHide)
     vm::Label* text = nullptr;
+    vm::Button* retryButton = nullptr;  // shown with a failure only
+    vm::Button* closeButton = nullptr;
     float timer = 10;
     float currentTimer = 0;
 
@@ -26,9 +31,18 @@ public:
     void Hide();
     void PressHide();
     bool Showing() const;
+    // What was loading got no answer: the panel says so, with Retry (which runs `retry`) and Close.
+    void ShowFailure(const std::string& message, std::function<void()> retry);
+    bool Failed() const;
 
     void FixedUpdate() override;
 
     // Shows the scene's overlay, if it has one.
     static void ShowIfPresent();
+
+    static constexpr const char* loadingText = "Loading...";
+
+private:
+    void Reset();
+    std::function<void()> retry_;
 };

@@ -12,7 +12,51 @@ std::string Backend::Url(const std::string& path) {
     return base + path;
 }
 
+std::string Backend::Shown(std::string_view text, size_t chars) {
+    std::string out;
+    size_t count = 0;
+    for (size_t i = 0; i < text.size() && count <= chars;) {
+        // One character: its UTF-8 bytes, or U+FFFD for a byte that starts none.
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        uint32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+        bool valid = len > 0 && i + len <= text.size();
+        for (size_t k = 1; valid && k < len; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            valid = (b & 0xC0) == 0x80;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not characters either.
+        static constexpr uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (valid && (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) valid = false;
+        std::string one;
+        if (!valid) {
+            one = "\xEF\xBF\xBD";
+            len = 1;
+        } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
+            one = " ";
+        } else {
+            one.assign(text.substr(i, len));
+        }
+        i += len;
+        if (++count > chars) break;
+        out += one;
+        if (count == chars && i < text.size()) {
+            // One more would be too many: the last one makes way for the mark of the cut.
+            size_t back = out.size() - one.size();
+            out.resize(back);
+            out += "\xE2\x80\xA6";
+            break;
+        }
+    }
+    return out;
+}
+
 std::string Backend::ErrorMessage(const vm::HttpResponse& r) {
+    return Shown(RawErrorMessage(r), messageChars);
+}
+
+std::string Backend::RawErrorMessage(const vm::HttpResponse& r) {
     vm::Json j = vm::Json::parse(r.text, nullptr, false);
     if (!j.is_discarded() && j.is_object()) {
         auto e = j.find("error");
@@ -54,6 +98,8 @@ uint64_t Backend::Post(const std::string& path, const vm::Json& body, unsigned h
         if (res.json.is_discarded()) res.json = nullptr;
         res.ok = !response.isError();
         if (!res.ok) res.message = ErrorMessage(response);
+        // No error status: the transport failed, before or during the answer.
+        res.noAnswer = !res.ok && response.responseCode < 400;
         if (done) done(res);
     });
 }

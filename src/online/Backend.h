@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/HttpClient.h"
@@ -16,6 +17,7 @@ public:
         bool ok = false;
         vm::Json json;        // the parsed answer (null when the body was not JSON)
         std::string message;  // on failure: the message to show or log
+        bool noAnswer = false;  // failed without an answer from the server (unreachable, too slow): worth a retry
         const vm::HttpResponse* response = nullptr;  // valid during the completion only
     };
     using Done = std::function<void(const Result&)>;
@@ -33,6 +35,18 @@ public:
     static std::string ErrorMessage(const vm::HttpResponse& r);
     // Cloud-function results are read by position: the value of the answer's first member.
     static const vm::Json* First(const vm::Json& j);
+
+private:
+    static std::string RawErrorMessage(const vm::HttpResponse& r);
+
+public:
+
+    // A text from the server made fit to show: valid UTF-8, control characters as spaces, and at
+    // most `chars` characters (a longer one is cut and ends in "…"). A hostile server's huge name
+    // must not cost the screen that lays it out.
+    static std::string Shown(std::string_view text, size_t chars);
+    static constexpr size_t nameChars = 24;      // the server's own limit on display names
+    static constexpr size_t messageChars = 200;  // a message of the server's, on the info line
 
     static constexpr const char* unreachable =
         "Cannot reach Vellumark server. Please check your internet connection and try again.";

@@ -26,8 +26,15 @@ void FriendMaster::Back(void (FriendMaster::*to)()) {
     if (hooks.setBackAction) hooks.setBackAction([this, to] { (this->*to)(); });
 }
 
+void FriendMaster::Say(const std::string& text) {
+    if (hooks.message) hooks.message(text);
+}
+
 void FriendMaster::Show() {
     Back(&FriendMaster::Hide);
+    tempAction = nullptr;
+    if (friendList) friendList->SetChoosing(false);
+    Say("");
     show(parent, true);
     if (parent) parent->SetAsLastSibling();
     GetFriends();
@@ -67,6 +74,7 @@ void FriendMaster::GetFriends() {
     requests_.Track(Backend::Function("listFriends", {{"limit", 100}, {"skip", 0}}, [this, call](const Backend::Result& r) {
         if (!r.ok) {
             vm::Log::Info("FriendMaster: the friend list failed: " + r.message);
+            Say(r.message);
             return;
         }
         const vm::Json* first = Backend::First(r.json);
@@ -94,8 +102,13 @@ void FriendMaster::AddFriend() {
     std::string name = addFriendInput ? addFriendInput->text() : "";
     if (addFriendInput) addFriendInput->SetText("");
     HideAddFriend();
+    Say("");
     requests_.Track(Backend::Function("addFriend", {{"displayName", name}}, [this](const Backend::Result& r) {
-        if (!r.ok) vm::Log::Info("FriendMaster: adding a friend failed: " + r.message);
+        // The server's answer is the player's: "No player is called Zed.", "That is you.".
+        if (!r.ok) {
+            vm::Log::Info("FriendMaster: adding a friend failed: " + r.message);
+            Say(r.message);
+        }
         GetFriends();
     }));
 }
@@ -104,14 +117,19 @@ void FriendMaster::BlockUser() {
     std::string name = blockInput ? blockInput->text() : "";
     if (blockInput) blockInput->SetText("");
     HideBlock();
-    requests_.Track(Backend::Function("blockFriend", {{"displayName", name}}, [](const Backend::Result& r) {
+    Say("");
+    requests_.Track(Backend::Function("blockFriend", {{"displayName", name}}, [this](const Backend::Result& r) {
         if (!r.ok) vm::Log::Info("FriendMaster: blocking failed: " + r.message);
+        Say(r.ok ? "" : r.message);
     }));
 }
 
 void FriendMaster::DeleteFriend(const std::string& name) {
     requests_.Track(Backend::Function("deleteFriend", {{"displayName", name}}, [this](const Backend::Result& r) {
-        if (!r.ok) vm::Log::Info("FriendMaster: removing a friend failed: " + r.message);
+        if (!r.ok) {
+            vm::Log::Info("FriendMaster: removing a friend failed: " + r.message);
+            Say(r.message);
+        }
         GetFriends();
     }));
 }
@@ -123,6 +141,8 @@ void FriendMaster::DeleteFriendRow(const std::string& name) {
 
 void FriendMaster::SelectFriend(FriendCall call) {
     tempAction = std::move(call);
+    if (friendList) friendList->SetChoosing(true);
+    Say("");
     GetFriends();
     show(parent, true);
     if (parent) parent->SetAsLastSibling();

@@ -20,6 +20,9 @@ public:
     virtual void Clear() = 0;
     virtual void Add(const std::string& name, int icon, FriendCall callBack) = 0;
     virtual void Remove(const std::string& name) = 0;
+    // Whether the panel lists friends to choose one (no remove buttons, no add or block) or to
+    // look after them.
+    virtual void SetChoosing(bool choosing) { (void)choosing; }
 };
 
 // The account's friend list on the server: listing, adding, removing and blocking; the same panel
@@ -39,6 +42,7 @@ public:
     struct Hooks {
         std::function<void(std::function<void()>)> setBackAction;
         std::function<void()> mainMenu;  // the online screen's way back to the menu
+        std::function<void(const std::string&)> message;  // the panel's line for the player
     } hooks;
 
     FriendMaster();
@@ -70,5 +74,6 @@ public:
 
 private:
     void Back(void (FriendMaster::*to)());
+    void Say(const std::string& text);
     BackendRequests requests_;
 };

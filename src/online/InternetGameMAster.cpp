@@ -74,7 +74,7 @@ std::array<long, 6> Stamp(const vm::Json& g) {
 
 std::string SlotNames(const std::vector<InternetGameMAster::InternetPlayerSlot>& slots, bool markAI) {
     std::string s;
-    for (const auto& p : slots) s += (markAI && p.ai ? "(AI)" : "") + p.displayName + ":";
+    for (const auto& p : slots) s += (markAI && p.ai ? "(AI)" : "") + Backend::Shown(p.displayName, Backend::nameChars) + ":";
     return s;
 }
 
@@ -111,6 +111,18 @@ void InternetGameMAster::Say(const std::string& s) {
     if (hooks.message) hooks.message(s);
 }
 
+// A failure the player is told of: with no answer from the server the loading panel turns into
+// the message with Retry; an answer the server gave goes to the info line.
+void InternetGameMAster::Failed(const Backend::Result& r, const std::string& what, std::function<void()> retry) {
+    if (r.noAnswer && hooks.noAnswer) {
+        vm::Log::Info("InternetGameMAster: " + what + r.message);
+        hooks.noAnswer(r.message, std::move(retry));
+        return;
+    }
+    if (hooks.hideLoading) hooks.hideLoading();
+    Say(what + r.message);
+}
+
 void InternetGameMAster::SetupAllGames() {
     running_ = true;
     if (lists) lists->ShowPanels(true);
@@ -140,6 +152,9 @@ void InternetGameMAster::Logout() {
     loading = false;
     fetching_ = false;
     sendingPending = false;
+    listsPending_ = 0;
+    listFailure_.reset();
+    joined_.clear();
     if (refreshButton) refreshButton->interactable = true;
 }
 
@@ -201,9 +216,38 @@ void InternetGameMAster::GetLists() {
         const vm::Json* first = Backend::First(r.json);
         return first ? Backend::First(*first) : nullptr;
     };
-    requests_.Track(Backend::Function("findGames", body, [this, list](const Backend::Result& r) { OpenGamesDone(list(r)); }));
-    requests_.Track(Backend::Function("listGames", body, [this, list](const Backend::Result& r) { MyGamesDone(list(r)); }));
-    requests_.Track(Backend::Function("listInvites", body, [this, list](const Backend::Result& r) { InvitesDone(list(r)); }));
+    listsPending_ = 3;
+    listFailure_.reset();
+    const uint64_t gen = ++refreshGen_;
+    requests_.Track(Backend::Function("findGames", body, [this, list, gen](const Backend::Result& r) {
+        OpenGamesDone(list(r));
+        if (gen == refreshGen_) ListDone(r);
+    }));
+    requests_.Track(Backend::Function("listGames", body, [this, list, gen](const Backend::Result& r) {
+        MyGamesDone(list(r));
+        if (gen == refreshGen_) ListDone(r);
+    }));
+    requests_.Track(Backend::Function("listInvites", body, [this, list, gen](const Backend::Result& r) {
+        InvitesDone(list(r));
+        if (gen == refreshGen_) ListDone(r);
+    }));
+}
+
+// The lists are shown once all three have answered; a failed one is said, not left as an empty list.
+void InternetGameMAster::ListDone(const Backend::Result& r) {
+    if (!r.ok && !listFailure_) {
+        listFailure_ = r;
+        listFailure_->response = nullptr;
+    }
+    if (--listsPending_ > 0) return;
+    if (refreshButton) refreshButton->interactable = true;
+    if (!listFailure_) {
+        if (hooks.hideLoading) hooks.hideLoading();
+        return;
+    }
+    Backend::Result failure = std::move(*listFailure_);
+    listFailure_.reset();
+    Failed(failure, "The games could not be listed: ", [this] { GetOpenGames(); });
 }
 
 std::optional<InternetGameMAster::InternetGameInfo> InternetGameMAster::ReadGame(const vm::Json& g, std::string* why) {
@@ -343,6 +387,11 @@ void InternetGameMAster::MyGamesDone(const vm::Json* games) {
         std::string id = std::exchange(openOnArrival, std::string());
         if (const InternetGameInfo* g = Find(myGames, id); g && g->myTurn) FetchTurn(*g);
     }
+    // A game just joined: the player is taken to it.
+    if (!joined_.empty() && Find(myGames, joined_)) {
+        if (lists) lists->Reveal(0, joined_);
+        joined_.clear();
+    }
 }
 
 void InternetGameMAster::BuildMyRows() {
@@ -357,7 +406,8 @@ void InternetGameMAster::BuildMyRows() {
             auto known = results.find(info.id);
             std::string line = known != results.end() && !known->second.empty() ? known->second : "";
             if (!info.leftName.empty())
-                r.otherText = info.leftName + " left, so the game ended." + (line.empty() ? "" : " " + line);
+                r.otherText = Backend::Shown(info.leftName, Backend::nameChars) + " left, so the game ended." +
+                              (line.empty() ? "" : " " + line);
             else
                 r.otherText = line.empty() ? "Finished." : line;
             r.leaveQuestion = leaveFinished;
@@ -366,7 +416,8 @@ void InternetGameMAster::BuildMyRows() {
         }
         if (info.myTurn) ++mine;
         r.otherButton = info.myTurn ? "Play Turn" : "";
-        if (!info.myTurn && !info.otherPlayersTurn.empty()) r.otherText = info.otherPlayersTurn + "'s Turn";
+        if (!info.myTurn && !info.otherPlayersTurn.empty())
+            r.otherText = Backend::Shown(info.otherPlayersTurn, Backend::nameChars) + "'s Turn";
         if (state == static_cast<int>(GameState::Lobby)) {
             r.otherText += "Waiting for " + std::to_string(info.freeSlots) + " Players";
             bool creator = false;
@@ -395,7 +446,7 @@ std::string InternetGameMAster::ResultLine(const SaveGame& g) {
             best = v;
             top.clear();
         }
-        if (v == best) top.push_back(p.playerName.value_or("?"));
+        if (v == best) top.push_back(Backend::Shown(p.playerName.value_or("?"), Backend::nameChars));
     }
     if (top.empty()) return "";
     std::string names;
@@ -465,8 +516,6 @@ void InternetGameMAster::InvitesDone(const vm::Json* games) {
         lists->SetRows(2, rows);
         lists->AddCount(static_cast<int>(rows.size()), 2);
     }
-    if (refreshButton) refreshButton->interactable = true;
-    if (hooks.hideLoading) hooks.hideLoading();
 }
 
 const InternetGameMAster::InternetGameInfo* InternetGameMAster::Find(const std::vector<InternetGameInfo>& list,
@@ -497,9 +546,15 @@ void InternetGameMAster::ButtonPressed(const std::string& id) {
 void InternetGameMAster::Request(const std::string& fn, const std::string& id) {
     if (loading) return;
     loading = true;
-    requests_.Track(Backend::Function(fn, {{"gameId", id}}, [this, fn](const Backend::Result& r) {
-        if (!r.ok) vm::Log::Info("InternetGameMAster: " + fn + " failed: " + r.message);
+    requests_.Track(Backend::Function(fn, {{"gameId", id}}, [this, fn, id](const Backend::Result& r) {
         loading = false;
+        if (r.ok && fn == "joinGame") joined_ = id;
+        // The server's refusal is said (a full game, an invitation withdrawn); a leave that ended
+        // a game is picked up again by the next refresh.
+        if (!r.ok) {
+            vm::Log::Info("InternetGameMAster: " + fn + " failed: " + r.message);
+            if (!r.noAnswer && fn != "leaveGame") Say(r.message);
+        }
         GetOpenGames();
     }));
 }
@@ -519,7 +574,10 @@ void InternetGameMAster::FetchTurn(const InternetGameInfo& game, bool resultOnly
             if (hooks.hideLoading) hooks.hideLoading();
             Say(why);
         };
-        if (!r.ok) return fail("The game could not be fetched: " + r.message);
+        if (!r.ok)
+            return Failed(r, "The game could not be fetched: ", [this, id] {
+                if (const InternetGameInfo* g = Find(myGames, id)) FetchTurn(*g);
+            });
         const InternetGameInfo* game = Find(myGames, id);
         if (!game) return fail("The game is no longer in the list.");
         const vm::Json* first = Backend::First(r.json);

@@ -38,6 +38,11 @@ public:
     virtual void ShowPanels(bool on) = 0;
     virtual void SetRows(int panel, const std::vector<GameRow>& rows) = 0;
     virtual void AddCount(int amount, int pos) = 0;
+    // Shows panel `panel` with the row of `gameID` in view (a game just joined).
+    virtual void Reveal(int panel, const std::string& gameID) {
+        (void)panel;
+        (void)gameID;
+    }
 };
 
 // The signed-in account's online games: its own, the open ones it may join and its invitations.
@@ -85,6 +90,8 @@ public:
         std::function<void()> showLoading, hideLoading;
         std::function<void(const std::string&)> loadScene;
         std::function<void(const std::string&)> message;  // a line for the player (the info line)
+        // A request got no answer from the server: say so, offering `retry`.
+        std::function<void(const std::string& message, std::function<void()> retry)> noAnswer;
         // True while a panel over the lists is open (creating a game, friends): the automatic
         // refresh waits, so its loading panel never covers what the player is doing.
         std::function<bool()> refreshPaused;
@@ -158,8 +165,15 @@ private:
     std::vector<GameRow> brokenRows_;
     const InternetGameInfo* Find(const std::vector<InternetGameInfo>& list, const std::string& id) const;
     void Say(const std::string& s);
+    // One of the three list calls of the latest refresh has completed.
+    void ListDone(const Backend::Result& r);
+    void Failed(const Backend::Result& r, const std::string& what, std::function<void()> retry);
 
     BackendRequests requests_;
     bool running_ = false;
     bool fetching_ = false;
+    int listsPending_ = 0;
+    uint64_t refreshGen_ = 0;
+    std::optional<Backend::Result> listFailure_;  // the first failed list call of this refresh
+    std::string joined_;  // a game just joined, shown once the lists have it
 };

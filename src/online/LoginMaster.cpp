@@ -46,7 +46,7 @@ void LoginMaster::CheckLogin() {
     login = LoginJson::Load();
     if (login && login->username && !login->username->empty()) {
         show(logoutButton, true);
-        if (signedInText) signedInText->text = *login->username;
+        if (signedInText) signedInText->text = Backend::Shown(*login->username, Backend::nameChars);
         show(loginPanel, false);
         if (accountAvatar) {
             if (hooks.avatarPicture) accountAvatar->picture = hooks.avatarPicture(login->icon);
@@ -79,15 +79,22 @@ void LoginMaster::SubmitLogin() {
     }
 }
 
+// The message goes to the info line; without an answer from the server the loading panel also
+// offers to try again.
+void LoginMaster::Failed(const Backend::Result& r, std::function<void()> retry) {
+    Info(r.message);
+    if (r.noAnswer && hooks.noAnswer)
+        hooks.noAnswer(r.message, std::move(retry));
+    else if (hooks.hideLoading)
+        hooks.hideLoading();
+}
+
 void LoginMaster::SignIn(const std::string& email, const std::string& password) {
     if (hooks.showLoading) hooks.showLoading();
     vm::Json body = {{"username", email}, {"password", password}};
-    requests_.Track(Backend::Post("/parse/login", body, Backend::Installation, [this](const Backend::Result& r) {
+    requests_.Track(Backend::Post("/parse/login", body, Backend::Installation, [this, email, password](const Backend::Result& r) {
+        if (!r.ok) return Failed(r, [this, email, password] { SignIn(email, password); });
         if (hooks.hideLoading) hooks.hideLoading();
-        if (!r.ok) {
-            Info(r.message);
-            return;
-        }
         LoginJson l;
         l.email = member(r.json, "username");
         l.token = member(r.json, "sessionToken");
@@ -112,15 +119,16 @@ void LoginMaster::SignIn(const std::string& email, const std::string& password) 
 void LoginMaster::Register(const std::string& email, const std::string& password, const std::string& name) {
     if (hooks.showLoading) hooks.showLoading();
     vm::Json body = {{"username", email}, {"password", password}, {"displayName", name}, {"avatar", playerAvatar}};
-    requests_.Track(Backend::Post("/parse/users", body, Backend::Installation, [this](const Backend::Result& r) {
-        if (hooks.hideLoading) hooks.hideLoading();
-        if (!r.ok) {
-            Info(r.message);
-            return;
-        }
+    requests_.Track(Backend::Post("/parse/users", body, Backend::Installation, [this, email, password, name](const Backend::Result& r) {
+        if (!r.ok) return Failed(r, [this, email, password, name] { Register(email, password, name); });
         if (createAccountToggle) createAccountToggle->SetIsOn(false);
         CreateAccountTogg(false);
-        Info(checkEmail);
+        // The server opens a session for an account that needs no confirmation: the player is
+        // signed in at once, through the sign-in call, so the account is kept as the server
+        // stored it. Without a session the account waits for its e-mail to be confirmed.
+        if (!member(r.json, "sessionToken").empty()) return SignIn(email, password);
+        if (hooks.hideLoading) hooks.hideLoading();
+        Info(std::string(confirmEmail) + email + ", then sign in.");
     }));
 }
 

@@ -31,7 +31,8 @@ public:
     // Texts the panel shows.
     static constexpr const char* notLoggedIn = "Not Logged in.";
     static constexpr const char* loggedInText = "Logged In!";
-    static constexpr const char* checkEmail = "Check your email";
+    // After registering, when the server wants the address confirmed first (followed by the address).
+    static constexpr const char* confirmEmail = "Account created. Confirm it with the link in the e-mail sent to ";
     static constexpr const char* needEmailPassword = "Please Input a Email and Password";
     static constexpr const char* needEmailNamePassword = "Please Input a Email, Username and Password";
     static constexpr const char* resetSent = "Password Reset, Check Email";
@@ -65,6 +66,8 @@ public:
         std::function<void(std::function<void(int)>)> chooseAvatar;  // the avatar chooser; the index chosen
         std::function<std::string(int)> avatarPicture;                // avatar index → picture
         std::function<void(const std::string&)> loadScene;
+        // A request got no answer from the server: say so, offering `retry`.
+        std::function<void(const std::string& message, std::function<void()> retry)> noAnswer;
     } hooks;
 
     LoginMaster();
@@ -95,5 +98,6 @@ private:
     void SignIn(const std::string& email, const std::string& password);
     void Register(const std::string& email, const std::string& password, const std::string& name);
     void Info(const std::string& text);
+    void Failed(const Backend::Result& r, std::function<void()> retry);
     BackendRequests requests_;
 };

@@ -11,6 +11,7 @@
 #include "menus/LoadingOverlay.h"
 #include "menus/LobbySlotOverlay.h"
 #include "menus/MenuStyle.h"
+#include "online/Backend.h"
 #include "online/FriendMaster.h"
 #include "online/InstallationIDGenerator.h"
 #include "online/InternetChangeAvatar.h"
@@ -117,10 +118,11 @@ void InternetScene::Build(Scene& scene) {
     Image* fshade = MenuStyle::MakeBlocker(root, "FriendsBlocker");
     fm->parent = fshade;
     Image* fpanel = MenuStyle::MakePanel(fshade, "FriendsPanel", {0, 0, 0}, {1000, 880});
-    MakeLabel(fpanel, "Heading", "Friends", {0, 385, 0}, {800, 80}, 56);
+    vm::Label* fheading = MakeLabel(fpanel, "Heading", "Friends", {0, 385, 0}, {900, 80}, 56);
     auto* fview = fpanel->AddChild<ScrollView>("FriendScroll");
-    fview->size = {900, 560};
-    fview->localPosition = {0, 40, 0};
+    fview->size = {900, 540};
+    fview->localPosition = {0, 60, 0};
+    vm::Label* finfo = MakeLabel(fpanel, "FriendsInfo", "", {0, -240, 0}, {900, 60}, 30);
     fview->color = MenuStyle::parchmentDark;
     fview->raycastTarget = true;
     auto* flist = scene.Own(std::make_unique<FriendList>(fview));
@@ -145,6 +147,14 @@ void InternetScene::Build(Scene& scene) {
     fm->addFriend = inputPanel("AddFriendPanel", "Add a friend", "Add", fm->addFriendInput, addOk, addCancel);
     fm->blockUser = inputPanel("BlockPanel", "Block a player", "Block", fm->blockInput, blockOk, blockCancel);
     fshade->SetActive(false);
+    // Choosing a friend for a seat: the panel is titled for it and only lists.
+    flist->onChoosing = [fheading, showAdd, showBlock, closeFriends](bool choosing) {
+        fheading->text = choosing ? "Choose a friend to invite" : "Friends";
+        showAdd->SetActive(!choosing);
+        showBlock->SetActive(!choosing);
+        closeFriends->SetText(choosing ? "Cancel" : "Close");
+        closeFriends->localPosition.x = choosing ? 0 : 270;
+    };
 
     // The avatar chooser, a question and the loading panel draw above everything else.
     auto* chooser = scene.Make<LobbyIconOverlay>(root, icons);
@@ -163,12 +173,16 @@ void InternetScene::Build(Scene& scene) {
     lm->hooks.chooseAvatar = [chooser](std::function<void(int)> chosen) { chooser->Setup(std::move(chosen)); };
     lm->hooks.avatarPicture = avatarPicture;
     lm->hooks.loadScene = [](const std::string& name) { SceneManager::LoadSceneAsync(name); };
+    lm->hooks.noAnswer = [loading](const std::string& message, std::function<void()> retry) {
+        loading->ShowFailure(message, std::move(retry));
+    };
     lm->hooks.startLists = [igm] { igm->SetupAllGames(); };
     lm->hooks.stopLists = [igm] { igm->Logout(); };
 
     igm->hooks.showLoading = lm->hooks.showLoading;
     igm->hooks.hideLoading = lm->hooks.hideLoading;
     igm->hooks.loadScene = lm->hooks.loadScene;
+    igm->hooks.noAnswer = lm->hooks.noAnswer;
     igm->hooks.message = [lm](const std::string& m) {
         if (lm->infoText) lm->infoText->text = m;
     };
@@ -190,6 +204,8 @@ void InternetScene::Build(Scene& scene) {
 
     fm->hooks.setBackAction = backTo;
     fm->hooks.mainMenu = mainMenu;
+    // One line under the list: the server's answers are short ("No player is called Zed.").
+    fm->hooks.message = [finfo](const std::string& m) { finfo->text = Backend::Shown(m, 60); };
     friends->onClick.Add([fm] { fm->Show(); });
     closeFriends->onClick.Add([fm] { fm->Hide(); });
     showAdd->onClick.Add([fm] { fm->ShowAddFriend(); });
@@ -199,7 +215,10 @@ void InternetScene::Build(Scene& scene) {
     blockOk->onClick.Add([fm] { fm->BlockUser(); });
     blockCancel->onClick.Add([fm] { fm->HideBlock(); });
 
-    igm->hooks.refreshPaused = [creator, fshade] { return creator->parent->activeSelf() || fshade->activeSelf(); };
+    // The automatic refresh also waits while a failure is up: the player chooses Retry or Close.
+    igm->hooks.refreshPaused = [creator, fshade, loading] {
+        return creator->parent->activeSelf() || fshade->activeSelf() || loading->Failed();
+    };
 
     auto* changeAvatar = scene.Make<InternetChangeAvatar>();
     changeAvatar->picture = lm->accountAvatar;

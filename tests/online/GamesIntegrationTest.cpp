@@ -26,6 +26,7 @@ extern char** environ;
 #include "game/SaveMaster.h"
 #include "game/TableContext.h"
 #include "game/TurnMaster.h"
+#include "menus/GamePanelMaster.h"
 #include "online/Backend.h"
 #include "online/FriendMaster.h"
 #include "online/InstallationIDGenerator.h"
@@ -48,6 +49,7 @@ extern char** environ;
 #include "platform/Scene.h"
 #include "platform/Settings.h"
 #include "platform/TextField.h"
+#include "platform/Toggle.h"
 #include "platform/Window.h"
 #include "scenes/Scenes.h"
 #include "support/Screenshot.h"
@@ -260,6 +262,11 @@ protected:
         igm.GamePressed(id);
         EXPECT_TRUE(igm.loading) << c.name << " has no row for the game";
         EXPECT_TRUE(WaitFor([&] { return !igm.loading && !igm.Busy(); }));
+        // The player is taken to the game joined, among their own.
+        EXPECT_TRUE(std::any_of(igm.myGames.begin(), igm.myGames.end(), [&](const auto& g) { return g.id == id; }));
+        auto* panels = dynamic_cast<GamePanelMaster*>(igm.lists);
+        ASSERT_NE(panels, nullptr);
+        EXPECT_EQ(panels->currentPanel, 0);
     }
 
     vm::Json GameObject(const Client& c, const std::string& id) {
@@ -400,11 +407,14 @@ TEST_F(GamesIntegration, FriendsAndAvatars) {
     EXPECT_FALSE(fm.addFriend->activeSelf());
     settle();
     ASSERT_TRUE(rows.Has(b.name));
+    std::string said = "unset";
+    fm.hooks.message = [&](const std::string& m) { said = m; };
     fm.addFriendInput->SetText("Nobody Here 42");
-    fm.AddFriend();  // an unknown name: the list is fetched again all the same
+    fm.AddFriend();  // an unknown name: the server's answer is shown, the list fetched again all the same
     int before = fm.listed;
     settle();
     EXPECT_EQ(fm.listed, before + 1);
+    EXPECT_EQ(said, "No player is called Nobody Here 42.");
 
     // Blocking does not refresh the list.
     before = fm.listed;
@@ -629,11 +639,42 @@ TEST_F(GamesIntegration, ScreenshotsOfTheListsTheCreatePanelAndTheFriends) {
     shot("online_invites");
     dynamic_cast<vm::Button*>(root->Find("CreateButton"))->Click();
     shot("online_create");
+    // Round limit on: the slider is the rounds'; a seat made an invitation chooses a friend.
+    dynamic_cast<vm::Toggle*>(root->Find("RoundLimitToggle"))->SetIsOn(true);
+    auto* seats = root->Find("CreateGamePanel");
+    vm::Button* seat = dynamic_cast<vm::Button*>(seats->GetChild(5));  // the fourth seat, empty
+    ASSERT_NE(seat, nullptr);
+    seat->Click();
+    seat->Click();
+    shot("online_create_rounds");
+    dynamic_cast<vm::Button*>(seat->Find("InviteButton"))->Click();
+    ASSERT_TRUE(WaitFor([&] { return FriendMaster::instnace->listed > 0 && !FriendMaster::instnace->Busy(); }));
+    shot("online_choose_friend");
+    EXPECT_EQ(dynamic_cast<vm::Label*>(root->Find("FriendsPanel")->Find("Heading"))->text, "Choose a friend to invite");
+    EXPECT_FALSE(root->Find("AddFriendButton")->activeSelf());
+    for (const auto& row : root->Find("FriendScroll")->Find("Content")->children())
+        EXPECT_FALSE(row->Find("RemoveButton")->activeSelf()) << "choosing removes nobody";
+    dynamic_cast<vm::Button*>(root->Find("CloseFriendsButton"))->Click();
     dynamic_cast<vm::Button*>(root->Find("CancelCreateButton"))->Click();
     dynamic_cast<vm::Button*>(root->Find("FriendsButton"))->Click();
-    ASSERT_TRUE(WaitFor([&] { return FriendMaster::instnace->listed > 0 && !FriendMaster::instnace->Busy(); }));
+    ASSERT_TRUE(WaitFor([&] { return FriendMaster::instnace->listed > 1 && !FriendMaster::instnace->Busy(); }));
     shot("online_friends");
+    EXPECT_EQ(dynamic_cast<vm::Label*>(root->Find("FriendsPanel")->Find("Heading"))->text, "Friends");
+    dynamic_cast<vm::Button*>(root->Find("CloseFriendsButton"))->Click();
     EXPECT_FALSE(running.empty() || waiting.empty() || open.empty() || invite.empty());
+
+    // Joining the invitation takes the player to the game in My Games.
+    dynamic_cast<vm::Button*>(root->Find("Tab2"))->Click();
+    vm::Node* invites = root->Find("GamePanel2");
+    ASSERT_EQ(invites->Find("Content")->childCount(), 1);
+    dynamic_cast<vm::Button*>(invites->Find("OtherButton"))->Click();
+    InternetGameMAster* igm = InternetGameMAster::instance;
+    ASSERT_TRUE(WaitFor([&] { return !igm->loading && !igm->Busy(); }));
+    auto* panels = dynamic_cast<GamePanelMaster*>(igm->lists);
+    ASSERT_NE(panels, nullptr);
+    EXPECT_EQ(panels->currentPanel, 0);
+    EXPECT_TRUE(std::any_of(igm->myGames.begin(), igm->myGames.end(), [&](const auto& g) { return g.id == invite; }));
+    shot("online_joined");
 }
 
 }  // namespace

@@ -103,6 +103,11 @@ protected:
         p.SubmitLogin();
         ASSERT_TRUE(WaitFor([&] { return !p.Busy(); }));
     }
+    // Signs the device out without asking (a registration signs in).
+    static void SignOut() {
+        LoginJson::Delete();
+        LoginMaster::login.reset();
+    }
     void SignIn(LoginMaster& p, const std::string& email, const std::string& password) {
         p.emailInput->SetText(email);
         p.passwordInput->SetText(password);
@@ -122,14 +127,21 @@ protected:
 TEST_F(LoginIntegration, RegisterSignInKeepTheTokenFileAndSignOut) {
     std::string name = UniqueName(), email = name + "@example.com";
     const std::string password = "quote\"and\\backslash";
+    // Registering signs the new account in (the server asks for no confirmation).
     Register(*lm, email, password, name);
-    EXPECT_EQ(lm->infoText->text, "Check your email");
+    EXPECT_EQ(lm->infoText->text, "Logged In!");
     EXPECT_FALSE(lm->createAccount);
     EXPECT_FALSE(lm->createAccountToggle->isOn());
-    EXPECT_FALSE(LoginMaster::login) << "registering does not sign in";
-    EXPECT_FALSE(vm::Files::Exists("/login.token"));
-    EXPECT_EQ(loadingShown, 1);
+    ASSERT_TRUE(LoginMaster::login) << "registering signs in";
+    EXPECT_EQ(*LoginMaster::login->username, name);
+    EXPECT_EQ(LoginMaster::login->icon, 4);
+    EXPECT_TRUE(vm::Files::Exists("/login.token"));
+    EXPECT_EQ(lm->signedInText->text, name);
+    EXPECT_EQ(listsStarted, 1);
+    EXPECT_EQ(loadingShown, 2);  // the sign-up, then the sign-in
     EXPECT_EQ(loadingHidden, 1);
+    SignOut();
+    listsStarted = 0;
 
     SignIn(*lm, email, password);
     EXPECT_EQ(lm->infoText->text, "Logged In!");
@@ -178,6 +190,7 @@ TEST_F(LoginIntegration, RegisterSignInKeepTheTokenFileAndSignOut) {
 TEST_F(LoginIntegration, WrongPasswordTakenNameAndServerMessages) {
     std::string name = UniqueName(), email = name + "@example.com";
     Register(*lm, email, "right-password", name);
+    SignOut();
     SignIn(*lm, email, "wrong-password");
     EXPECT_EQ(lm->infoText->text, "Invalid e-mail or password. After 5 failed tries an account is locked for 10 minutes.");
     EXPECT_EQ(lm->passwordInput->text(), "wrong-password") << "the fields keep their text";
@@ -192,6 +205,7 @@ TEST_F(LoginIntegration, WrongPasswordTakenNameAndServerMessages) {
 TEST_F(LoginIntegration, PasswordResetThroughTheOutbox) {
     std::string name = UniqueName(), email = name + "@example.com";
     Register(*lm, email, "old-password", name);
+    SignOut();
     lm->ShowReset();
     EXPECT_TRUE(lm->resetPanel->activeSelf());
     lm->resetEmailInput->SetText(email);
@@ -217,7 +231,7 @@ TEST_F(LoginIntegration, PasswordResetThroughTheOutbox) {
     EXPECT_LT(reset.responseCode, 400) << reset.text;
 
     SignIn(*lm, email, "old-password");
-    EXPECT_FALSE(LoginMaster::login);
+    EXPECT_FALSE(LoginMaster::login) << lm->infoText->text;
     SignIn(*lm, email, "new-password");
     EXPECT_EQ(lm->infoText->text, "Logged In!");
 }
@@ -232,6 +246,7 @@ TEST_F(LoginIntegration, UnreachableServer) {
 TEST_F(LoginIntegration, TheInternetSceneSignsIn) {
     std::string name = UniqueName(), email = name + "@example.com";
     Register(*lm, email, "scene-password", name);
+    SignOut();
     vm::RegisterScenes();
     ASSERT_TRUE(vm::SceneManager::LoadScene("Internet"));
     vm::Node* root = vm::SceneManager::Active()->root();

@@ -277,16 +277,31 @@ TEST_F(OnlineLists, CreatePanelEnablingRuleAndBody) {
 
     EXPECT_FALSE(panel.parent->activeSelf()) << "creating closes the panel";
     panel.Show();
-    // Clicking the invitation seat again forgets the friend and leaves the seat out.
+    // Clicking the invitation seat again forgets the friend and makes it a computer seat; the
+    // cycle goes on round to an empty seat and an open one.
     seats[1]->widget->Click();
-    EXPECT_EQ(seats[1]->slotType, SlotType::Empty);
+    EXPECT_EQ(seats[1]->slotType, SlotType::AI);
+    EXPECT_EQ(seats[1]->text->text, "Computer");
     EXPECT_EQ(seats[1]->invitedName, "");
     EXPECT_FALSE(panel.createGameBut->interactable);
+    for (SlotType next : {SlotType::Open, SlotType::Invite, SlotType::AI, SlotType::Empty}) {
+        seats[2]->widget->Click();
+        EXPECT_EQ(seats[2]->slotType, next);
+    }
     seats[3]->widget->Click();
     EXPECT_TRUE(panel.createGameBut->interactable);
 
-    // A round-limit game: the rounds in their own member, no prestige target.
+    // A press on a seat's picture lands on the seat itself.
+    vm::Vec3 picture = seats[3]->mainImage->position();
+    auto hits = vm::HitTest(root, {picture.x, picture.y});
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().node, seats[3]->widget);
+
+    // A round-limit game: the rounds in their own member, no prestige target, and the slider
+    // says what it sets.
+    EXPECT_EQ(panel.targetCaption->text, "Prestige target");
     panel.highscore->SetIsOn(true);
+    EXPECT_EQ(panel.targetCaption->text, "Rounds");
     EXPECT_TRUE(panel.rounds->activeSelf());
     EXPECT_FALSE(panel.prestiege->activeSelf());
     panel.rounds->SetValue(4.7f);
