@@ -89,11 +89,17 @@ void LoginMaster::Failed(const Backend::Result& r, std::function<void()> retry) 
         hooks.hideLoading();
 }
 
-void LoginMaster::SignIn(const std::string& email, const std::string& password) {
+void LoginMaster::SignIn(const std::string& email, const std::string& password, bool registered) {
     if (hooks.showLoading) hooks.showLoading();
     vm::Json body = {{"username", email}, {"password", password}};
-    requests_.Track(Backend::Post("/parse/login", body, Backend::Installation, [this, email, password](const Backend::Result& r) {
-        if (!r.ok) return Failed(r, [this, email, password] { SignIn(email, password); });
+    requests_.Track(Backend::Post("/parse/login", body, Backend::Installation, [this, email, password, registered](const Backend::Result& r) {
+        // A new account the server keeps from signing in until its address is confirmed.
+        auto code = r.json.is_object() ? r.json.find("code") : r.json.end();
+        if (!r.ok && registered && code != r.json.end() && *code == emailNotVerified) {
+            if (hooks.hideLoading) hooks.hideLoading();
+            return Info(std::string(confirmEmail) + email + ", then sign in.");
+        }
+        if (!r.ok) return Failed(r, [this, email, password, registered] { SignIn(email, password, registered); });
         if (hooks.hideLoading) hooks.hideLoading();
         LoginJson l;
         l.email = member(r.json, "username");
@@ -123,12 +129,9 @@ void LoginMaster::Register(const std::string& email, const std::string& password
         if (!r.ok) return Failed(r, [this, email, password, name] { Register(email, password, name); });
         if (createAccountToggle) createAccountToggle->SetIsOn(false);
         CreateAccountTogg(false);
-        // The server opens a session for an account that needs no confirmation: the player is
-        // signed in at once, through the sign-in call, so the account is kept as the server
-        // stored it. Without a session the account waits for its e-mail to be confirmed.
-        if (!member(r.json, "sessionToken").empty()) return SignIn(email, password);
-        if (hooks.hideLoading) hooks.hideLoading();
-        Info(std::string(confirmEmail) + email + ", then sign in.");
+        // The sign-up answers without a session (alike for a new address and a taken one): the
+        // player is signed in with what was typed, and the account is kept as the server stored it.
+        SignIn(email, password, true);
     }));
 }
 

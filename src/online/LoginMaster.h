@@ -31,7 +31,9 @@ public:
     // Texts the panel shows.
     static constexpr const char* notLoggedIn = "Not Logged in.";
     static constexpr const char* loggedInText = "Logged In!";
-    // After registering, when the server wants the address confirmed first (followed by the address).
+    // After registering, when the server wants the address confirmed first (followed by the address):
+    // its sign-in refuses with "email not verified".
+    static constexpr int emailNotVerified = 205;
     static constexpr const char* confirmEmail = "Account created. Confirm it with the link in the e-mail sent to ";
     static constexpr const char* needEmailPassword = "Please Input a Email and Password";
     static constexpr const char* needEmailNamePassword = "Please Input a Email, Username and Password";
@@ -95,7 +97,7 @@ public:
     bool Busy() const;
 
 private:
-    void SignIn(const std::string& email, const std::string& password);
+    void SignIn(const std::string& email, const std::string& password, bool registered = false);
     void Register(const std::string& email, const std::string& password, const std::string& name);
     void Info(const std::string& text);
     void Failed(const Backend::Result& r, std::function<void()> retry);

@@ -21,6 +21,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
+#include "platform/TextMetrics.h"
 #include "platform/Window.h"
 
 namespace fs = std::filesystem;
@@ -184,6 +185,32 @@ TEST_F(RendererTest, TextCacheStaysWithinItsBound) {
     ASSERT_TRUE(SceneManager::LoadScene("Texts"));
     Engine::Get().Step(2);
     EXPECT_EQ(renderer->textCacheSize(), 4u);
+}
+
+// A label holding a text far longer than any screen (a hostile server's name) is laid out within
+// the drawable height, once: it is kept like any text, and a text that makes no picture (only
+// spaces) is remembered too rather than tried again every frame.
+TEST_F(RendererTest, AHugeTextIsLaidOutOnceWithinTheHeightBound) {
+    if (renderer->fontPath().empty()) GTEST_SKIP() << "no font on this machine";
+    const std::string huge(100000, 'W');
+    SceneManager::Register("Huge", [&](Scene& s) {
+        auto* l = s.root()->AddChild<Label>("Huge", huge, 30);
+        l->localPosition = {960, 540, 0};
+        l->size = {300, 60};
+        auto* blank = s.root()->AddChild<Label>("Blank", "      ", 30);
+        blank->localPosition = {960, 100, 0};
+        blank->size = {300, 60};
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Huge"));
+    Engine::Get().Step(3);
+    EXPECT_EQ(renderer->textCacheSize(), 2u);
+    float h = renderer->WrappedHeight(huge, 30, 300);
+    EXPECT_GT(h, 1000);
+    EXPECT_LE(h, TextMetrics::maxHeight);
+    EXPECT_EQ(h, TextMetrics::maxHeight) << "cut at the bound";
+    SDL_Surface* shot = Shoot("huge-text.png");
+    ASSERT_NE(shot, nullptr);
+    SDL_FreeSurface(shot);
 }
 
 // Titles are set in the serif: the same text in the other face is another picture, and a label that
