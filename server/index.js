@@ -6,7 +6,8 @@
 //   VELLUMARK_DATA          the data folder (mail outbox, logs)           (required)
 //   VELLUMARK_PORT (1337), VELLUMARK_HOST (127.0.0.1), VELLUMARK_APP_ID (vellumark),
 //   VELLUMARK_PUBLIC_URL (http://HOST:PORT/parse), VELLUMARK_CLUSTER (processes, 1),
-//   VELLUMARK_SAVE_TOOL (the vellumark-save binary that checks uploaded turns),
+//   VELLUMARK_CHECK_TOOL (the vellumark-check binary that replays uploaded turns),
+//   VELLUMARK_CHECKERS (checker processes per server process, 1), VELLUMARK_CHECK_TIMEOUT_MS (20000),
 //   VELLUMARK_LOGIN_LIMIT / VELLUMARK_SIGNUP_LIMIT / VELLUMARK_RESET_LIMIT (requests per IP a minute),
 //   VELLUMARK_REDIS_URL (redis://:password@host:port, the limits' store shared by all processes),
 //   VELLUMARK_READY_FILE (written once every process answers),

@@ -1,14 +1,15 @@
 'use strict';
 // Load test of turn uploads on loopback: N simulated clients (default 50) play many two-player
 // games at once, each with a computer seat. Every client loops: list its games, and for each game
-// whose turn it is fetch the latest turn and upload the next one, a real saved game made by the
-// game's own encoder. Now and then a client sends the same turn twice at once, as a double tap
+// whose turn it is fetch the latest turn and upload the next one: an honest turn that only ends the
+// seat's turn, made by the game's own rules (vellumark-check --play) and replayed by the server.
+// Now and then a client sends the same turn twice at once, as a double tap
 // would. Prints uploads per second, p50/p99 upload latency, and the turns lost or stored twice
 // (both must be 0), for one server process and for a cluster of one process per core.
 // Bounded in time and in requests; starts and stops its own servers.
 //   node server/bench/turns.js [--seconds S] [--clients N] [--games-per-pair G] [--cluster P]
 const os = require('node:os');
-const { startServer, call, account, payload } = require('../test/helpers');
+const { startServer, call, account, replayLater, END_TURN } = require('../test/helpers');
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(name);
@@ -44,15 +45,6 @@ async function run(processes) {
         games.push(id);
       }
     }
-    // One real saved game per game and turn pointer: seat 0 (Ann) hands to 1 (Bob), 1 to 2 (the
-    // computer, played on Bob's device, so the server passes it on to Ann).
-    const payloads = new Map();
-    for (const p of people) {
-      const list = await call(server, 'listGames', { typeId: 1, limit: 100, skip: 0 }, p.token);
-      for (const g of list.body.result.games)
-        if (!payloads.has(g.objectId)) payloads.set(g.objectId, [payload(g, { turn: 1 }), payload(g, { turn: 2 })]);
-    }
-
     const accepted = new Map(games.map((g) => [g, []]));  // turn numbers the server answered
     const latencies = [];
     let refused = 0;
@@ -61,9 +53,9 @@ async function run(processes) {
     let uploads = 0;
     const end = Date.now() + seconds * 1000;
     // Resolves to the stored turn's number, or undefined when refused.
-    const upload = async (p, g, seat) => {
+    const upload = async (p, g, save) => {
       const t = process.hrtime.bigint();
-      const r = await call(server, 'gameTurn', { gameId: g.objectId, save: payloads.get(g.objectId)[seat], final: false }, p.token);
+      const r = await call(server, 'gameTurn', { gameId: g.objectId, save, final: false, moves: END_TURN }, p.token);
       uploads++;
       if (r.status === 200) {
         latencies.push(Number(process.hrtime.bigint() - t) / 1e6);
@@ -86,9 +78,13 @@ async function run(processes) {
           const turns = await call(server, 'listTurns', { gameId: g.objectId, limit: 1 }, p.token);
           if (turns.status !== 200) errors++;
           const seat = g.turn === 0 ? 0 : 1;
+          // The honest turn that only ends the seat's turn, made by the checker before the upload
+          // is timed (the server replays it again).
+          const last = turns.status === 200 && turns.body.result.turns.length ? turns.body.result.turns[0].save : null;
+          const { save } = await replayLater({ game: g, last, seat });
           // Every seventh upload is a double tap: two at once of the same turn, stored once, and
           // both answered with its number.
-          const numbers = uploads % 7 === 0 ? await Promise.all([upload(p, g, seat), upload(p, g, seat)]) : [await upload(p, g, seat)];
+          const numbers = uploads % 7 === 0 ? await Promise.all([upload(p, g, save), upload(p, g, save)]) : [await upload(p, g, save)];
           const landed = numbers.filter((n) => n !== undefined);
           if (new Set(landed).size > 1) duplicated += landed.length - 1;
           if (landed.length > 0) accepted.get(g.objectId).push(landed[0]);

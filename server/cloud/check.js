@@ -1,7 +1,5 @@
 'use strict';
-// Checks of what clients send: parameters, names, and uploaded turns (decoded by the game's own codec).
-const { spawn } = require('node:child_process');
-const path = require('node:path');
+// Checks of what clients send: parameters and names (uploaded turns are replayed by checker.js).
 
 const Parse = global.Parse;
 
@@ -91,38 +89,4 @@ const avatar = int(0, AVATARS - 1);
 // Largest accepted turn payload (Base64 text); a saved game is far smaller.
 const MAX_SAVE = 1024 * 1024;
 
-const saveTool =
-  process.env.VELLUMARK_SAVE_TOOL || path.join(__dirname, '..', '..', 'build', 'bin', 'vellumark-save');
-
-// Decodes an uploaded turn with the game's own codec. Resolves to its seats, turn pointer and
-// game-over flag, or throws a clear error when the payload is not a saved game.
-function decodeTurn(save) {
-  if (save.length > MAX_SAVE) return Promise.reject(invalid('The turn is too large.'));
-  if (save.length === 0 || save.length % 4 !== 0 || !/^[A-Za-z0-9+/]*={0,2}$/.test(save))
-    return Promise.reject(invalid('The turn is not valid Base64.'));
-  return new Promise((resolve, reject) => {
-    const child = spawn(saveTool, ['turn'], { stdio: ['pipe', 'pipe', 'pipe'], timeout: 20000 });
-    let out = '';
-    let err = '';
-    child.stdout.setEncoding('utf8').on('data', (d) => (out += d.length + out.length < 1 << 20 ? d : ''));
-    child.stderr.setEncoding('utf8').on('data', (d) => (err += err.length < 4096 ? d : ''));
-    child.on('error', (e) => reject(refuse(Parse.Error.INTERNAL_SERVER_ERROR, `The turn checker cannot run: ${e.code || e.message}`)));
-    child.stdin.on('error', () => {});
-    child.on('close', (code) => {
-      if (code !== 0) {
-        reject(invalid(`The turn is not a saved game${err.trim() ? `: ${err.trim().replace(/^not a saved game: /, '')}` : ''}.`));
-        return;
-      }
-      try {
-        const t = JSON.parse(out);
-        if (!Array.isArray(t.seats) || !Number.isInteger(t.playerTurn)) throw new Error('bad summary');
-        resolve(t);
-      } catch {
-        reject(refuse(Parse.Error.INTERNAL_SERVER_ERROR, 'The turn checker answered nonsense.'));
-      }
-    });
-    child.stdin.end(save);
-  });
-}
-
-module.exports = { kinds, int, params, invalid, forbidden, notFound, checkDisplayName, checkEmail, avatar, decodeTurn, MAX_SAVE };
+module.exports = { kinds, int, params, invalid, forbidden, notFound, checkDisplayName, checkEmail, avatar, MAX_SAVE };

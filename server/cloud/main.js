@@ -2,7 +2,8 @@
 // The cloud functions of the Vellumark backend. Clients reach data only through these (every class
 // is closed to them); each function checks the session, its parameters and the game's rules, and
 // works with the master key inside this process. The rules are written down in server/README.md.
-const { kinds, int, params, invalid, forbidden, notFound, checkDisplayName, checkEmail, avatar, decodeTurn } = require('./check');
+const { kinds, int, params, invalid, forbidden, notFound, checkDisplayName, checkEmail, avatar, MAX_SAVE } = require('./check');
+const { checkTurn } = require('./checker');
 const { withLock, inTransaction, lastTurnNumber, storeTurn, countUpload } = require('./db');
 const { failed } = require('./log');
 const { nameKey } = require('./names');
@@ -549,28 +550,25 @@ function nextPlayer(slots, order, fromSlot, fromPos, skip = new Set()) {
   return -1;
 }
 
-// Matches the payload's seats to the game's filled slots by display name; every seat must name a
-// distinct slot and every slot must have its seat. Returns the turn order as slot indices.
-function seatOrder(seats, slots) {
-  const names = slots.map((s) => (s.filled ? (s.type === 'ai' ? s.name : s.seatName) : undefined));
-  if (seats.length !== slots.filter((s) => s.filled).length) throw invalid('The turn does not have the seats of this game.');
-  const used = new Set();
-  return seats.map((seat) => {
-    const at = names.findIndex((n, i) => n !== undefined && n === seat.name && !used.has(i));
-    if (at < 0) throw invalid('The turn names a seat that is not in this game.');
-    used.add(at);
-    return at;
-  });
+// The turn order: the game's filled slots in order, as every device and the checker seat them.
+function turnOrder(slots) {
+  return slots.map((s, i) => (s.filled ? i : -1)).filter((i) => i >= 0);
+}
+
+const NOT_FOLLOWING = 'This turn does not follow from the last one.';
+
+async function lastTurn(gameId) {
+  const q = new Parse.Query(Turn);
+  q.equalTo('gameId', gameId);
+  q.descending('number');
+  return q.first(M);
 }
 
 // Whether `save` is this player's upload that already is the game's newest turn: a resend after the
 // answer was lost (the server or the connection died after the store). It is answered as the first
 // sending was, so that a retry neither stores a turn twice nor hears that a stored turn was refused.
 async function resent(game, user, save) {
-  const q = new Parse.Query(Turn);
-  q.equalTo('gameId', game.id);
-  q.descending('number');
-  const last = await q.first(M);
+  const last = await lastTurn(game.id);
   if (!last || last.get('player') !== user.id || last.get('save') !== save) return undefined;
   return { number: last.get('number'), state: game.get('state') };
 }
@@ -582,50 +580,63 @@ function mayUpload(game, user) {
 }
 
 // An upload goes through three steps: the cheap checks (membership, the game runs, whose turn), then
-// the payload is decoded and checked, and only then is it stored, in one transaction under the
-// game's lock that checks the game again.
+// the checker replays its moves on the last accepted turn (or the game's start) and accepts it only
+// when that gives the uploaded save, and only then is it stored, in one transaction under the
+// game's lock that checks the game, and that no turn came in meanwhile, again.
 const UPLOAD_LIMIT = Number(process.env.VELLUMARK_UPLOAD_LIMIT || 30);
 
-// `moves`: the person's moves of the turn ({"v": 1, "moves": [...]}), carried beside the save for
-// the replay check; not read yet.
-define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, false], moves: [kinds.object, null] }, async (user, p) => {
+// `moves`: the person's moves of the turn ({"v": 1, "moves": [...]}), replayed by the checker.
+define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, false], moves: [kinds.object, null] }, async (user, p, request) => {
   if ((await countUpload(user.id, 60)) > UPLOAD_LIMIT)
     throw new Parse.Error(Parse.Error.REQUEST_LIMIT_EXCEEDED, 'Too many uploads, please wait a minute and try again.');
+  if (p.save.length > MAX_SAVE) throw invalid('The turn is too large.');
   const before = await myGame(user, p.gameId);
   const again = await resent(before, user, p.save);
   if (again) return again;
   mayUpload(before, user);
+  if (!p.moves) throw invalid(NOT_FOLLOWING);
 
-  // Decoded outside the lock: it is the slow part.
-  const turn = await decodeTurn(p.save);
-  if (turn.online === false || (turn.gameId && turn.gameId !== p.gameId)) throw invalid('The turn belongs to another game.');
-  if (p.final && !turn.gameOver) throw invalid('Only a finished game can be sent as the final turn.');
+  // Replayed outside the lock: it is the slow part.
+  const slots = before.get('config').slots;
+  const order = turnOrder(slots);
+  const seat = order.findIndex((i) => slots[i].user === user.id && isHuman(slots[i]));
+  const users = await usersById(slots.map((s) => s.user).concat(before.get('currentPlayer')));
+  const last = await lastTurn(before.id);
+  const answer = await checkTurn({
+    game: gameJson(before, users),
+    last: last ? last.get('save') : null,
+    moves: p.moves,
+    save: p.save,
+    seat,
+    final: p.final,
+  });
+  if (!answer.ok) {
+    request.log.warn(`gameTurn refused for user ${user.id} in game ${before.id}: ${answer.code} ${String(answer.detail || '').slice(0, 300)}`);
+    throw invalid(NOT_FOLLOWING);
+  }
+  const checkedNumber = last ? last.get('number') : 0;
 
   return inTransaction(`game:${p.gameId}`, async (t) => {
     const game = await myGame(user, p.gameId);
     const raced = await resent(game, user, p.save);
     if (raced) return raced;
     mayUpload(game, user);
-    const slots = game.get('config').slots;
-    const users = await usersById(slots.map((s) => s.user));
-    for (const s of slots) if (s.user && users.has(s.user)) s.seatName = users.get(s.user).get('displayName');
-    const order = seatOrder(turn.seats, slots);
-    for (const s of slots) delete s.seatName;
-    const n = turn.seats.length;
-    if (turn.playerTurn < 0 || turn.playerTurn >= n + 1) throw invalid('The turn pointer is outside the seats.');
-
     // Numbered after the newest stored turn: a game left behind its turns by an older server version
     // moves on with its next upload instead of refusing every one as already sent.
-    const number = (await lastTurnNumber(t, game.id)) + 1;
+    const newest = await lastTurnNumber(t, game.id);
+    if (newest !== checkedNumber) throw forbidden('It is not your turn.');
+    const number = newest + 1;
+    const slotsNow = game.get('config').slots;
+    const n = order.length;
     // Once the game is over every player is passed the result once: who has sent it has seen it,
     // and the game ends when nobody is left to see it.
     let over = game.get('over') || false;
     let seen = new Set(game.get('seenEnd') || []);
-    if (turn.gameOver) {
+    if (answer.gameOver) {
       over = true;
       seen.add(user.id);
     }
-    const next = p.final ? -1 : nextPlayer(slots, order, undefined, turn.playerTurn % n, turn.gameOver ? seen : new Set());
+    const next = answer.final ? -1 : nextPlayer(slotsNow, order, undefined, answer.next % n, answer.gameOver ? seen : new Set());
     const moved = {
       turnNumber: number,
       order,
@@ -633,9 +644,9 @@ define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, fal
       seenEnd: [...seen],
       state: next < 0 ? State.Ended : game.get('state'),
       turn: next < 0 ? game.get('turn') : next,
-      currentPlayer: next < 0 ? game.get('currentPlayer') : slots[next].user,
+      currentPlayer: next < 0 ? game.get('currentPlayer') : slotsNow[next].user,
     };
-    await storeTurn(t, { gameId: game.id, number, player: user.id, save: p.save, final: p.final }, game.get('turnNumber') || 0, moved);
+    await storeTurn(t, { gameId: game.id, number, player: user.id, save: p.save, final: answer.final }, game.get('turnNumber') || 0, moved);
     return { number, state: moved.state };
   });
 });

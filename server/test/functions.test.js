@@ -4,7 +4,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { startServer, post, call, account, payload, uniqueName } = require('./helpers');
+const { startServer, post, call, account, payload, honestTurn, uniqueName } = require('./helpers');
 
 let server;
 before(async () => {
@@ -155,48 +155,47 @@ test('a whole game: invitation, open seat, computer seat, turns, the end', async
   );
   assert.deepEqual(ok(await call(server, 'listTurns', { gameId: id, limit: 1 }, a.token)).turns, []);
 
-  // The seats of the payload are in slot order: A, B, C, Computer 1.
-  const toB = payload(g, { turn: 1 });
-  const first = ok(await call(server, 'gameTurn', { gameId: id, save: toB, final: false }, a.token));
-  refused(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2 }), final: false }, a.token), 119, /not your turn/);
+  // Seats are in slot order: A, B, C, Computer 1; every turn is replayed by the server.
+  const toB = await honestTurn(server, a, id);
+  const first = ok(await call(server, 'gameTurn', toB, a.token));
+  refused(await call(server, 'gameTurn', { ...toB, save: payload(g, { turn: 2 }) }, a.token), 119, /not your turn/);
   // The same upload sent again (its answer was lost) is answered as the first and not stored again.
-  const resends = await Promise.all([1, 2].map(() => call(server, 'gameTurn', { gameId: id, save: toB, final: false }, a.token)));
+  const resends = await Promise.all([1, 2].map(() => call(server, 'gameTurn', toB, a.token)));
   for (const r of resends) assert.deepEqual(ok(r), first);
   g = await gameOf(b, id);
   assert.equal(g.currentPlayer.user.objectId, b.id);
   assert.equal(g.turn, 1);
   const turns = ok(await call(server, 'listTurns', { gameId: id, limit: 1 }, b.token)).turns;
   assert.equal(turns.length, 1);
-  assert.equal(turns[0].save, toB);
+  assert.equal(turns[0].save, toB.save);
   assert.equal(turns[0].game.objectId, id);
 
   // The computer seat after C is played on C's device: the turn goes on to A.
-  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2 }), final: false }, b.token));
-  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 3 }), final: false }, c.token));
+  ok(await call(server, 'gameTurn', await honestTurn(server, b, id), b.token));
+  ok(await call(server, 'gameTurn', await honestTurn(server, c, id), c.token));
   g = await gameOf(a, id);
   assert.equal(g.currentPlayer.user.objectId, a.id);
   assert.equal(g.turn, 0);
 
-  // Two different uploads racing for the same turn: exactly one lands.
+  // An honest upload and a forged one racing for the same turn: exactly the honest one lands.
+  const honest = await honestTurn(server, a, id);
   const race = await Promise.all([
-    call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 1 }), final: false }, a.token),
-    call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2 }), final: false }, a.token),
+    call(server, 'gameTurn', honest, a.token),
+    call(server, 'gameTurn', { ...honest, save: payload(g, { turn: 1 }) }, a.token),
   ]);
+  assert.equal(race[0].status, 200, JSON.stringify(race[0].body));
   assert.deepEqual(race.map((r) => r.status).sort(), [200, 400]);
   assert.equal(ok(await call(server, 'listTurns', { gameId: id, limit: 10 }, a.token)).turns.length, 4);
-  g = await gameOf(a, id);
-  if (g.currentPlayer.user.objectId === c.id) {
-    // The upload that sent the turn to C won the race: C hands it on to B.
-    ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 1 }), final: false }, c.token));
-  }
+  g = await gameOf(b, id);
+  assert.equal(g.currentPlayer.user.objectId, b.id);
+  // A turn that does not end the game cannot be sent as the final one.
+  refused(await call(server, 'gameTurn', { ...(await honestTurn(server, b, id)), final: true }, b.token), 142, /does not follow/);
 
-  // The game ends: B sees the result and passes it on; C's final upload closes the game.
-  refused(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2 }), final: true }, b.token), 142, /finished/);
-  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2, over: true }), final: false }, b.token));
-  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 3, over: true }), final: true }, c.token));
+  // Leaving a running game ends it for everyone; leaving an ended game takes it off that player's list only.
+  ok(await call(server, 'leaveGame', { gameId: id }, c.token));
   g = await gameOf(a, id);
   assert.equal(g.state, 3);
-  refused(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 1, over: true }), final: true }, a.token), 119, /ended/);
+  refused(await call(server, 'gameTurn', await honestTurn(server, b, id).catch(() => toB), b.token), 119, /ended/);
 
   // Leaving an ended game takes it off that player's list only.
   ok(await call(server, 'leaveGame', { gameId: id }, a.token));
@@ -218,18 +217,21 @@ test('a round-limit game keeps its rounds; a finished game is passed to each pla
   const other = ok(await call(server, 'createGame', { typeId: 1, slots: [{ type: 'creator' }, { type: 'open' }], fameCards: plain, turnMaxSec: 1 }, a.token)).objectId;
   assert.equal((await gameOf(a, other)).config.fameCards['Round Limit'], undefined);
 
-  // C's turn ends the game (pointer back at A); A then B see it, and then nobody is left: it ends.
-  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 1 }), final: false }, a.token));
-  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2 }), final: false }, b.token));
-  assert.equal((await gameOf(a, id)).over, false);
-  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 0, over: true }), final: false }, c.token));
-  assert.equal((await gameOf(a, id)).currentPlayer.user.objectId, a.id);
-  assert.equal((await gameOf(b, id)).over, true, 'the lists say the result is in');
-  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 1, over: true }), final: false }, a.token));
-  assert.equal((await gameOf(b, id)).currentPlayer.user.objectId, b.id);
-  ok(await call(server, 'gameTurn', { gameId: id, save: payload(g, { turn: 2, over: true }), final: false }, b.token));
-  g = await gameOf(c, id);
-  assert.equal(g.state, 3, 'C has seen it already: the game is over for all');
+  // The last turn of the last round ends the game; each player then sees the result once, passing
+  // it on, and the game ends when nobody is left to see it.
+  const order = [a, b, c];
+  let sent = 0;
+  let overAt;
+  for (; sent < 60; sent++) {
+    g = await gameOf(a, id);
+    if (g.state === 3) break;
+    if (g.over && overAt === undefined) overAt = sent;
+    const who = order.find((x) => x.id === g.currentPlayer.user.objectId);
+    ok(await call(server, 'gameTurn', await honestTurn(server, who, id), who.token));
+  }
+  assert.equal(g.state, 3, 'the game ended');
+  assert.equal(overAt, 18, 'six rounds of three, then the result');
+  assert.equal(sent, 20, 'C saw the result as it ended the game: A and B see it, then it is over for all');
   assert.ok(await gameOf(a, id), 'an ended game stays listed for a while');
 });
 

@@ -1,7 +1,7 @@
 'use strict';
 // Starts a real backend (scripts/server: PostgreSQL + Parse Server) on free loopback ports in a
 // temporary data folder, and speaks to it as the game's client does.
-const { spawn, execFileSync } = require('node:child_process');
+const { spawn, execFile, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -10,6 +10,7 @@ const crypto = require('node:crypto');
 
 const root = path.resolve(__dirname, '..', '..');
 const saveTool = process.env.VELLUMARK_SAVE_TOOL || path.join(root, 'build', 'bin', 'vellumark-save');
+const checkTool = process.env.VELLUMARK_CHECK_TOOL || path.join(path.dirname(saveTool), 'vellumark-check');
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -33,6 +34,7 @@ async function startServer(extraEnv = {}, args = [], { data } = {}) {
     env: {
       ...process.env,
       VELLUMARK_SAVE_TOOL: saveTool,
+      VELLUMARK_CHECK_TOOL: checkTool,
       VELLUMARK_TRUST_PROXY: 'loopback',
       VELLUMARK_LOGIN_LIMIT: '100000',
       VELLUMARK_SIGNUP_LIMIT: '100000',
@@ -113,6 +115,47 @@ function payload(game, { turn = 0, over = false } = {}) {
   return execFileSync(saveTool, args, { input: JSON.stringify(game), timeout: 20000 }).toString().trim();
 }
 
+// A turn's moves that only end it (End Turn, then Yes to ending it without a word): a turn every
+// seat may always play.
+const END_TURN = { v: 1, moves: [{ m: 'start' }, { m: 'end' }, { m: 'answer', yes: true }] };
+
+// What the game's own rules make of `moves` played on `last` (null: the game's start) by the seat
+// at `seat` of the turn order: {save, final}, made by the checker itself (vellumark-check --play).
+function replay({ game, last = null, moves = END_TURN, seat }) {
+  const out = execFileSync(checkTool, ['--play'], { input: JSON.stringify({ id: 1, game, last, moves, seat }) + '\n', timeout: 60000 });
+  const a = JSON.parse(out.toString());
+  if (!a.ok) throw new Error(`the moves do not make a turn: ${a.code} ${a.detail}`);
+  return { save: a.save, final: a.final };
+}
+
+// replay's answer without blocking: for tests that play many games at once.
+function replayLater({ game, last = null, moves = END_TURN, seat }) {
+  return new Promise((resolve, reject) => {
+    const child = execFile(checkTool, ['--play'], { timeout: 60000 }, (e, out) => {
+      if (e) return reject(e);
+      const a = JSON.parse(out);
+      if (!a.ok) return reject(new Error(`the moves do not make a turn: ${a.code} ${a.detail}`));
+      resolve({ save: a.save, final: a.final });
+    });
+    child.stdin.end(JSON.stringify({ id: 1, game, last, moves, seat }) + '\n');
+  });
+}
+
+// The honest upload of `who`'s turn in a game, as their client sends it: the game and its newest
+// turn read from the server, the moves replayed on it.
+async function honestTurn(server, who, gameId, moves) {
+  const games = (await call(server, 'listGames', { typeId: 1, limit: 100, skip: 0 }, who.token)).body.result.games;
+  const game = games.find((g) => g.objectId === gameId);
+  // A finished game is passed on as it opens: its upload carries no moves.
+  if (moves === undefined) moves = game.over ? { v: 1, moves: [] } : END_TURN;
+  const turns = (await call(server, 'listTurns', { gameId, limit: 1 }, who.token)).body.result.turns;
+  const filled = game.config.slots.filter((s) => s.filled);
+  const seat = filled.findIndex((s) => s.type !== 'ai' && s.player.user.ObjectId === who.id);
+  const last = turns.length ? turns[0].save : null;
+  const { save, final } = replay({ game, last, moves, seat });
+  return { gameId, save, final, moves };
+}
+
 // Everything stored in the game's classes, read with the master key (which only this machine may
 // use): a test compares two snapshots to show that a refused request changed nothing.
 async function snapshot(server) {
@@ -137,4 +180,4 @@ async function snapshot(server) {
   return out;
 }
 
-module.exports = { startServer, post, call, account, payload, uniqueName, snapshot, root };
+module.exports = { startServer, post, call, account, payload, uniqueName, snapshot, root, replay, replayLater, honestTurn, END_TURN };

@@ -4,7 +4,11 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { startServer, post, call, account, payload, snapshot } = require('./helpers');
+const { execFileSync } = require('node:child_process');
+const os = require('node:os');
+const { startServer, post, call, account, payload, snapshot, honestTurn } = require('./helpers');
+
+const saveTool = process.env.VELLUMARK_SAVE_TOOL || path.join(__dirname, '..', '..', 'build', 'bin', 'vellumark-save');
 
 let server;
 let a;
@@ -119,22 +123,77 @@ test('oversized bodies and payloads', async () => {
   await refusedUnchanged(() => call(server, 'addFriend', { displayName: 'x'.repeat(200) }, a.token), { code: 142 });
 });
 
-test('a payload that is not Base64, not a saved game, of other seats or another game', async () => {
-  const send = (save, extra = {}) => () => call(server, 'gameTurn', { gameId: game.objectId, save, final: false, ...extra }, a.token);
-  await refusedUnchanged(send('this is not base64!'), { code: 142, error: /Base64/ });
-  await refusedUnchanged(send(''), { code: 142, error: /Base64/ });
-  await refusedUnchanged(send(Buffer.from('hello, not a stream of the game').toString('base64')), { code: 142, error: /not a saved game/ });
-  const renamed = structuredClone(game);
-  renamed.config.slots[1].player.user.displayName = 'Somebody Else';
-  await refusedUnchanged(send(payload(renamed, { turn: 1 })), { code: 142, error: /seat/ });
-  const fewer = structuredClone(game);
-  fewer.config.slots.pop();
-  await refusedUnchanged(send(payload(fewer)), { code: 142, error: /seats/ });
-  const other = structuredClone(game);
-  other.objectId = ended.objectId;
-  await refusedUnchanged(send(payload(other, { turn: 1 })), { code: 142, error: /another game/ });
-  await refusedUnchanged(send(payload(game, { turn: 1 }), { final: true }), { code: 142, error: /finished/ });
-  await refusedUnchanged(send(payload(game, { turn: 7 })), { code: 142, error: /pointer/ });
+// The save edited as a modified client would: decoded to its record graph by the game's own codec,
+// `edit` applied to every record member of that name, encoded again.
+function forged(save, member, edit) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vellumark-forged-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'in'), save);
+    const graph = JSON.parse(execFileSync(saveTool, ['dump', path.join(dir, 'in'), '--base64']).toString());
+    let changed = 0;
+    const walk = (v) => {
+      if (Array.isArray(v)) v.forEach(walk);
+      else if (v && typeof v === 'object')
+        for (const [k, x] of Object.entries(v)) {
+          if (k === 'classes') continue;
+          if (k === member && typeof x !== 'object' && changed === 0) {
+            v[k] = edit(x);
+            changed++;
+          } else walk(x);
+        }
+    };
+    walk(graph);
+    assert.equal(changed, 1, `the save has a ${member}`);
+    fs.writeFileSync(path.join(dir, 'graph.json'), JSON.stringify(graph));
+    execFileSync(saveTool, ['encode', path.join(dir, 'graph.json'), path.join(dir, 'out'), '--base64']);
+    return fs.readFileSync(path.join(dir, 'out'), 'utf8').trim();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+test('uploads that do not follow from the last turn are refused; honest ones land', async () => {
+  const [c, d] = [await account(server), await account(server)];
+  const id = (await call(server, 'createGame', { typeId: 1, slots: [{ type: 'creator' }, { type: 'open' }, { type: 'ai' }], fameCards, turnMaxSec: 2147483647 }, c.token)).body.result.objectId;
+  await call(server, 'joinGame', { gameId: id }, d.token);
+  const honest = await honestTurn(server, c, id);
+  const refusedTurn = (who, body) => refusedUnchanged(() => call(server, 'gameTurn', body, who.token), { code: 142, error: /^This turn does not follow from the last one\.$/ });
+  const bad = (save) => refusedTurn(c, { ...honest, save });
+  // Saves that are no turn of this game at all.
+  await bad('this is not base64!');
+  await bad('');
+  await bad(Buffer.from('hello, not a stream of the game').toString('base64'));
+  await bad(payload(structuredClone(game), { turn: 1 }));
+  // The first turn dealt again: the starting record as some device would deal it anew.
+  await bad(payload((await call(server, 'listGames', { typeId: 1, limit: 100, skip: 0 }, c.token)).body.result.games.find((g) => g.objectId === id), { turn: 1 }));
+  // The honest turn edited: more prestige, more coins, a card swapped or invented, the next player skipped.
+  await bad(forged(honest.save, 'victory', (v) => v + 5));
+  await bad(forged(honest.save, 'money', (v) => v + 3));
+  await bad(forged(honest.save, 'ID', (v) => (typeof v === 'string' ? (v === 'B0' ? 'B1' : 'B0') : v + 1)));
+  await bad(forged(honest.save, 'ID', (v) => (typeof v === 'string' ? 'Z999' : v + 7)));
+  await bad(forged(honest.save, 'playerTurn', (v) => (v + 1) % 3));
+  await bad(forged(honest.save, 'playerTurn', () => 0));
+  // No moves, moves of another version, moves that do not end the turn, a final flag it does not have.
+  const { moves, ...withoutMoves } = honest;
+  await refusedTurn(c, withoutMoves);
+  await refusedTurn(c, { ...honest, moves: { ...moves, v: 2 } });
+  await refusedTurn(c, { ...honest, moves: { v: 1, moves: [{ m: 'start' }] } });
+  await refusedTurn(c, { ...honest, final: true });
+  // The honest turn lands; sent again it is answered as before, never stored twice.
+  const first = await call(server, 'gameTurn', honest, c.token);
+  assert.equal(first.status, 200, JSON.stringify(first.body));
+  assert.deepEqual((await call(server, 'gameTurn', honest, c.token)).body, first.body);
+  // Another person's turn: C plays D's, and D sends C's old turn again, or moves that do not make its save.
+  await refusedUnchanged(() => call(server, 'gameTurn', { ...honest, save: payload(game, { turn: 0 }) }, c.token), { code: 119, error: /not your turn/ });
+  await refusedTurn(d, honest);
+  const next = await honestTurn(server, d, id);
+  await refusedTurn(d, { ...next, moves: { v: 1, moves: [{ m: 'start' }, { m: 'end' }] } });
+  // D's honest turn, the computer seat's after it, and C's again.
+  assert.equal((await call(server, 'gameTurn', next, d.token)).status, 200);
+  const third = await call(server, 'gameTurn', await honestTurn(server, c, id), c.token);
+  assert.equal(third.status, 200, JSON.stringify(third.body));
+  assert.equal(third.body.result.number, 3);
+  assert.match(fs.readFileSync(path.join(server.data, 'server.log'), 'utf8'), /gameTurn refused for user \w+ in game \w+: save-differs /);
 });
 
 test('injection-shaped names are refused', async () => {

@@ -11,7 +11,7 @@ const assert = require('node:assert/strict');
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { startServer, call, post, account, payload } = require('./helpers');
+const { startServer, call, post, account, replayLater, END_TURN } = require('./helpers');
 
 const KILL_SECONDS = Number(process.env.VELLUMARK_KILL_SECONDS || 30);
 const GAMES = 12;
@@ -143,8 +143,9 @@ test('no game is stuck and no turn lost or stored twice when services are killed
       const id = (await call(server, 'createGame', { typeId: 1, slots, fameCards, turnMaxSec: 2147483647 }, a.token)).body.result.objectId;
       assert.equal((await call(server, 'joinGame', { gameId: id }, b.token)).status, 200);
       const g = (await call(server, 'listGames', { typeId: 1, limit: 20, skip: 0 }, a.token)).body.result.games.find((x) => x.objectId === id);
-      // Seat 0 (the creator) hands the turn to seat 1 and back.
-      games.push({ id, players: [a, b], saves: [payload(g, { turn: 1 }), payload(g, { turn: 0 })], acked: [] });
+      // Seat 0 (the creator) hands the turn to seat 1 and back; turn k's save is the honest one
+      // after turn k - 1's, made once and sent again as often as it takes.
+      games.push({ id, game: g, players: [a, b], saves: [], acked: [] });
     }
 
     ({ pg, parse } = await takeOver(server));
@@ -155,13 +156,15 @@ test('no game is stuck and no turn lost or stored twice when services are killed
     const anomalies = [];
     const upload = async (game) => {
       const seat = game.acked.length % 2;
+      const k = game.acked.length;
+      if (game.saves.length === k) game.saves.push((await replayLater({ game: game.game, last: k ? game.saves[k - 1] : null, seat })).save);
       for (;;) {
         let r;
         try {
           const res = await fetch(`${url}/parse/functions/gameTurn`, {
             method: 'POST',
             headers: { 'Content-Type': 'application/json', 'X-Parse-Application-Id': appId, 'X-Parse-Session-Token': game.players[seat].token },
-            body: JSON.stringify({ gameId: game.id, save: game.saves[seat], final: false }),
+            body: JSON.stringify({ gameId: game.id, save: game.saves[k], final: false, moves: END_TURN }),
             signal: AbortSignal.timeout(20000),
           });
           r = { status: res.status, body: await res.json().catch(() => ({})) };
@@ -230,7 +233,9 @@ test('no game is stuck and no turn lost or stored twice when services are killed
       assert.equal(row.turnNumber || 0, game.acked.length, `${game.id}: the game stands at its newest turn`);
       // And it can be played on: the next upload lands as the next turn.
       const seat = game.acked.length % 2;
-      const next = await call(server, 'gameTurn', { gameId: game.id, save: game.saves[seat], final: false }, game.players[seat].token);
+      const k = game.acked.length;
+      const save = (await replayLater({ game: game.game, last: k ? game.saves[k - 1] : null, seat })).save;
+      const next = await call(server, 'gameTurn', { gameId: game.id, save, final: false, moves: END_TURN }, game.players[seat].token);
       assert.equal(next.status, 200, `${game.id}: ${JSON.stringify(next.body)}`);
       assert.equal(next.body.result.number, game.acked.length + 1);
     }

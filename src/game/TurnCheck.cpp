@@ -131,7 +131,8 @@ std::string Differences(const SaveGame& a, const SaveGame& b, int limit) {
     return out;
 }
 
-vm::Json Check(const vm::Json& request, const ComputerSeats& computerSeats) {
+namespace {
+vm::Json Run(const vm::Json& request, const ComputerSeats& computerSeats, bool play) {
     const vm::Json id = request.is_object() && request.contains("id") ? request["id"] : vm::Json();
     auto refuse = [&](std::string code, std::string detail) { return Refused(id, {std::move(code), std::move(detail)}); };
     if (!request.is_object()) return refuse("bad-request", "the request is not an object");
@@ -144,18 +145,22 @@ vm::Json Check(const vm::Json& request, const ComputerSeats& computerSeats) {
     if (!game || !game->is_object() || !gameId || !gameId->is_string() || gameId->get<std::string>().empty())
         return refuse("bad-request", "no game object with an objectId");
     if (!moves) return refuse("bad-request", "no moves");
-    if (!save || !save->is_string()) return refuse("bad-request", "no uploaded save");
+    if (!play && (!save || !save->is_string())) return refuse("bad-request", "no uploaded save");
     if (!seat || !seat->is_number_integer()) return refuse("bad-request", "no seat of the uploader");
     if (last && !last->is_null() && !last->is_string()) return refuse("bad-request", "the last save is not text");
     if (auto why = MoveReplay::CheckRecord(*moves)) return refuse("bad-moves", *why);
 
     std::string error;
-    const std::optional<std::vector<uint8_t>> uploadedBytes = vm::Base64::Decode(save->get<std::string>());
-    std::optional<SaveGame> uploaded = uploadedBytes ? SaveGame::Load(*uploadedBytes, &error) : std::nullopt;
-    if (!uploaded) return refuse("unreadable-save", uploadedBytes ? error : "the save is not Base64");
-    const std::string gameID = gameId->get<std::string>();
-    if (!uploaded->internet || !uploaded->internet->useInternet || uploaded->internet->gameID != gameID)
-        return refuse("wrong-game", "the uploaded save does not name this game");
+    std::optional<std::vector<uint8_t>> uploadedBytes;
+    std::optional<SaveGame> uploaded;
+    if (!play) {
+        uploadedBytes = vm::Base64::Decode(save->get<std::string>());
+        uploaded = uploadedBytes ? SaveGame::Load(*uploadedBytes, &error) : std::nullopt;
+        if (!uploaded) return refuse("unreadable-save", uploadedBytes ? error : "the save is not Base64");
+        const std::string gameID = gameId->get<std::string>();
+        if (!uploaded->internet || !uploaded->internet->useInternet || uploaded->internet->gameID != gameID)
+            return refuse("wrong-game", "the uploaded save does not name this game");
+    }
 
     std::optional<SaveGame> start;
     if (!last || last->is_null()) {
@@ -205,6 +210,8 @@ vm::Json Check(const vm::Json& request, const ComputerSeats& computerSeats) {
     }
     for (int s = 0; s < 20000 && !replayed; ++s) table.Step(1);
     if (!replayed) return refuse("turn-unfinished", "the moves do not end the turn");
+    if (play)
+        return vm::Json{{"id", id}, {"ok", true}, {"save", SaveGame::SaveToString(replayed->save)}, {"final", replayed->final}};
 
     if (SaveGame::ToBytes(replayed->save) != *uploadedBytes) {
         std::string diff = Differences(replayed->save, *uploaded);
@@ -220,5 +227,10 @@ vm::Json Check(const vm::Json& request, const ComputerSeats& computerSeats) {
         return refuse("turn-not-passed", "the turn does not pass to a person's seat");
     return vm::Json{{"id", id}, {"ok", true}, {"next", next}, {"gameOver", over}, {"final", replayed->final}};
 }
+}  // namespace
+
+vm::Json Check(const vm::Json& request, const ComputerSeats& computerSeats) { return Run(request, computerSeats, false); }
+
+vm::Json Play(const vm::Json& request, const ComputerSeats& computerSeats) { return Run(request, computerSeats, true); }
 
 }  // namespace TurnCheck

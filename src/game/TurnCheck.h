@@ -39,6 +39,9 @@ inline constexpr const char* RefusedMessage = "This turn does not follow from th
 using ComputerSeats = std::function<void(vm::Scene&, RulesTable&)>;
 
 vm::Json Check(const vm::Json& request, const ComputerSeats& computerSeats);
+// The same replay without an uploaded save: answers {"id", "ok": true, "save": the Base64 save
+// the replay uploads, "final"} (tests and load runs make honest turns with it).
+vm::Json Play(const vm::Json& request, const ComputerSeats& computerSeats);
 
 // The starting record of a new online game with its computer seats marked from the slots, as the
 // client opens it.

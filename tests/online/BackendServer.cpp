@@ -73,6 +73,7 @@ bool BackendServer::Start(std::string& messages, const std::string& again) {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::setenv("VELLUMARK_SAVE_TOOL", VELLUMARK_SAVE_TOOL, 1);
+    ::setenv("VELLUMARK_CHECK_TOOL", VELLUMARK_CHECK_TOOL, 1);
     // Every test account signs up from this machine; the limits themselves are the server suite's.
     ::setenv("VELLUMARK_LOGIN_LIMIT", "100000", 1);
     ::setenv("VELLUMARK_SIGNUP_LIMIT", "100000", 1);

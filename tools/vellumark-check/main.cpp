@@ -22,11 +22,17 @@ void Answer(const vm::Json& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool play = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--play") {
+            play = true;
+            continue;
+        }
         std::fprintf(stderr,
-                     "usage: vellumark-check < requests\n"
-                     "  reads one JSON request per line, answers one JSON line each (see game/TurnCheck.h)\n");
+                     "usage: vellumark-check [--play] < requests\n"
+                     "  reads one JSON request per line, answers one JSON line each (see game/TurnCheck.h)\n"
+                     "  --play  needs no uploaded save and answers with the save the moves make\n");
         return a == "--help" ? 0 : 2;
     }
     std::ios::sync_with_stdio(false);
@@ -45,7 +51,7 @@ int main(int argc, char** argv) {
             continue;
         }
         try {
-            Answer(TurnCheck::Check(request, AddComputerSeats));
+            Answer(play ? TurnCheck::Play(request, AddComputerSeats) : TurnCheck::Check(request, AddComputerSeats));
         } catch (const std::exception& e) {
             // One bad request must not take the checker down for every game.
             Answer({{"id", request.is_object() && request.contains("id") ? request["id"] : vm::Json()},
