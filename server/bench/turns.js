@@ -53,16 +53,19 @@ async function run(processes) {
     let uploads = 0;
     const end = Date.now() + seconds * 1000;
     // Resolves to the stored turn's number, or undefined when refused.
-    const upload = async (p, g, save) => {
+    const upload = async (p, g, { save, final }, moves) => {
       const t = process.hrtime.bigint();
-      const r = await call(server, 'gameTurn', { gameId: g.objectId, save, final: false, moves: END_TURN }, p.token);
+      const r = await call(server, 'gameTurn', { gameId: g.objectId, save, final, moves }, p.token);
       uploads++;
       if (r.status === 200) {
         latencies.push(Number(process.hrtime.bigint() - t) / 1e6);
         return r.body.result.number;
       }
       if (r.status === 400 && /not your turn|already sent/.test(r.body.error || '')) refused++;
-      else errors++;
+      else {
+        errors++;
+        if (errors <= 3) console.error(`upload failed: ${r.status} ${JSON.stringify(r.body)}`);
+      }
       return undefined;
     };
     const loop = async (p) => {
@@ -81,10 +84,12 @@ async function run(processes) {
           // The honest turn that only ends the seat's turn, made by the checker before the upload
           // is timed (the server replays it again).
           const last = turns.status === 200 && turns.body.result.turns.length ? turns.body.result.turns[0].save : null;
-          const { save } = await replayLater({ game: g, last, seat });
+          // A finished game is passed on without moves.
+          const moves = g.over ? { v: 1, moves: [] } : END_TURN;
+          const turn = await replayLater({ game: g, last, seat, moves });
           // Every seventh upload is a double tap: two at once of the same turn, stored once, and
           // both answered with its number.
-          const numbers = uploads % 7 === 0 ? await Promise.all([upload(p, g, save), upload(p, g, save)]) : [await upload(p, g, save)];
+          const numbers = uploads % 7 === 0 ? await Promise.all([upload(p, g, turn, moves), upload(p, g, turn, moves)]) : [await upload(p, g, turn, moves)];
           const landed = numbers.filter((n) => n !== undefined);
           if (new Set(landed).size > 1) duplicated += landed.length - 1;
           if (landed.length > 0) accepted.get(g.objectId).push(landed[0]);
