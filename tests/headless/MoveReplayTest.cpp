@@ -517,7 +517,9 @@ TEST(TurnCheck, EveryHonestTurnIsAccepted) {
                                           << turns[t].moves.dump();
             const SaveGame next = *SaveGame::StringToSave(turns[t].save);
             EXPECT_EQ(answer["next"], next.saveGM->playerTurn);
-            if (t + 1 < turns.size() && !next.saveGM->gameOver) EXPECT_EQ(answer["next"], turns[t + 1].seat);
+            if (t + 1 < turns.size() && !next.saveGM->gameOver) {
+                EXPECT_EQ(answer["next"], turns[t + 1].seat);
+            }
         }
         EXPECT_TRUE(SaveGame::StringToSave(turns.back().save)->saveGM->gameOver)
             << id << " did not reach its end in " << turns.size() << " turns";

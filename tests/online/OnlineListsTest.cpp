@@ -171,7 +171,9 @@ TEST_F(OnlineLists, FinishedGamesStayListedAndLeavingSaysWhatItEnds) {
     InternetGameMAster::results["ended"] = "Bo won with 62 prestige.";
     igm.MyGamesDone(&games);
     for (const GameRow& r : rec.rows[0])
-        if (r.gameID == "ended") EXPECT_EQ(r.otherText, "Bo won with 62 prestige.");
+        if (r.gameID == "ended") {
+            EXPECT_EQ(r.otherText, "Bo won with 62 prestige.");
+        }
     InternetGameMAster::results.clear();
 }
 

@@ -144,8 +144,8 @@ TEST_F(OnlineUnit, TokenFileEdgeCases) {
 // Turns kept on the device until the server has them: one file, replaced whole, per account and game.
 TEST_F(OnlineUnit, PendingTurnsAreKeptSentAndRemoved) {
     const std::filesystem::path file = dir / "Online" / "PendingTurns.json";
-    PendingTurn a{"acct1", "GameA", false, "QUJD", ""}, b{"acct1", "GameB", true, "REVG", ""},
-        other{"acct2", "GameA", false, "R0hJ", ""};
+    PendingTurn a{"acct1", "GameA", false, "QUJD", "", {}}, b{"acct1", "GameB", true, "REVG", "", {}},
+        other{"acct2", "GameA", false, "R0hJ", "", {}};
     EXPECT_TRUE(PendingTurns::All().empty()) << "no file: nothing kept";
     a.moves = {{"v", 1}, {"moves", vm::Json::array({{{"m", "end"}}})}};
     ASSERT_TRUE(PendingTurns::Keep(a));
