@@ -543,8 +543,10 @@ void Release(vm::nrbf::Graph& g);
 bool ReadGraph(std::span<const uint8_t> bytes, vm::nrbf::Graph& g, std::string& error);
 bool WriteGraph(const vm::nrbf::Graph& g, std::vector<uint8_t>& out);
 
+// Decodes through the generic record graph: the reference behaviour, and the path that names
+// the reason of every refusal.
 template <Record R>
-std::optional<R> Decode(std::span<const uint8_t> bytes, std::string* error) {
+std::optional<R> DecodeViaGraph(std::span<const uint8_t> bytes, std::string* error) {
     static const ClosedSet set = [] {
         ClosedSet s;
         Collect<R>(s);
@@ -580,6 +582,11 @@ std::optional<R> Decode(std::span<const uint8_t> bytes, std::string* error) {
     }
     Release(g);
     return std::nullopt;
+}
+
+template <Record R>
+std::optional<R> Decode(std::span<const uint8_t> bytes, std::string* error) {
+    return DecodeViaGraph<R>(bytes, error);
 }
 
 // The stream of a record through the object graph and the generic writer.

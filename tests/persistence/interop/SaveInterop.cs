@@ -3,6 +3,9 @@
 //   SaveInterop read FILE      reads a stream and prints its value listing
 //   SaveInterop rewrite IN OUT reads a stream and writes it again with the reference writer
 //   SaveInterop bench FILE     times the reference formatter's round trip of a stream
+//   SaveInterop corpus DIR     writes streams of games as a .NET build of the game would hold them (NAME.bin)
+//   SaveInterop serve          times on request: each line "FILE N" on standard input is answered with the
+//                              reference's decode, encode and round trip of that stream, N calls each
 // The listing names every value with its path, so two sides agree only when every value matches.
 using System;
 using System.Collections;
@@ -182,6 +185,116 @@ static class Program {
         var l = new LoginMaster.LoginJson(); l.username = "Zoë"; l.token = "r:0f9e"; l.icon = 4; l.email = "zoe@example.org"; l.objectID = null; return l;
     }
 
+
+    // Games as a .NET build of the game would hold them: every card identifier is the catalogue's own
+    // string object, literal log lines are interned, and a best turn played this round is the very list
+    // the round's replay recorded. The formatter writes each shared object once and refers to it after.
+    static SaveGame Played(int seed) {
+        var rnd = new Random(seed);
+        var catalogue = new List<string>();
+        foreach (var t in new[] { "B", "C", "Coin" }) for (int i = 0; i < 10; i++) catalogue.Add(t + i.ToString(CultureInfo.InvariantCulture));
+        foreach (var t in new[] { "Adventure", "Mystery", "Horror", "Romance" }) for (int i = 0; i < 16; i++) catalogue.Add(t + i.ToString(CultureInfo.InvariantCulture));
+        Func<string> bought = () => catalogue[30 + rnd.Next(64)];
+        int seats = 2 + seed % 4, round = seed * 7 % 15;
+        var g = new SaveGame();
+        g.players = new SavePlayer[seats];
+        g.previousTurn = new ReplayMaster.ReplaySave();
+        g.previousTurn.turns = new ReplayMaster.PreviousTurn[round == 0 ? 0 : seats];
+        g.previousTurn.likes = new ReplayMaster.WordLicked[rnd.Next(3)];
+        for (int k = 0; k < g.previousTurn.likes.Length; k++) {
+            g.previousTurn.likes[k] = new ReplayMaster.WordLicked(); g.previousTurn.likes[k].likedPlayerID = rnd.Next(seats); g.previousTurn.likes[k].likerPlayerID = rnd.Next(seats);
+        }
+        Func<int, List<ReplayMaster.ReplayCard>> word = owner => {
+            var l = new List<ReplayMaster.ReplayCard>();
+            int n = 3 + rnd.Next(6);
+            for (int c = 0; c < n; c++) {
+                bool wild = rnd.Next(6) == 0;
+                CardEffectEnum[] icons = rnd.Next(3) == 0 ? null : new CardEffectEnum[rnd.Next(3)];
+                if (icons != null) for (int i = 0; i < icons.Length; i++) icons[i] = (CardEffectEnum)rnd.Next(14);
+                l.Add(Card(rnd.Next(3) == 0 ? catalogue[rnd.Next(10)] : bought(), rnd.Next(4) == 0, wild, wild ? ((char)('a' + rnd.Next(26))).ToString() : null, icons, owner));
+            }
+            return l;
+        };
+        for (int s = 0; s < seats; s++) {
+            var p = new SavePlayer(); g.players[s] = p;
+            p.ID = s; p.ai = s > 0 && rnd.Next(3) > 0; p.icon = 9 + rnd.Next(20);
+            p.playerName = (p.ai ? "AI " : "Player ") + (s + 1).ToString(CultureInfo.InvariantCulture);
+            if (p.ai) { p.dif = (AIDiff)rnd.Next(3); p.aiPrestiegeNumb = 30 + rnd.Next(40); p.aiOneDeck = rnd.Next(2) == 0; }
+            p.phase = s == 0 ? PlayerPhases.End : PlayerPhases.None;
+            var cards = new List<SaveCard>();
+            for (int c = 0; c < 10; c++) cards.Add(SCard(catalogue[c < 7 ? 0 : 10], s, SaveCardPositions.Deck));
+            for (int c = 0; c < round * 2; c++) cards.Add(SCard(bought(), s, SaveCardPositions.Deck));
+            for (int c = 0; c < cards.Count; c++) {
+                int r = rnd.Next(10);
+                cards[c].pos = r < 5 ? SaveCardPositions.Deck : r < 8 ? SaveCardPositions.Discard : r < 9 ? SaveCardPositions.Hand : SaveCardPositions.Persistant;
+            }
+            if (round > 3 && rnd.Next(3) == 0) cards.Insert(0, SCard(bought(), s, SaveCardPositions.Jail));
+            p.cards = cards.ToArray();
+            p.ink = new SaveInk(); p.ink.ink = rnd.Next(4); p.ink.remover = rnd.Next(3);
+            p.stats = new SaveStats(); p.stats.victory = round * 4 + rnd.Next(10); p.stats.money = rnd.Next(9); p.stats.adverts = rnd.Next(3);
+            if (round > 0) {
+                var t = new ReplayMaster.PreviousTurn(); g.previousTurn.turns[s] = t;
+                t.player = s; t.money = rnd.Next(12); t.victory = rnd.Next(15); t.ink = rnd.Next(2); t.inkSold = rnd.Next(2);
+                t.sweeped = rnd.Next(5) == 0; t.advertBought = rnd.Next(5) == 0;
+                t.cardsBaught = new List<string>(); for (int b = rnd.Next(3); b > 0; b--) t.cardsBaught.Add(bought());
+                t.cardList = word(s);
+                t.persistantCards = new List<ReplayMaster.ReplayCard>();
+                if (rnd.Next(3) == 0) t.persistantCards.Add(Card(bought(), false, false, null, null, s));
+                if (!p.ai) {
+                    var best = new ReplayMaster.MVPTurn(); p.bestTurn = best;
+                    best.player = s; best.money = t.money; best.victory = t.victory;
+                    best.cardList = rnd.Next(2) == 0 ? t.cardList : word(s);
+                    best.persistantCards = rnd.Next(2) == 0 ? t.persistantCards : new List<ReplayMaster.ReplayCard>();
+                }
+            }
+        }
+        g.deck = new SaveDeck();
+        g.deck.cards = new SaveCard[7];
+        for (int c = 0; c < 7; c++) g.deck.cards[c] = SCard(bought(), 0, SaveCardPositions.Hand);
+        g.deck.deckIDs = new string[Math.Max(0, 90 - round * seats)];
+        for (int c = 0; c < g.deck.deckIDs.Length; c++) g.deck.deckIDs[c] = bought();
+        g.deck.sweptIDs = rnd.Next(3) == 0 ? new string[] { bought(), bought() } : new string[0];
+        g.saveGM = new SaveGM(); g.saveGM.rng = rnd.Next(); g.saveGM.playerTurn = rnd.Next(seats); g.saveGM.turnCount = round;
+        bool hardcore = seed % 3 == 0;
+        if (hardcore) {
+            g.saveGM.hardcoreList = new string[round * seats];
+            for (int w = 0; w < g.saveGM.hardcoreList.Length; w++) g.saveGM.hardcoreList[w] = "word" + w.ToString(CultureInfo.InvariantCulture);
+        }
+        g.internet = new SaveInternet(); g.internet.useInternet = seed % 2 == 0; g.internet.gameID = g.internet.useInternet ? "g" + seed.ToString("x6") : null;
+        var logs = new List<string>();
+        for (int r = 0; r < round; r++) {
+            logs.Add("Round " + (r + 1).ToString(CultureInfo.InvariantCulture));
+            for (int s = 0; s < seats; s++) {
+                logs.Add(g.players[s].playerName + " played WORD" + rnd.Next(100).ToString(CultureInfo.InvariantCulture) + " for " + rnd.Next(20).ToString(CultureInfo.InvariantCulture) + " prestige");
+                if (rnd.Next(4) == 0) logs.Add("The offer row was swept");
+            }
+        }
+        g.logs = logs.ToArray();
+        g.rules = new SaveRules(); g.rules.victoryCount = 60; g.rules.hardCore = hardcore; g.rules.highScore = seed % 5 == 0;
+        g.literary = new SaveLiterary(); g.literary.playerID = rnd.Next(seats); g.literary.pos = rnd.Next(6);
+        return g;
+    }
+    static void WriteStream(string path, object o, string library = null) {
+        var f = new BinaryFormatter(); var binder = new ByNameBinder(); binder.writeLibrary = library; f.Binder = binder;
+        using (var s = File.Create(path)) f.Serialize(s, o);
+    }
+    // Decode, encode and round trip of one stream, microseconds per call over `n` calls each.
+    static string Time(byte[] bytes, int n) {
+        var f = new BinaryFormatter(); f.Binder = new ByNameBinder();
+        object o = null;
+        for (int i = 0; i < Math.Max(1, n / 4); i++) f.Serialize(new MemoryStream(), o = f.Deserialize(new MemoryStream(bytes)));
+        var w = System.Diagnostics.Stopwatch.StartNew();
+        for (int i = 0; i < n; i++) o = f.Deserialize(new MemoryStream(bytes));
+        double decode = w.Elapsed.TotalMilliseconds * 1000 / n;
+        w.Restart();
+        for (int i = 0; i < n; i++) f.Serialize(new MemoryStream(), o);
+        double encode = w.Elapsed.TotalMilliseconds * 1000 / n;
+        w.Restart();
+        for (int i = 0; i < n; i++) f.Serialize(new MemoryStream(), f.Deserialize(new MemoryStream(bytes)));
+        double both = w.Elapsed.TotalMilliseconds * 1000 / n;
+        return string.Format(CultureInfo.InvariantCulture, "decode {0:F2} encode {1:F2} roundtrip {2:F2}", decode, encode, both);
+    }
+
     static void Write(string dir, string name, object o, string library) {
         var f = new BinaryFormatter(); var binder = new ByNameBinder(); binder.writeLibrary = library; f.Binder = binder;
         using (var s = File.Create(Path.Combine(dir, name + ".bin"))) f.Serialize(s, o);
@@ -196,6 +309,26 @@ static class Program {
                 Write(args[1], "lobby", Lobby(), null);
                 Write(args[1], "sound", Sound(), null);
                 Write(args[1], "login", Login(), null);
+                return 0;
+            }
+            if (args.Length == 2 && args[0] == "corpus") {
+                for (int seed = 1; seed <= 18; seed++) WriteStream(Path.Combine(args[1], "played" + seed.ToString("00", CultureInfo.InvariantCulture) + ".bin"), Played(seed));
+                WriteStream(Path.Combine(args[1], "full.bin"), Full());
+                WriteStream(Path.Combine(args[1], "renamed.bin"), Full(), "OtherBuild, Version=2.3.4.5, Culture=neutral, PublicKeyToken=null");
+                WriteStream(Path.Combine(args[1], "nulls.bin"), Nulls());
+                return 0;
+            }
+            if (args.Length == 1 && args[0] == "serve") {
+                var stdout = new StreamWriter(Console.OpenStandardOutput()); stdout.AutoFlush = true;
+                string line;
+                while ((line = Console.ReadLine()) != null) {
+                    int cut = line.LastIndexOf(' ');
+                    try {
+                        stdout.WriteLine(Time(File.ReadAllBytes(line.Substring(0, cut)), int.Parse(line.Substring(cut + 1), CultureInfo.InvariantCulture)));
+                    } catch (Exception e) {
+                        stdout.WriteLine("error " + e.Message.Replace('\n', ' '));
+                    }
+                }
                 return 0;
             }
             if (args.Length == 2 && args[0] == "read") {
@@ -226,7 +359,7 @@ static class Program {
                 Console.WriteLine("reference round trip " + (watch.Elapsed.TotalMilliseconds * 1000 / rounds).ToString("F0", CultureInfo.InvariantCulture) + " us for " + bytes.Length + " bytes");
                 return 0;
             }
-            Console.Error.WriteLine("usage: SaveInterop fixtures DIR | read FILE | rewrite IN OUT | bench FILE");
+            Console.Error.WriteLine("usage: SaveInterop fixtures DIR | corpus DIR | serve | read FILE | rewrite IN OUT | bench FILE");
             return 2;
         } catch (Exception e) {
             Console.Error.WriteLine(e.ToString());
