@@ -3,7 +3,7 @@
 #include "cards/BaseCard.h"
 #include "cards/CardPool.h"
 #include "table_ui/EffectUIText.h"
-#include "menus/AndroidBackButtonMaster.h"
+#include "ui_kit/AndroidBackButtonMaster.h"
 #include "menus/GameSound.h"
 #include "platform/Scene.h"
 #include "cards/BasicCardImage.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "menus/FriendUI.h"
-#include "online/FriendMaster.h"
+#include "menus/FriendMaster.h"
 
 namespace vm {
 class ScrollView;

@@ -1,6 +1,6 @@
 #include "menus/FriendUI.h"
 
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "online/Backend.h"
 #include "platform/Button.h"
 #include "platform/Image.h"

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "online/FriendMaster.h"
+#include "menus/FriendMaster.h"
 
 namespace vm {
 class Button;

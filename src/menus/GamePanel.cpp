@@ -1,6 +1,6 @@
 #include "menus/GamePanel.h"
 
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/ScrollView.h"

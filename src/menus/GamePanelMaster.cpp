@@ -1,6 +1,6 @@
 #include "menus/GamePanelMaster.h"
 
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"

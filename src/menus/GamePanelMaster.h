@@ -4,7 +4,7 @@
 
 #include "menus/GamePanel.h"
 #include "menus/InternetGameUICount.h"
-#include "online/InternetGameMAster.h"
+#include "menus/InternetGameMAster.h"
 
 namespace vm {
 class Button;

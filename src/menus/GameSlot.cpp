@@ -1,6 +1,6 @@
 #include "menus/GameSlot.h"
 
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"

@@ -12,7 +12,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/MusicPlayer.h"
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 #include "cards/HandHolder.h"
 
 namespace GameSound {

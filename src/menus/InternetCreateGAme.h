@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "menus/InternetCreateGameSlots.h"
-#include "online/InternetGameMAster.h"
+#include "menus/InternetGameMAster.h"
 
 namespace vm {
 class Button;

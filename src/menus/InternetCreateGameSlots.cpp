@@ -1,8 +1,8 @@
 #include "menus/InternetCreateGameSlots.h"
 
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "online/Backend.h"
-#include "online/LoginMaster.h"
+#include "menus/LoginMaster.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"

@@ -1,6 +1,6 @@
 #include "menus/LobbyMaster.h"
 
-#include "menus/AndroidBackButtonMaster.h"
+#include "ui_kit/AndroidBackButtonMaster.h"
 #include "menus/GameSound.h"
 #include "menus/LobbyPlayerMaster.h"
 #include "platform/Scene.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "game/Game_Rules.h"
-#include "menus/AndroidBackButtonMaster.h"
+#include "ui_kit/AndroidBackButtonMaster.h"
 #include "menus/GameSound.h"
 #include "menus/LobbyMaster.h"
 #include "menus/LobbyPlayerMaster.h"
 #include "menus/MenuInGame.h"
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "persistence/SaveLobby.h"
 #include "platform/Button.h"
 #include "platform/Image.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "menus/AndroidBackButtonMaster.h"
+#include "ui_kit/AndroidBackButtonMaster.h"
 #include "menus/GameSound.h"
 #include "menus/LobbyMaster.h"
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "menus/PlayerIcons.h"
 #include "platform/Button.h"
 #include "platform/Image.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Input.h"

@@ -1,9 +1,9 @@
 #include "menus/MenuInGame.h"
 
 #include "game/Game_Rules.h"
-#include "menus/AndroidBackButtonMaster.h"
+#include "ui_kit/AndroidBackButtonMaster.h"
 #include "menus/GameSound.h"
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "menus/SoundOptions.h"
 #include "platform/Button.h"
 #include "platform/Image.h"

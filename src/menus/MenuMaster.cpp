@@ -2,10 +2,10 @@
 
 #include "game/Game_Single.h"
 #include "game/LoadMaster.h"
-#include "menus/AndroidBackButtonMaster.h"
+#include "ui_kit/AndroidBackButtonMaster.h"
 #include "menus/GameSound.h"
-#include "menus/LoadingOverlay.h"
-#include "menus/MenuStyle.h"
+#include "ui_kit/LoadingOverlay.h"
+#include "ui_kit/MenuStyle.h"
 #include "menus/SoundOptions.h"
 #include "persistence/SaveGame.h"
 #include "platform/Button.h"

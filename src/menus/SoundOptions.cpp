@@ -1,8 +1,8 @@
 #include "menus/SoundOptions.h"
 
-#include "menus/AndroidBackButtonMaster.h"
+#include "ui_kit/AndroidBackButtonMaster.h"
 #include "menus/GameSound.h"
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "menus/SoundHolder.h"
 #include "menus/SoundMaster.h"
 #include "platform/Button.h"

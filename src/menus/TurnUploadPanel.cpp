@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"

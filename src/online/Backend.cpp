@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "online/InstallationIDGenerator.h"
-#include "online/LoginMaster.h"
+#include "online/OnlineAccount.h"
 #include "platform/Settings.h"
 
 std::string Backend::Url(const std::string& path) {
@@ -87,8 +87,8 @@ uint64_t Backend::Post(const std::string& path, const vm::Json& body, unsigned h
     r.body.assign(text.begin(), text.end());
     r.contentType = "application/json";
     r.headers.emplace_back("X-Parse-Application-Id", vm::Settings::ApplicationId());
-    if ((headers & Session) && LoginMaster::login && LoginMaster::login->token)
-        r.headers.emplace_back("X-Parse-Session-Token", *LoginMaster::login->token);
+    if ((headers & Session) && OnlineAccount::login && OnlineAccount::login->token)
+        r.headers.emplace_back("X-Parse-Session-Token", *OnlineAccount::login->token);
     if (headers & Installation)
         r.headers.emplace_back("X-Parse-Installation-Id", InstallationIDGenerator::installationID);
     return vm::HttpClient::Post(std::move(r), [done = std::move(done)](const vm::HttpResponse& response) {

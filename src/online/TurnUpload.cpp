@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/MoveRecord.h"
-#include "online/LoginMaster.h"
+#include "online/OnlineAccount.h"
 #include "platform/Log.h"
 
 namespace {
@@ -14,7 +14,7 @@ bool Passing(int64_t code) { return code == 1 || code == 100 || code == 124 || c
 
 PendingTurn TurnUpload::Make(const SaveGame& g, bool final) {
     PendingTurn t;
-    if (LoginMaster::login && LoginMaster::login->objectID) t.account = *LoginMaster::login->objectID;
+    if (OnlineAccount::login && OnlineAccount::login->objectID) t.account = *OnlineAccount::login->objectID;
     t.gameId = g.internet && g.internet->gameID ? *g.internet->gameID : std::string();
     t.final = final;
     t.save = SaveGame::SaveToString(g);

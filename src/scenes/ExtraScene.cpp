@@ -4,14 +4,14 @@
 #include "cards/CardPool.h"
 #include "menus/ExtraMaster.h"
 #include "menus/GameSound.h"
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "scenes/SceneCommon.h"
 #include "table_ui/MassCardDisplayer.h"
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 using namespace MenuStyle;
 

@@ -1,11 +1,11 @@
 #include "scenes/LobbyScene.h"
 
-#include "menus/LoadingOverlay.h"
+#include "ui_kit/LoadingOverlay.h"
 #include "menus/LobbyMaster.h"
 #include "menus/LobbyOptionsMaster.h"
 #include "menus/LobbyPlayerMaster.h"
 #include "menus/LobbySlotOverlay.h"
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "platform/Label.h"

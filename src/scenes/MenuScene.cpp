@@ -1,10 +1,10 @@
 #include "scenes/MenuScene.h"
 
 #include "menus/GameSound.h"
-#include "menus/LoadingOverlay.h"
+#include "ui_kit/LoadingOverlay.h"
 #include "menus/MenuButtonAnimations.h"
 #include "menus/MenuMaster.h"
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "menus/OpenURL.h"
 #include "menus/SoundOptions.h"
 #include "platform/Button.h"

@@ -4,7 +4,7 @@
 #include "game/TableContext.h"
 #include "game/TurnMaster.h"
 #include "menus/GameSound.h"
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "platform/Button.h"
 #include "platform/Json.h"
 #include "platform/Node.h"

@@ -1,8 +1,8 @@
 #include "scenes/SceneCommon.h"
 
-#include "menus/AndroidBackButtonMaster.h"
+#include "ui_kit/AndroidBackButtonMaster.h"
 #include "menus/GameSound.h"
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "menus/SetFrameRate.h"
 #include "platform/Image.h"
 #include "platform/Input.h"

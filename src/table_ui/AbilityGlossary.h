@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 class BaseCard;
 class IconHelp;

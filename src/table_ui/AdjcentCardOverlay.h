@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 // Picks one neighbour of a card in the word: the card to double, or in uncover mode the wild card
 // to turn back.

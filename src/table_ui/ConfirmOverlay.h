@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/TablePresentation.h"
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 // Asks the player a yes/no question, optionally about a card, and reports the answer. A question
 // without a card uses the smaller text-only panel.

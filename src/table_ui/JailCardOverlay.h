@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 // Picks an offer-row card to jail or to discard; shows the card already in the seat's jail, which
 // a new jailing replaces.

@@ -7,7 +7,7 @@
 #include "game/TurnMaster.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 #include "table_ui/PromptTextMaster.h"
 #include "table_ui/WildOverlayMaster.h"
 #include "cards/HandHolder.h"

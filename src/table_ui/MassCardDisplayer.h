@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Vec.h"
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 namespace vm {
 class Node;

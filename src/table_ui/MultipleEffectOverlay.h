@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "scoring/ScoringEffect.h"
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 // The menu of a card with several open choices: one button per effect.
 class MultipleEffectOverlay : public BaseOverlay {

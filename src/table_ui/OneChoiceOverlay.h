@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 // A yes-or-back question about one card (sacrifices): the card, a help text, one confirm button.
 class OneChoiceOverlay : public BaseOverlay {

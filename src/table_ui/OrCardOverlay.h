@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 // Either-or gains: the card, the two options as buttons and the question above them.
 class OrCardOverlay : public BaseOverlay {

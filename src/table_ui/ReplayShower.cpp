@@ -21,7 +21,7 @@
 #include "platform/Settings.h"
 #include "platform/SystemBrowser.h"
 #include "replay/EndGameRules.h"
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "table_ui/EffectUIText.h"
 #include "table_ui/IconMaster.h"
 #include "table_ui/ScoreTrack.h"

@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 // Shows the top cards of a draw pile face up; each confirm moves the picked card to the discard
 // pile and the overlay stays open. Closing puts the rest back face down.

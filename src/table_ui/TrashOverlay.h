@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 namespace vm {
 class ScrollView;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 // The letter chooser of a card turned wild. It answers the card's own wild switch by itself.
 class WildOverlayMaster : public BaseOverlay {

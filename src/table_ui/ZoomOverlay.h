@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/CallbackList.h"
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 class TouchMaster;
 class BasicCardImage;

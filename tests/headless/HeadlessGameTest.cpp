@@ -8,8 +8,8 @@
 #include "game/TableBuilder.h"
 #include "scoring/CardChoiceMaster.h"
 #include "game/TurnMaster.h"
-#include "menus/AndroidBackButtonMaster.h"
-#include "menus/LoadingOverlay.h"
+#include "ui_kit/AndroidBackButtonMaster.h"
+#include "ui_kit/LoadingOverlay.h"
 #include "menus/MenuInGame.h"
 #include "support/ScriptedGame.h"
 

@@ -96,12 +96,12 @@ expect_named pairs
 
 # Each kind of include the check must see.
 copy kinds
-plant kinds src/game/TurnMaster.cpp '#include <table_ui/BaseOverlay.h>'
+plant kinds src/game/TurnMaster.cpp '#include <ui_kit/BaseOverlay.h>'
 plant kinds src/persistence/SaveGame.cpp '#include "game/GameMaster.h"'
 plant kinds src/online/Backend.cpp '#include "scenes/MainScene.h"'
 plant kinds src/game/sub/Deeper.cpp '#include "scenes/MainScene.h"'
-plant kinds src/game/sub/deeper/Header.h '#  include   <menus/MenuStyle.h>'
-plant kinds src/game/sub/Relative.cpp '#include "../../table_ui/BaseOverlay.h"'
+plant kinds src/game/sub/deeper/Header.h '#  include   <ui_kit/MenuStyle.h>'
+plant kinds src/game/sub/Relative.cpp '#include "../../ui_kit/BaseOverlay.h"'
 plant kinds src/words/index/Reader.cpp '#include "words/DictMaster.h"'
 plant kinds src/game/Window.cpp '#include <SDL.h>'
 plant kinds src/platform/Files.cpp '#include <curl/curl.h>'
@@ -120,7 +120,7 @@ for lib in "${libs[@]}"; do
   done
 done
 mkdir -p "$work/allowed/src/scenes/sub"
-echo '#include "../../table_ui/BaseOverlay.h"' >"$work/allowed/src/scenes/sub/Relative.cpp"
+echo '#include "../../ui_kit/BaseOverlay.h"' >"$work/allowed/src/scenes/sub/Relative.cpp"
 if ! output=$("$work/allowed/scripts/check-layers" 2>&1); then problem "allowed includes refused: $output"; fi
 
 # The README's picture is the table's: a changed table fails until the picture is drawn again.

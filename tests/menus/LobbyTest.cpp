@@ -1,7 +1,7 @@
 // The lobby's seats, options, summary and save file.
 #include "MenusFixture.h"
 
-#include "menus/AndroidBackButtonMaster.h"
+#include "ui_kit/AndroidBackButtonMaster.h"
 #include "menus/LobbyOptionsMaster.h"
 #include "menus/LobbyPlayerMaster.h"
 #include "menus/LobbySlotOverlay.h"

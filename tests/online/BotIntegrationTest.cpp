@@ -18,8 +18,8 @@ extern char** environ;
 #include "BackendServer.h"
 #include "online/Backend.h"
 #include "online/InstallationIDGenerator.h"
-#include "online/InternetGameMAster.h"
-#include "online/LoginMaster.h"
+#include "online/OnlineGames.h"
+#include "online/OnlineAccount.h"
 #include "persistence/SaveGame.h"
 #include "platform/Engine.h"
 #include "platform/Settings.h"
@@ -62,7 +62,7 @@ void SignIn(const std::string& email, const std::string& name) {
     LoginJson l;
     l.token = r.json.value("sessionToken", "");
     l.objectID = r.json.value("objectId", "");
-    LoginMaster::login = l;
+    OnlineAccount::login = l;
 }
 
 struct Bot {
@@ -111,9 +111,9 @@ TEST(BotIntegration, TwoBotsPlayAGameWithAComputerSeatAndEveryTurnIsAccepted) {
     // Bob exists; Ann makes a game of herself, a computer seat and an open seat, which Bob joins.
     ASSERT_NO_FATAL_FAILURE(SignIn(bob, "Bob" + tag));
     ASSERT_NO_FATAL_FAILURE(SignIn(ann, "Ann" + tag));
-    InternetGameMAster::CreateGameInfo info;
+    OnlineGames::CreateGameInfo info;
     info.slots = {{"creator", ""}, {"ai", ""}, {"open", ""}};
-    auto made = Call("createGame", InternetGameMAster::CreateBody(info));
+    auto made = Call("createGame", OnlineGames::CreateBody(info));
     ASSERT_TRUE(made.ok) << made.message;
     auto mine = Call("listGames", {{"typeId", 1}, {"limit", 20}, {"skip", 0}});
     const vm::Json games = (*Backend::First(mine.json))["games"];

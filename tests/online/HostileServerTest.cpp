@@ -15,10 +15,10 @@
 #include <thread>
 
 #include "menus/GamePanelMaster.h"
-#include "menus/LoadingOverlay.h"
+#include "ui_kit/LoadingOverlay.h"
 #include "online/Backend.h"
-#include "online/InternetGameMAster.h"
-#include "online/LoginMaster.h"
+#include "menus/InternetGameMAster.h"
+#include "menus/LoginMaster.h"
 #include "persistence/LoginJson.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"

@@ -11,7 +11,7 @@
 #include "BackendServer.h"
 #include "online/Backend.h"
 #include "online/InstallationIDGenerator.h"
-#include "online/LoginMaster.h"
+#include "menus/LoginMaster.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"

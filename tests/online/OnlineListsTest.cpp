@@ -6,8 +6,8 @@
 
 #include "menus/GamePanelMaster.h"
 #include "menus/InternetCreateGAme.h"
-#include "online/InternetGameMAster.h"
-#include "online/LoginMaster.h"
+#include "menus/InternetGameMAster.h"
+#include "menus/LoginMaster.h"
 #include "persistence/SaveGame.h"
 #include "platform/Button.h"
 #include "platform/HttpClient.h"

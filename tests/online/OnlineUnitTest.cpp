@@ -10,7 +10,7 @@
 
 #include "online/Backend.h"
 #include "online/InstallationIDGenerator.h"
-#include "online/LoginMaster.h"
+#include "menus/LoginMaster.h"
 #include "online/PendingTurns.h"
 #include "online/TurnUpload.h"
 #include "platform/Button.h"

@@ -18,7 +18,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 #include "cards/BasicCardImage.h"
 #include "cards/CardAnimation.h"
 #include "cards/HandHolder.h"

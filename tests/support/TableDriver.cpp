@@ -8,7 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 #include "cards/BasicCardImage.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/WildOverlayMaster.h"

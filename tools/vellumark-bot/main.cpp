@@ -17,7 +17,7 @@
 #include "game/TurnCheck.h"
 #include "online/Backend.h"
 #include "online/InstallationIDGenerator.h"
-#include "online/LoginMaster.h"
+#include "online/OnlineAccount.h"
 #include "online/TurnUpload.h"
 #include "persistence/SaveGame.h"
 #include "platform/Engine.h"
@@ -160,7 +160,7 @@ bool SignIn(const Args& a) {
     login.token = token;
     login.objectID = r.json.value("objectId", "");
     login.username = r.json.value("displayName", "");
-    LoginMaster::login = login;
+    OnlineAccount::login = login;
     return true;
 }
 
@@ -271,13 +271,13 @@ int main(int argc, char** argv) {
     vm::Settings::Set("application_id", a.appId);
     InstallationIDGenerator().Start();
     if (!SignIn(a)) return 1;
-    const std::string me = LoginMaster::login->objectID.value_or("");
+    const std::string me = OnlineAccount::login->objectID.value_or("");
 
     long played = 0;
     auto idleSince = Clock::now();
     const auto poll = std::chrono::milliseconds(static_cast<long>(std::min(2.0, std::max(0.2, a.wait / 4)) * 1000));
     while (a.turns < 0 || played < a.turns) {
-        Backend::Result r = Call("listGames", {{"typeId", LoginMaster::Game_ID}, {"limit", 20}, {"skip", 0}});
+        Backend::Result r = Call("listGames", {{"typeId", OnlineAccount::Game_ID}, {"limit", 20}, {"skip", 0}});
         const vm::Json* first = r.ok ? Backend::First(r.json) : nullptr;
         const vm::Json* games = first ? Backend::First(*first) : nullptr;
         if (!r.ok) vm::Log::Info("vellumark-bot: the game list failed: " + r.message);

@@ -1,4 +1,4 @@
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 
 #include "platform/Button.h"
 #include "platform/Image.h"

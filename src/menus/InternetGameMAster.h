@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "online/OnlineGames.h"
 #include "platform/Behaviour.h"
 #include "platform/Json.h"
 
 namespace vm {
 class Button;
 }
-class SaveGame;
 
 // One row of a game list, as the lists hand it to their panels.
 struct GameRow {
@@ -48,35 +48,9 @@ public:
 // The signed-in account's online games: its own, the open ones it may join and its invitations.
 // Refreshes them now and then, joins, leaves and declines, and opens the table of a game whose
 // turn it is.
-class InternetGameMAster : public vm::Behaviour {
+class InternetGameMAster : public vm::Behaviour, public OnlineGames {
 public:
     static inline InternetGameMAster* instance = nullptr;
-
-    struct InternetPlayerSlot {
-        std::string displayName;
-        bool ai = false;
-    };
-    struct InternetGameInfo {
-        std::vector<InternetPlayerSlot> allPlayers;
-        std::string id;
-        bool joinable = false;
-        bool adverts = false;
-        bool litrary = false;
-        bool hardcore = false;
-        bool high = false;
-        int victory = 0;
-        int freeSlots = 0;
-        bool startable = false;
-        std::string otherPlayersTurn;
-        bool myTurn = false;
-        // Ended, or its result is in: listed for a while with "View result".
-        bool finished = false;
-        // Finished, and it is this account's turn to see the result (seeing it passes it on).
-        bool seeResult = false;
-        std::string leftName;  // who left it, when someone did
-        vm::Json json;
-    };
-    enum class GameState { Init = 0, Lobby = 1, Running = 2, Ended = 3 };
 
     std::vector<InternetGameInfo> openGames, myGames, invitedGames;
     float refreshTime = 30;
@@ -112,25 +86,12 @@ public:
     void DeclineInvite(const std::string& id);
     void StartInternetGame(std::shared_ptr<SaveGame> save, const vm::Json* game = nullptr);
 
-    // The creation body of a new game (members in their fixed order).
-    struct CreateSlot {
-        std::string type;
-        std::string invited;
-    };
-    struct CreateGameInfo {
-        std::vector<CreateSlot> slots;
-        bool literary = false, adverts = false, hardcore = false, highscore = false;
-        int preteige = 60;
-    };
     void CreateGAme(const CreateGameInfo& info);
-    static vm::Json CreateBody(const CreateGameInfo& info);
 
     // A game to open from its latest turn once the lists have come (a refused upload's game).
     static inline std::string openOnArrival;
     // The result line of each finished game, read once from its latest turn ("" = no turn).
     static inline std::map<std::string, std::string> results;
-    // The line a finished game's last saved turn gives: who won with how much prestige.
-    static std::string ResultLine(const SaveGame& g);
     static constexpr const char* leaveEndsGame = "Leave Game?\nLeaving ends this game for everyone.";
     static constexpr const char* leaveClosesGame = "Leave Game?\nYou made this game: leaving closes it for everyone.";
     static constexpr const char* leaveFinished = "Leave Game?\nIt leaves your list; the others keep its result.";
@@ -144,10 +105,6 @@ public:
     bool Busy() const;  // requests in flight (tests wait on them)
     bool Running() const { return running_; }
 
-    // Reading one game object of the backend; none when it lacks what a row needs.
-    static std::optional<InternetGameInfo> ReadGame(const vm::Json& g, std::string* why);
-    // The round limit a game object carries for a high-score game, if any.
-    static std::optional<int> RoundLimit(const vm::Json& g);
 
     // The answers of the three list calls (the result's array of game objects; null when the call
     // failed): each rebuilds only its own list, panel and badge.

@@ -1,4 +1,4 @@
-#include "online/FriendMaster.h"
+#include "menus/FriendMaster.h"
 
 #include <algorithm>
 

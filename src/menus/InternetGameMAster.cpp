@@ -1,4 +1,4 @@
-#include "online/InternetGameMAster.h"
+#include "menus/InternetGameMAster.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "game/Game_Single.h"
 #include "online/Backend.h"
 #include "online/InternetSendMaster.h"
-#include "online/LoginMaster.h"
+#include "online/OnlineAccount.h"
 #include "online/PendingTurns.h"
 #include "online/TurnUpload.h"
 #include "persistence/SaveGame.h"
@@ -20,30 +20,8 @@
 
 namespace {
 
-const vm::Json* At(const vm::Json& j, std::initializer_list<const char*> path) {
-    const vm::Json* at = &j;
-    for (const char* key : path) {
-        if (!at->is_object()) return nullptr;
-        auto it = at->find(key);
-        if (it == at->end()) return nullptr;
-        at = &*it;
-    }
-    return at;
-}
-std::optional<std::string> Text(const vm::Json& j, std::initializer_list<const char*> path) {
-    const vm::Json* v = At(j, path);
-    if (!v || !v->is_string()) return std::nullopt;
-    return v->get<std::string>();
-}
-std::optional<int> Int(const vm::Json& j, std::initializer_list<const char*> path) {
-    const vm::Json* v = At(j, path);
-    if (!v || !v->is_number_integer()) return std::nullopt;
-    int64_t n = v->get<int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
-    return static_cast<int>(n);
-}
-std::string Me() { return LoginMaster::login && LoginMaster::login->objectID ? *LoginMaster::login->objectID : ""; }
-std::string MyName() { return LoginMaster::login && LoginMaster::login->username ? *LoginMaster::login->username : ""; }
+std::string Me() { return OnlineAccount::login && OnlineAccount::login->objectID ? *OnlineAccount::login->objectID : ""; }
+std::string MyName() { return OnlineAccount::login && OnlineAccount::login->username ? *OnlineAccount::login->username : ""; }
 
 // The game object's seventh member, "year-month-dayThh:mm:ss.fraction", as comparable numbers.
 std::array<long, 6> Stamp(const vm::Json& g) {
@@ -159,7 +137,7 @@ void InternetGameMAster::Logout() {
 }
 
 void InternetGameMAster::Update() {
-    if (!running_ || !LoginMaster::login) return;
+    if (!running_ || !OnlineAccount::login) return;
     if (hooks.refreshPaused && hooks.refreshPaused()) return;
     if (currentRefreshTime <= 0) GetOpenGames();
     currentRefreshTime -= static_cast<float>(vm::Time::deltaTime);
@@ -207,7 +185,7 @@ void InternetGameMAster::GetLists() {
     if (refreshButton) refreshButton->interactable = false;
     ClearAll();
     currentRefreshTime = refreshTime;
-    const vm::Json body = {{"typeId", LoginMaster::Game_ID}, {"limit", 20}, {"skip", 0}};
+    const vm::Json body = {{"typeId", OnlineAccount::Game_ID}, {"limit", 20}, {"skip", 0}};
     auto list = [](const Backend::Result& r) -> const vm::Json* {
         if (!r.ok) {
             vm::Log::Info("InternetGameMAster: a game list failed: " + r.message);
@@ -248,57 +226,6 @@ void InternetGameMAster::ListDone(const Backend::Result& r) {
     Backend::Result failure = std::move(*listFailure_);
     listFailure_.reset();
     Failed(failure, "The games could not be listed: ", [this] { GetOpenGames(); });
-}
-
-std::optional<InternetGameMAster::InternetGameInfo> InternetGameMAster::ReadGame(const vm::Json& g, std::string* why) {
-    auto fail = [&](const std::string& w) -> std::optional<InternetGameInfo> {
-        if (why) *why = w;
-        return std::nullopt;
-    };
-    if (!g.is_object()) return fail("the game is not an object");
-    InternetGameInfo info;
-    auto id = Text(g, {"objectId"});
-    if (!id || id->empty()) return fail("the game has no objectId");
-    info.id = *id;
-    auto free = Int(g, {"freeSlots"});
-    auto state = Int(g, {"state"});
-    if (!free || !state) return fail("the game has no freeSlots or state");
-    info.freeSlots = *free;
-    info.joinable = *free > 0;
-    const vm::Json* startable = At(g, {"startable"});
-    info.startable = startable && startable->is_boolean() && startable->get<bool>();
-    auto v = Int(g, {"config", "fameCards", "Vicious Triangle"});
-    auto c = Int(g, {"config", "fameCards", "The Chinatown Connection"});
-    auto d = Int(g, {"config", "fameCards", "Dead Planet"});
-    auto l = Int(g, {"config", "fameCards", "Lady of the West"});
-    if (!v || !c || !d || !l) return fail("the game's rules are incomplete");
-    info.adverts = *c % 2 != 0;
-    info.litrary = *d != 0;
-    info.hardcore = *l != 0;
-    info.high = *c % 4 == 2 || *c % 4 == 3;
-    info.victory = *v;
-    const vm::Json* slots = At(g, {"config", "slots"});
-    if (!slots || !slots->is_array()) return fail("the game has no slots");
-    for (const vm::Json& s : *slots) {
-        const vm::Json* filled = At(s, {"filled"});
-        if (!filled || !filled->is_boolean()) return fail("a slot has no \"filled\"");
-        if (!filled->get<bool>()) continue;
-        auto name = Text(s, {"player", "user", "displayName"});
-        if (!name) return fail("a filled slot has no player name");
-        InternetPlayerSlot p;
-        p.displayName = *name;
-        p.ai = Text(s, {"type"}).value_or("") == "ai";
-        info.allPlayers.push_back(std::move(p));
-    }
-    info.json = g;
-    return info;
-}
-
-std::optional<int> InternetGameMAster::RoundLimit(const vm::Json& g) {
-    auto c = Int(g, {"config", "fameCards", "The Chinatown Connection"});
-    auto r = Int(g, {"config", "fameCards", "Round Limit"});
-    if (!c || !r || !(*c % 4 == 2 || *c % 4 == 3) || *r < 1) return std::nullopt;
-    return r;
 }
 
 void InternetGameMAster::OpenGamesDone(const vm::Json* games) {
@@ -435,26 +362,6 @@ void InternetGameMAster::BuildMyRows() {
         lists->SetRows(0, rows);
         lists->AddCount(mine, 0);
     }
-}
-
-std::string InternetGameMAster::ResultLine(const SaveGame& g) {
-    int best = INT32_MIN;
-    std::vector<std::string> top;
-    for (const SavePlayer& p : g.players) {
-        int v = p.stats ? p.stats->victory : 0;
-        if (v > best) {
-            best = v;
-            top.clear();
-        }
-        if (v == best) top.push_back(Backend::Shown(p.playerName.value_or("?"), Backend::nameChars));
-    }
-    if (top.empty()) return "";
-    std::string names;
-    for (size_t i = 0; i < top.size(); ++i) names += (i == 0 ? "" : i + 1 == top.size() ? " and " : ", ") + top[i];
-    const bool done = g.saveGM && g.saveGM->gameOver;
-    const std::string prestige = " with " + std::to_string(best) + " prestige.";
-    if (!done) return names + " led" + prestige;
-    return names + (top.size() > 1 ? " share the win" : " won") + prestige;
 }
 
 void InternetGameMAster::FetchResults() {
@@ -618,25 +525,6 @@ void InternetGameMAster::StartInternetGame(std::shared_ptr<SaveGame> save, const
         if (auto rounds = RoundLimit(*game)) Game_Rules::Round_Limit = *rounds;
     Game_Single::currentLoad = std::move(save);
     if (hooks.loadScene) hooks.loadScene("Main");
-}
-
-vm::Json InternetGameMAster::CreateBody(const CreateGameInfo& info) {
-    vm::Json slots = vm::Json::array();
-    for (size_t i = 0; i < info.slots.size() && i < 5; ++i) {
-        vm::Json s = {{"type", info.slots[i].type}};
-        if (!info.slots[i].invited.empty()) s["displayName"] = info.slots[i].invited;
-        slots.push_back(std::move(s));
-    }
-    // A round-limit game: bit 1 of "The Chinatown Connection" says so, "Vicious Triangle" stays the
-    // prestige target (none), and the round count rides in a member of its own, so every reader
-    // of the rules sees the game it is.
-    int c = (info.adverts ? 1 : 0) + (info.highscore ? 2 : 0);
-    vm::Json fame = {{"The Chinatown Connection", c},
-                     {"Dead Planet", info.literary ? 1 : 0},
-                     {"Vicious Triangle", info.highscore ? 200 : info.preteige},
-                     {"Lady of the West", info.hardcore ? 1 : 0}};
-    if (info.highscore) fame["Round Limit"] = info.preteige;
-    return {{"typeId", LoginMaster::Game_ID}, {"slots", slots}, {"fameCards", fame}, {"turnMaxSec", 2147483647}};
 }
 
 void InternetGameMAster::CreateGAme(const CreateGameInfo& info) {

@@ -1,4 +1,4 @@
-#include "online/LoginMaster.h"
+#include "menus/LoginMaster.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "menus/LoadingOverlay.h"
+#include "ui_kit/LoadingOverlay.h"
 
-#include "menus/MenuStyle.h"
+#include "ui_kit/MenuStyle.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "platform/Label.h"

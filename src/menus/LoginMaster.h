@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "persistence/LoginJson.h"
+#include "online/OnlineAccount.h"
 
 namespace vm {
 class Button;
@@ -19,14 +19,10 @@ class Toggle;
 
 // The account panel of the online screen: signing in, creating an account, password reset and
 // signing out. The signed-in account lives in `login` and in the token file, so the next launch
-// starts signed in; every other online part reads it from here.
-class LoginMaster {
+// starts signed in; every other online part reads it from there (`OnlineAccount`, the client's).
+class LoginMaster : public OnlineAccount {
 public:
-    using LoginJson = ::LoginJson;
-    static inline std::optional<LoginJson> login;
     static inline LoginMaster* instnace = nullptr;
-    static constexpr const char* affix = LoginJson::affix;
-    static constexpr int Game_ID = 1;  // the game type sent as "typeId"
 
     // Texts the panel shows.
     static constexpr const char* notLoggedIn = "Not Logged in.";

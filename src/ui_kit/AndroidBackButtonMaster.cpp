@@ -1,7 +1,7 @@
-#include "menus/AndroidBackButtonMaster.h"
+#include "ui_kit/AndroidBackButtonMaster.h"
 
 #include "platform/Input.h"
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 AndroidBackButtonMaster::AndroidBackButtonMaster() { instance = this; }
 

@@ -1,7 +1,7 @@
-#include "online/InternetChangeAvatar.h"
+#include "menus/InternetChangeAvatar.h"
 
 #include "online/Backend.h"
-#include "online/LoginMaster.h"
+#include "menus/LoginMaster.h"
 #include "platform/HttpClient.h"
 #include "platform/Image.h"
 #include "platform/Log.h"

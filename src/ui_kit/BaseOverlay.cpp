@@ -1,4 +1,4 @@
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 #include "cards/BaseCard.h"
 #include "platform/Button.h"
