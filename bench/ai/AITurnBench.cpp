@@ -4,6 +4,9 @@
 //    plus 4 timeless classics in play; the search alone beside it;
 //  - computer-only games on the headless table, one process: games per second for 2 and 5 seats.
 //
+// Every hand starts a fresh turn record, as the table's turn start gives a real seat, so the
+// figure is one turn's and does not grow with the number of hands.
+//
 // Usage: bench_ai [--hands N[,N...]] [--games N] [--seed S]
 #include <algorithm>
 #include <chrono>
@@ -25,10 +28,12 @@
 #include "game/GameMaster.h"
 #include "game/Game_Single.h"
 #include "game/PlayerStats.h"
+#include "game/MoveRecord.h"
 #include "game/TableContext.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "replay/ReplayMaster.h"
 #include "scenes/Scenes.h"
 
 using Clock = std::chrono::steady_clock;
@@ -105,6 +110,13 @@ void TurnBench(int hands, int classics, uint32_t seed) {
         if (dm->deckCards.size() < 40) dm->CreateAllCards();
         ai->playerStats->victoryPoints = vm::Random::Range(0, 50);
         ai->inkCount = 0;
+        // What the turn start does for a seat: a new replay record and move list, so neither
+        // carries the hands before this one.
+        if (ReplayMaster* rm = ReplayMaster::instance) {
+            rm->replayQueue.clear();
+            rm->TurnStart(ai);
+        }
+        if (MoveRecorder::instance) MoveRecorder::instance->Clear();
 
         // The turn as the driver plays it, without handing it on.
         const auto t0 = Clock::now();
