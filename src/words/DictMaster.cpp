@@ -185,6 +185,13 @@ std::shared_ptr<const DictMaster::WordList> DictMaster::Parse(std::span<const ui
 
 void DictMaster::LoadDict(std::span<const uint8_t> asset) { list_ = Parse(asset); }
 
+bool DictMaster::Takes(std::string_view s) const {
+    std::string lower, latin1;
+    const bool fits = ToListForm(s, lower, latin1);
+    if (hardcoreEnabled && std::find(hardcoreWords.begin(), hardcoreWords.end(), lower) != hardcoreWords.end()) return false;
+    return fits && list_ && list_->lookup.contains(latin1);
+}
+
 bool DictMaster::CheckWord(std::string s) {
     Log::Info("Checking word: " + s);
     std::string lower, latin1;

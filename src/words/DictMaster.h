@@ -29,6 +29,8 @@ public:
     void LoadDict(std::span<const uint8_t> asset);
     // Logs the check, lower-cases, applies the hardcore rule, then looks the word up.
     bool CheckWord(std::string s);
+    // Whether CheckWord would take the word now, without logging or recording it.
+    bool Takes(std::string_view s) const;
     // Why the last check refused its word, so the table can tell the player.
     enum class Refusal { None, NotInDictionary, AlreadyPlayed };
     Refusal lastRefusal = Refusal::None;
