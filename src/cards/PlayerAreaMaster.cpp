@@ -216,7 +216,11 @@ void PlayerAreaMaster::AcceptWord() {
         for (BaseCard* c : seat->handMaster->hand) c->DisableWildChange(true);
     SetButtonText(2);
     if (hooks.wordSpelt) hooks.wordSpelt(word);
-    if (hooks.worldSpelt) hooks.worldSpelt(static_cast<int>(word.size()), seat);
+    if (hooks.worldSpelt) {
+        std::string spelt;
+        for (const BaseCard* c : word) spelt += c->WordLetter();
+        hooks.worldSpelt(static_cast<int>(word.size()), seat, spelt);
+    }
     if (seat && LogMaster::instance) LogMaster::instance->AddLog(seat->GetPlayerString() + "played word: " + GetWord());
     // Scoring last: on an instant table it is over before the call returns, and what the word
     // itself records comes first at every speed.

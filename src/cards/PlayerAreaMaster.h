@@ -53,7 +53,7 @@ public:
         std::function<bool(const BaseCardEffect&, const BaseCard*, const std::vector<BaseCard*>&)> checkThemeEffect;
         std::function<void(const std::vector<BaseCard*>&)> wordSpelt;         // replay recorder
         std::function<void()> undoWordSpelt;
-        std::function<void(int length, PlayerBase*)> worldSpelt;              // literary award
+        std::function<void(int length, PlayerBase*, const std::string& word)> worldSpelt;  // literary award
         // The prompt line: why a word was refused; empty clears it.
         std::function<void(const std::string&)> explain;
     } hooks;

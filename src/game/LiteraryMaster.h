@@ -3,6 +3,7 @@
 #include <string>
 
 #include "persistence/SaveLiterary.h"
+#include "platform/CallbackList.h"
 
 namespace vm {
 class Node;
@@ -34,12 +35,15 @@ public:
     vm::Image* mainImage = nullptr;    // the award at its level, shown once claimed
     std::array<std::string, 6> spr{};  // award picture by level
     vm::Label* levelText = nullptr;     // the level, for the plain look
+    vm::Label* titleText = nullptr;
+    vm::Label* statusText = nullptr;    // StatusText()
     vm::Image* playerImage = nullptr;
     vm::Image* playerColor = nullptr;
     vm::Node* overlay = nullptr;
     vm::Label* litText = nullptr;
 
-    void WorldSpelt(int length, PlayerBase* player);
+    // `word`, when given, names the word in what the table says about the award.
+    void WorldSpelt(int length, PlayerBase* player, const std::string& word = {});
     void GameEnd();
     void UpdateText();
     void ToggleOverlay(bool b);
@@ -49,8 +53,19 @@ public:
 
     // The explanation as the current seat reads it.
     std::string DisplayText() const;
+    // What the award's place on the table reads: who holds it and what it is worth.
+    std::string StatusText() const;
+    // The prestige the award gives `p` at the end of the game as it stands (0 if it does not hold it).
+    int PrestigeFor(const PlayerBase* p) const;
+
+    // A long word took, raised or failed to take the award; the text is also a game-log line. Only
+    // with the rule on.
+    vm::CallbackList<const std::string&> AwardNews;
+    // The word that won the award, while this table knows it (a resumed game does not).
+    std::string awardWord;
 
 private:
     PlayerBase* Holder() const;
+    void Tell(const std::string& news);
     int turnStartSubscription_ = 0;
 };

@@ -301,8 +301,8 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     // The literary award: every accepted word, and the end of the game.
     t.literary = scene.Make<LiteraryMaster>(t.table);
     // Through the instance: the award goes with the scene before the parts that call it.
-    pam->hooks.worldSpelt = [](int length, PlayerBase* p) {
-        if (LiteraryMaster::instance) LiteraryMaster::instance->WorldSpelt(length, p);
+    pam->hooks.worldSpelt = [](int length, PlayerBase* p, const std::string& word) {
+        if (LiteraryMaster::instance) LiteraryMaster::instance->WorldSpelt(length, p, word);
     };
     t.turnMaster->hooks.settleLiterary = [] {
         if (LiteraryMaster::instance) LiteraryMaster::instance->GameEnd();

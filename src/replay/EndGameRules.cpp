@@ -4,10 +4,32 @@
 
 #include "game/Game_Rules.h"
 #include "game/InkManager.h"
+#include "game/LiteraryMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 
 namespace EndGameRules {
+
+PrestigeParts PartsOf(const PlayerBase* p) {
+    PrestigeParts parts;
+    if (!p) return parts;
+    parts.total = p->playerStats->victoryPoints;
+    if (LiteraryMaster::instance) parts.award = LiteraryMaster::instance->PrestigeFor(p);
+    const int adverts = std::clamp(p->playerStats->advertBought, 0, static_cast<int>(Game_Rules::Advert_Victory.size()));
+    for (int i = 0; i < adverts; ++i) parts.adverts += Game_Rules::Advert_Victory[static_cast<size_t>(i)];
+    parts.cards = parts.total - parts.award - parts.adverts;
+    return parts;
+}
+
+std::string PartsText(const PlayerBase* p) {
+    // Without the award and adverts there is nothing to add up.
+    if (!p || Game_Rules::High_Score || (Game_Rules::LiteraryDisabled && Game_Rules::AdvertsDisabled)) return "";
+    const PrestigeParts parts = PartsOf(p);
+    std::string text = "Cards " + std::to_string(parts.cards);
+    if (!Game_Rules::LiteraryDisabled) text += " + Award " + std::to_string(parts.award);
+    if (!Game_Rules::AdvertsDisabled) text += " + Adverts " + std::to_string(parts.adverts);
+    return text + " = " + std::to_string(parts.total);
+}
 
 float PrestigeFraction(const PlayerBase* p) {
     if (!p) return 0;

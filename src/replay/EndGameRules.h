@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 class PlayerBase;
@@ -15,4 +16,13 @@ std::vector<PlayerBase*> Winners(const std::vector<PlayerBase*>& seats);
 // The seat whose best turn scored the most prestige (the earliest on a tie, only above 0); the
 // first seat when no best turn is worth more than 0; none without seats.
 PlayerBase* BestTurnSeat(const std::vector<PlayerBase*>& seats);
+// Where a seat's prestige came from: the literary award it holds, its adverts, and the rest (its
+// words and purchases), so that the parts add up to the seat's total.
+struct PrestigeParts {
+    int cards = 0, award = 0, adverts = 0, total = 0;
+};
+PrestigeParts PartsOf(const PlayerBase* p);
+// "Cards 43 + Award 6 + Adverts 0 = 49", naming only the rules in play; empty in a High Score
+// game, where the total is a best turn, and when neither the award nor adverts are played.
+std::string PartsText(const PlayerBase* p);
 }  // namespace EndGameRules

@@ -33,7 +33,7 @@ void BuildReplayDisplays(vm::Scene& scene, const MainTable& t) {
     if (!MassCardDisplayer::instance) scene.Make<MassCardDisplayer>(t.table);
 
     MiniScoreTrack* track =
-        scene.Make<MiniScoreTrack>(t.table, Vec(mini, "pos", {960, 1048}), Num(mini, "width", 560));
+        scene.Make<MiniScoreTrack>(t.table, Vec(mini, "pos", {930, 1048}), Num(mini, "width", 500));
     ScoreOverlay* overlay = scene.Make<ScoreOverlay>(t.table);
     EndGameOverlay* end = scene.Make<EndGameOverlay>(t.table);
     auto open = [overlay] {

@@ -120,6 +120,15 @@ static void DressCounters(PlayerBase* seat) {
             if (l) l->color = vm::Color{244, 234, 208, 255};
         icon(seat->playerStats->moneyText, icons.GoldVersion(CardEffectEnum::Coin), "CoinIcon");
         icon(seat->playerStats->vitoryText, icons.GoldVersion(CardEffectEnum::Prestige), "PrestigeIcon");
+        // These count the turn only; the game's totals are on the score bar at the top.
+        if (vm::Node* stats = seat->playerStats->statsParent; stats && !stats->Find("TurnGainsCaption")) {
+            auto* caption = stats->AddChild<vm::Label>("TurnGainsCaption", "This turn", 24);
+            caption->size = {200, 30};
+            caption->localPosition = {20, 44, 0};
+            caption->align = vm::TextAlign::Left;
+            caption->wrap = false;
+            caption->color = vm::Color{200, 190, 160, 255};
+        }
     }
     // The seat's name beside its avatar: whose turn it is, at a glance.
     if (vm::Image* avatar = seat->iconBackground) {
@@ -317,10 +326,10 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     // The prompt line, with its guidance while scoring waits for a decision.
     const vm::Json& prompt = Section(layout, "prompt");
     auto* promptLabel = tp->root->AddChild<vm::Label>("PromptText", "", static_cast<int>(Num(prompt, "fontSize", 26)));
-    promptLabel->size = Size(prompt, "size", {960, 40});
-    promptLabel->localPosition = Vec(prompt, "pos", {760, 650});
+    // Two lines high: a long message (a long name in it) wraps instead of running off the line.
+    promptLabel->size = Size(prompt, "size", {1000, 72});
+    promptLabel->localPosition = Vec(prompt, "pos", {760, 668});
     promptLabel->color = parchment;
-    promptLabel->wrap = false;
     promptLabel->SetActive(false);
     tp->prompt = scene.Make<PromptTextMaster>(promptLabel);
     tp->prompt->decisionsOpen = [] {
@@ -382,6 +391,9 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     });
     // The award's frame and explanation lie above the table's parts, below the overlays.
     r.literary->root->SetAsLastSibling();
+    r.literary->root->localPosition = Vec(Section(layout, "literaryAward"), "pos", r.literary->root->localPosition);
+    // What happened to the award, said where the player looks.
+    r.literary->AwardNews.Add([promptLine](const std::string& news) { promptLine->SetPromptText(news); });
     // The choice overlays, zoom view and wild letters.
     BuildTableOverlays(scene, t.table);
     // The deck and discard views.

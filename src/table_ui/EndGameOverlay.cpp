@@ -74,6 +74,8 @@ void EndGameOverlay::SetupEndGame() {
     for (size_t i = 0; i < seats.size() && i < tracks.size(); ++i) {
         tracks[i]->root->SetActive(true);
         tracks[i]->SetSeat(seats[i]);
+        // So that a total with the award and adverts in it adds up before the player's eyes.
+        tracks[i]->detailText->text = EndGameRules::PartsText(seats[i]);
     }
     // The best turn right under the last track.
     const float below = 350 - 80 * static_cast<float>(std::min(seats.size(), tracks.size())) - 50;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Vec.h"
@@ -7,6 +8,7 @@
 namespace vm {
 class Node;
 class Image;
+class Label;
 class Button;
 }  // namespace vm
 
@@ -18,6 +20,9 @@ public:
     vm::Node* root = nullptr;
     vm::Image* background = nullptr;
     vm::Image* mainImage = nullptr;
+    // The seat's prestige in a chip of its colour beside the marker.
+    vm::Image* scoreChip = nullptr;
+    vm::Label* scoreText = nullptr;
     PlayerBase* player = nullptr;
 };
 
@@ -36,7 +41,9 @@ public:
     vm::Node* root = nullptr;
     vm::Image* track = nullptr;
     vm::Button* openButton = nullptr;  // the bar opens the score overlay
+    vm::Label* targetText = nullptr;   // the prestige target at the bar's right end
     std::vector<std::unique_ptr<MiniBook>> books;
+    vm::Node* chips = nullptr;  // the books' prestige chips, drawn over all books
 
     // Runs once the game is set up.
     void Init();
@@ -45,6 +52,8 @@ public:
     void CreateBook(PlayerBase* p);
     // Where a seat's book sits: its share of the target along the bar, capped at the right end.
     vm::Vec3 BookPosition(const PlayerBase* p) const;
+    // The target as the bar's end shows it; empty when the game has none.
+    static std::string TargetText();
 
 private:
     bool initialised_ = false;

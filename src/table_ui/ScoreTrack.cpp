@@ -39,6 +39,11 @@ ScoreTrack::ScoreTrack(vm::Node* parent, const std::string& name, vm::Vec3 pos, 
     valueText->size = {110, 46};
     valueText->color = kInk;
     valueText->localPosition = pos + vm::Vec3{barWidth / 2 + 70, 0, 0};
+    detailText = root->AddChild<vm::Label>("TrackDetail", "", 20);
+    detailText->size = {barWidth, 24};
+    detailText->color = kInk;
+    detailText->wrap = false;
+    detailText->localPosition = pos + vm::Vec3{0, -30, 0};
     addFriendButton = root->AddChild<vm::Button>("AddFriendButton", "Add Friend");
     addFriendButton->size = {200, 56};
     addFriendButton->raycastTarget = true;

@@ -27,6 +27,8 @@ public:
     vm::Image* mainImage = nullptr;
     vm::Image* backImage = nullptr;
     vm::Label* valueText = nullptr;
+    // Under the bar: where the prestige came from (the end of the game fills it); empty otherwise.
+    vm::Label* detailText = nullptr;
     vm::Label* playerName = nullptr;
     vm::Button* addFriendButton = nullptr;
 

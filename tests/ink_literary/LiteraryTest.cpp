@@ -110,7 +110,7 @@ TEST_F(Literary, SaveAndLoadKeepHolderAndLevel) {
 
 TEST_F(Literary, AcceptedWordsReachTheAward) {
     ASSERT_TRUE(PlayerAreaMaster::instance->hooks.worldSpelt);
-    PlayerAreaMaster::instance->hooks.worldSpelt(8, Seat());
+    PlayerAreaMaster::instance->hooks.worldSpelt(8, Seat(), "");
     EXPECT_EQ(Lit().id, Seat()->ID);
     EXPECT_EQ(Lit().pos, 1);
     ASSERT_TRUE(TurnMaster::instance->hooks.settleLiterary);

@@ -15,6 +15,10 @@
 #include "table_ui/MassCardDisplayer.h"
 #include "table_ui/PromptTextMaster.h"
 #include "table_ui/ZoomOverlay.h"
+#include "table_ui/MiniScoreTrack.h"
+#include "game/LiteraryMaster.h"
+#include "table_ui/EndGameOverlay.h"
+#include "table_ui/ScoreTrack.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +38,110 @@ void Shoot(vm::Renderer& renderer, const std::string& name) {
     SDL_FreeSurface(src);
     SDL_FreeSurface(shot);
 }
+// Ends the turn of the seat at play and opens the next seat's turn, past its turn screen and replays.
+void NextTurn() {
+    TurnMaster::instance->BypassPlayerTurnEnd();
+    auto* start = vm::SceneManager::Active()->root()->Find("TurnStartButton");
+    for (int i = 0; i < 600 && !start->activeInHierarchy(); ++i) vm::Engine::Get().Step(1);
+    ASSERT_TRUE(start->activeInHierarchy());
+    static_cast<vm::Button*>(start)->Click();
+    for (int i = 0; i < 600 && !TurnMaster::instance->GetPlayerTurn()->turn; ++i) {
+        if (auto* skip = static_cast<vm::Button*>(vm::SceneManager::Active()->root()->Find("ReplaySkipButton"));
+            skip && skip->activeInHierarchy())
+            skip->Click();
+        vm::Engine::Get().Step(1);
+    }
+    ASSERT_TRUE(TurnMaster::instance->GetPlayerTurn()->turn);
+}
+
+std::string ChipText(const PlayerBase* p) {
+    for (const auto& b : MiniScoreTrack::instance->books)
+        if (b->player == p) return b->scoreText->text;
+    return "(no book)";
+}
 }  // namespace
+
+// At the third turn the bar at the top still shows what each seat has, and the target; the
+// counters beside the avatar count this turn only.
+TEST_F(TableTest, EverySeatsTotalStaysOnTheTable) {
+    vm::Window window("Vellumark table", 1920, 1080);
+    vm::Renderer renderer(window);
+    PlayerBase* first = Seat();
+    first->playerStats->AddVitoryPoints(2);
+    ASSERT_NO_FATAL_FAILURE(NextTurn());
+    PlayerBase* second = Seat();
+    second->playerStats->AddVitoryPoints(13);
+    ASSERT_NO_FATAL_FAILURE(NextTurn());
+    ASSERT_EQ(Seat(), first);
+    Settle(60);
+    EXPECT_EQ(first->playerStats->vitoryText->text, "0");
+    EXPECT_EQ(ChipText(first), "2");
+    EXPECT_EQ(ChipText(second), "13");
+    EXPECT_EQ(MiniScoreTrack::instance->targetText->text, "Goal 60");
+    // Books close together keep their numbers apart.
+    second->playerStats->AddVitoryPoints(-10);
+    Settle(2);
+    const vm::Quad a = MiniScoreTrack::instance->books[0]->scoreChip->WorldQuad();
+    const vm::Quad b = MiniScoreTrack::instance->books[1]->scoreChip->WorldQuad();
+    EXPECT_GE(std::abs(a.center.x - b.center.x), (a.size.x + b.size.x) / 2);
+    second->playerStats->AddVitoryPoints(10);
+    Settle(2);
+    Shoot(renderer, "look_totals_turn3");
+}
+
+// The award's own place names it and what it is worth; taking it, and failing to, are said on
+// the prompt line and in the game log.
+TEST_F(TableTest, TheAwardIsTakenAndKeptOutLoud) {
+    vm::Window window("Vellumark table", 1920, 1080);
+    vm::Renderer renderer(window);
+    Game_Rules::LiteraryDisabled = false;
+    LiteraryMaster& lit = *LiteraryMaster::instance;
+    lit.UpdateText();
+    PlayerBase* me = Seat();
+    PlayerBase* other = GameMaster::instance->allPlayers[0] == me ? GameMaster::instance->allPlayers[1]
+                                                                 : GameMaster::instance->allPlayers[0];
+    EXPECT_EQ(lit.statusText->text, "Spell 7+ letters: +5");
+    lit.WorldSpelt(7, other, "tallies");
+    lit.WorldSpelt(7, me, "rentals");
+    const std::string kept = "RENTALS ties TALLIES at 7 letters: a longer word takes the award";
+    EXPECT_EQ(PromptTextMaster::instance->Text(), kept);
+    EXPECT_TRUE(GameLogHas(kept));
+    Settle(30);
+    Shoot(renderer, "look_award_kept");
+
+    lit.WorldSpelt(8, me, "bornites");
+    const std::string taken = me->playerName + " takes the award from " + other->playerName +
+                              " with BORNITES: +6 Prestige at the end";
+    EXPECT_EQ(PromptTextMaster::instance->Text(), taken);
+    EXPECT_TRUE(GameLogHas(taken));
+    EXPECT_EQ(lit.statusText->text, "+6 Prestige");
+    Settle(30);
+    Shoot(renderer, "look_award_taken");
+    lit.openButton->Click();
+    EXPECT_TRUE(lit.overlay->activeSelf());
+}
+
+// The end of the game adds each total up: the words and cards, the award, the adverts.
+TEST_F(TableTest, TheEndScreenItemisesEachTotal) {
+    vm::Window window("Vellumark table", 1920, 1080);
+    vm::Renderer renderer(window);
+    Game_Rules::LiteraryDisabled = false;
+    Game_Rules::AdvertsDisabled = false;
+    PlayerBase* a = GameMaster::instance->allPlayers[0];
+    PlayerBase* b = GameMaster::instance->allPlayers[1];
+    a->playerStats->AddVitoryPoints(43);
+    b->playerStats->AddVitoryPoints(50);
+    b->playerStats->AddAdvert(1);
+    b->playerStats->AddAdvert(1);
+    LiteraryMaster::instance->WorldSpelt(8, a, "bornites");
+    LiteraryMaster::instance->GameEnd();
+    EndGameOverlay::instnace->SetupEndGame();
+    Settle(30);
+    EXPECT_EQ(EndGameOverlay::instnace->tracks[0]->detailText->text, "Cards 43 + Award 6 + Adverts 0 = 49");
+    EXPECT_EQ(EndGameOverlay::instnace->tracks[1]->detailText->text, "Cards 50 + Award 0 + Adverts 9 = 59");
+    EXPECT_EQ(EndGameOverlay::instnace->tracks[0]->valueText->text, "49");
+    Shoot(renderer, "look_end_itemised");
+}
 
 TEST_F(TableTest, ScreenshotsOfTheTablesMainViews) {
     vm::Window window("Vellumark table", 1920, 1080);
