@@ -4,11 +4,15 @@
 //    plus 4 timeless classics in play; the search alone beside it;
 //  - computer-only games on the headless table, one process: games per second for 2 and 5 seats.
 //
-// Usage: bench_ai [--hands N] [--games N] [--seed S]
+// Every hand starts a fresh turn record, as the table's turn start gives a real seat, so the
+// figure is one turn's and does not grow with the number of hands.
+//
+// Usage: bench_ai [--hands N[,N...]] [--games N] [--seed S]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,10 +28,12 @@
 #include "game/GameMaster.h"
 #include "game/Game_Single.h"
 #include "game/PlayerStats.h"
+#include "game/MoveRecord.h"
 #include "game/TableContext.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "replay/ReplayMaster.h"
 #include "scenes/Scenes.h"
 
 using Clock = std::chrono::steady_clock;
@@ -104,6 +110,13 @@ void TurnBench(int hands, int classics, uint32_t seed) {
         if (dm->deckCards.size() < 40) dm->CreateAllCards();
         ai->playerStats->victoryPoints = vm::Random::Range(0, 50);
         ai->inkCount = 0;
+        // What the turn start does for a seat: a new replay record and move list, so neither
+        // carries the hands before this one.
+        if (ReplayMaster* rm = ReplayMaster::instance) {
+            rm->replayQueue.clear();
+            rm->TurnStart(ai);
+        }
+        if (MoveRecorder::instance) MoveRecorder::instance->Clear();
 
         // The turn as the driver plays it, without handing it on.
         const auto t0 = Clock::now();
@@ -150,11 +163,20 @@ void GamesBench(int games, const std::vector<vm::AIDiff>& seats, uint32_t seed) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int hands = 2000, games = 40;
+    std::vector<int> hands{2000};
+    int games = 40;
     uint32_t seed = 12345;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--hands") hands = std::max(1, std::atoi(argv[i + 1]));
+        if (a == "--hands") {
+            hands.clear();
+            for (const char* p = argv[i + 1]; *p;) {
+                char* end = nullptr;
+                hands.push_back(std::max(1, static_cast<int>(std::strtol(p, &end, 10))));
+                p = *end == ',' ? end + 1 : end + std::strlen(end);
+            }
+            if (hands.empty()) hands.push_back(1);
+        }
         else if (a == "--games") games = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--seed") seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
     }
@@ -165,8 +187,8 @@ int main(int argc, char** argv) {
     // The turn figures use the game's own table scene; the simulator's tables need no scenes.
     vm::RegisterScenes();
     std::printf("computer turns (word indexes read whole into memory at first use)\n");
-    TurnBench(hands, 0, seed);
-    TurnBench(hands, 4, seed);
+    for (int n : hands) TurnBench(n, 0, seed);
+    for (int n : hands) TurnBench(n, 4, seed);
     std::printf("computer-only games at instant speed\n");
     GamesBench(games, {vm::AIDiff::Hard, vm::AIDiff::Easy}, seed);
     GamesBench(games, {vm::AIDiff::Hard, vm::AIDiff::Hard}, seed);

@@ -2,6 +2,7 @@
 // hand, a word in the play area with a wild and an inked card, and the zoom view open. Prints the
 // median and the 99th percentile of the frame's drawing time (the goal is a p99 of 5 ms or less),
 // then the same with the overlay closed; each for an unchanged frame and for one in which a card moves.
+// A moving card is also timed end to end: drawn and presented in the window, as the game's frame is.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -67,7 +68,7 @@ bool SameAsWholeRedraw(vm::Renderer& r) {
 // With `before`, something is done before each frame's step (frame number given): the pointer
 // moves, an overlay opens.
 Figures Measure(vm::Renderer& r, int frames, vm::Node* jiggle = nullptr,
-                const std::function<void(int)>& before = nullptr) {
+                const std::function<void(int)>& before = nullptr, bool present = false) {
     std::vector<double> ms;
     double pixels = 0;
     // The engine's step moves things; only the drawing is timed.
@@ -77,7 +78,8 @@ Figures Measure(vm::Renderer& r, int frames, vm::Node* jiggle = nullptr,
         vm::Engine::Get().Step(1);
         if (jiggle) jiggle->localPosition.x += i % 2 ? 1.0f : -1.0f;
         auto t0 = std::chrono::steady_clock::now();
-        r.Draw();
+        if (present) r.Render();
+        else r.Draw();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         pixels += static_cast<double>(r.pixelsLastDrawn());
     }
@@ -126,12 +128,14 @@ int main(int argc, char** argv) {
     vm::Node* moving = seat->handMaster->hand.empty() ? nullptr : seat->handMaster->hand.front()->cardImage;
     // Above the dimming: the enlarged card itself moves.
     Figures openMoving = Measure(renderer, frames, seat->handMaster->hand.back()->cardImage);
+    Figures openMovingShown = Measure(renderer, frames, seat->handMaster->hand.back()->cardImage, nullptr, true);
     const bool openSame = SameAsWholeRedraw(renderer);
     if (ZoomOverlay::instance) ZoomOverlay::instance->Cancel();
     vm::Engine::Get().Step(60);
     Measure(renderer, 20);
     Figures closed = Measure(renderer, frames);
     Figures closedMoving = Measure(renderer, frames, moving);
+    Figures closedMovingShown = Measure(renderer, frames, moving, nullptr, true);
     const bool closedSame = SameAsWholeRedraw(renderer);
     // The pointer picks up a hand card and sweeps it to and fro along the hand: the card follows the
     // pointer and the others make room as it passes them.
@@ -172,13 +176,15 @@ int main(int argc, char** argv) {
     };
     line("zoom view open, unchanged frame:", open);
     line("zoom view open, the enlarged card moving:", openMoving);
+    line("  the same, drawn and presented:", openMovingShown);
     line("no overlay, unchanged frame:", closed);
     line("no overlay, a hand card moving:", closedMoving);
+    line("  the same, drawn and presented:", closedMovingShown);
     line("no overlay, a hand card dragged along the hand:", dragged);
     line("zoom view opening and closing:", zooming);
     line("no overlay, the whole frame drawn anew:", whole);
     std::printf("  frames drawn in parts equal a whole redraw: %s\n", openSame && closedSame && draggedSame ? "yes" : "NO");
-    std::printf("  goal: p99 <= 5 ms\n");
+    std::printf("  goal: p99 <= 5 ms drawn; a moving card p99 <= 0.3 ms drawn and presented\n");
     vm::SceneManager::Unload();
     return openSame && closedSame && draggedSame ? 0 : 1;
 }

@@ -13,7 +13,6 @@
 #include "game/Game_Rules.h"
 #include "game/PlayerStats.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 
 namespace {
 const std::vector<BaseCard*>& OfferRow() {
@@ -107,7 +106,7 @@ void AIBuying::CheckSweep() {
     if (!dm || genres.empty() || !dm->CheckSweepGenreAndCost()) return;
     for (BaseCard* c : dm->displayedCards)
         if (Collects(c->theme) && c->cost <= money) return;
-    dm->SweepDisplayed();
+    player->SweepOffer();
 }
 
 void AIBuying::GenreCount() {
@@ -129,7 +128,7 @@ void AIBuying::EarlyBuy(int hardChance, int otherChance) {
     Pick adventure = SearchWithInkSale([this](int m) { return BestCardOFTheme(CardThemes::Adventure, m); });
     if (adventure.card) {
         const int chance = player->diff == vm::AIDiff::Hard ? hardChance : otherChance;
-        if (vm::Random::Range(0, 100) < chance) {
+        if (player->Percent() < chance) {
             Purchase(adventure);
             return;
         }
@@ -157,17 +156,12 @@ void AIBuying::AdvertCheck() {
     int leader = 0;
     if (GameMaster::instance)
         for (const PlayerBase* p : GameMaster::instance->allPlayers)
-            if (p != player) leader = std::max(leader, p->playerStats->victoryPoints);
+            if (p != player->Self()) leader = std::max(leader, p->playerStats->victoryPoints);
     const int target = Game_Rules::Victory_Count > 0 ? Game_Rules::Victory_Count : 1;
     const bool buy = leader / target >= 1 ||
                      static_cast<double>(stats->victoryPoints) + 0.3 * static_cast<double>(Game_Rules::Victory_Count) <
                          static_cast<double>(leader);
     if (!buy) return;
-    player->LoseCents(cost);
     money -= cost;
-    const int prestige = Game_Rules::Advert_Victory[static_cast<size_t>(stats->advertBought)];
-    player->GameLog(player->GetPlayerString() + "bought an Advert for " + std::to_string(cost) + " and gains " +
-                    std::to_string(prestige) + " Victory points");
-    if (PlayerStats::hooks.advertBought) PlayerStats::hooks.advertBought(player);
-    stats->AddAdvert(1);
+    player->BuyAdvert(cost);
 }

@@ -47,14 +47,14 @@ AIScoring::AIScoreStats AIScoring::ScoreHand(const std::vector<BaseCard*>& b, bo
 
     if (PersistentCardManager::instance)
         for (BaseCard* c : PersistentCardManager::instance->persistentList)
-            if (c->owner == player && !Contains(cards, c)) persisantList.push_back(c);
+            if (c->owner == player->Self() && !Contains(cards, c)) persisantList.push_back(c);
 
     auto collect = [this](BaseCard* c) {
         for (GainCardEffect& g : c->gainEffects) effectList.emplace_back(c, &g, false);
         for (ORCardEffect& o : c->orEffects) effectList.emplace_back(c, &o, true);
     };
     for (BaseCard* c : cards)
-        if (c && c->owner == player) collect(c);  // another seat's classic only lends its letter
+        if (c && c->owner == player->Self()) collect(c);  // another seat's classic only lends its letter
     for (BaseCard* c : persisantList) collect(c);
 
     firstChosen_.assign(effectList.size(), 0);
@@ -123,16 +123,26 @@ void AIScoring::SortChoiceEffects() {
 }
 
 void AIScoring::PerformNextChoice() {
+    decisions.clear();
     for (size_t i : choiceEffects) {
         ScoringEffect& e = effectList[i];
         e.choiceFinished = true;
         if (!Counts(e)) continue;
+        decided_ = nullptr;
         if (e.orEffect)
             ChooseCoinOrPrestige(i);
         else
             Decide(i);
+        if (keepDecisions)
+            decisions.push_back({e.card, e.cardEffect, e.choiceFinished && (e.orEffect || decided_ || !Targeted(e.Kind())),
+                                 decided_, firstChosen_[i] != 0});
     }
     choiceEffects.clear();
+}
+
+bool AIScoring::Targeted(CardEffectEnum kind) {
+    return kind == CardEffectEnum::Double || kind == CardEffectEnum::Uncover || kind == CardEffectEnum::Trash ||
+           kind == CardEffectEnum::Jail;
 }
 
 void AIScoring::Decide(size_t index) {
@@ -141,17 +151,20 @@ void AIScoring::Decide(size_t index) {
         case CardEffectEnum::Double: {
             BaseCard* best = BestNeighbour(e.card, false);
             if (!best) break;
+            decided_ = best;
             for (ScoringEffect& o : effectList)
                 if (o.card == best) o.multiplyer += 1;
             if (doItForReal) AddMarker(best, "double");
             break;
         }
         case CardEffectEnum::Jail: {
-            if (!doItForReal || !DeckMaster::instance) break;
+            if (!(doItForReal || keepDecisions) || !DeckMaster::instance) break;
             for (CardThemes t : {CardThemes::Adventure, CardThemes::Horror, CardThemes::Mystery, CardThemes::Romance}) {
                 const auto& g = player->buyer->genres;
                 if (std::find(g.begin(), g.end(), t) != g.end()) continue;
                 if (BaseCard* c = player->buyer->BestCardOFTheme(t, 10)) {
+                    decided_ = c;
+                    if (!doItForReal) break;
                     player->GameLog(player->GetPlayerString() + " Discards " + c->GetCardString());
                     DeckMaster::instance->DiscardCard(c);
                     DeckMaster::instance->ShowNewCard();
@@ -163,6 +176,7 @@ void AIScoring::Decide(size_t index) {
         case CardEffectEnum::Uncover: {
             BaseCard* best = BestNeighbour(e.card, true);
             if (!best) break;
+            decided_ = best;
             best->wild = false;
             for (ScoringEffect& o : effectList)
                 if (o.card == best) o.wild = false;
@@ -187,6 +201,7 @@ void AIScoring::Decide(size_t index) {
                 break;
             }
             cardsBeingTrashed.push_back(c);
+            decided_ = c;
             if (doItForReal) {
                 player->aiDeck->RemoveCard(c);
                 player->GameLog(player->GetPlayerString() + " Trashed " + c->GetCardString());

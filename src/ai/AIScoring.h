@@ -39,6 +39,18 @@ public:
 
     AIScoreStats ScoreHand(const std::vector<BaseCard*>& b, bool pre, bool forReal);
 
+    // A decision of the last scoring, in the order it was taken (kept when keepDecisions is set):
+    // what a person's seat played by the computer answers at its choices.
+    struct Decision {
+        BaseCard* card = nullptr;
+        const BaseCardEffect* effect = nullptr;  // the card's own record
+        bool take = false;                        // carried out (a sacrifice made, a trash done)
+        BaseCard* target = nullptr;               // the card doubled, uncovered, trashed or discarded from the row
+        bool first = false;                       // an either-or effect: the first option
+    };
+    bool keepDecisions = false;
+    std::vector<Decision> decisions;
+
     // What a card's effects can bring an estimate at most, for skipping words that cannot beat
     // the best one so far: its coins and prestige with every choice taken the dearer way and no
     // loss counted, how many of its effects double a neighbour, and whether one uncovers a wild.
@@ -69,6 +81,9 @@ private:
     size_t Adjacent(const BaseCard* b, BaseCard* out[2]) const;
     // GetBestCard of b's neighbours whose wild flag is `wild`; null when there are none.
     BaseCard* BestNeighbour(const BaseCard* b, bool wild) const;
+    // Whether a decision of this kind is made on a card (it is not taken without one).
+    static bool Targeted(CardEffectEnum kind);
+    BaseCard* decided_ = nullptr;  // the card the decision being made is on
     std::vector<size_t> sortBuffer_;
     // The option of each either-or effect, kept here so that estimates leave the card's record alone.
     std::vector<char> firstChosen_;

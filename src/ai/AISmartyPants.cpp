@@ -23,21 +23,16 @@ void AISmartyPants::UseInk(bool focusPoints) {
 }
 
 void AISmartyPants::Ink() {
-    BaseCard* c = aiDeck->InkCardAI();
-    player->inkCount -= 1;
+    BaseCard* c = player->DrawInkedCard();
     inkUsed += 1;
-    if (c && player->removerCount > 0 && c->theme == CardThemes::Basic) {
-        c->InkRemover();
-        player->removerCount -= 1;
-        inkUsed -= 1;
-    }
+    if (c && player->removerCount > 0 && c->theme == CardThemes::Basic && player->CleanInk(c)) inkUsed -= 1;
 }
 
 bool AISmartyPants::CheckGenre() {
     std::array<int, 5> count{};
     for (const BaseCard* c : aiDeck->hand)
         if (c->theme != CardThemes::Basic) ++count[static_cast<size_t>(c->theme)];
-    if (aiDeck->deckList.empty()) aiDeck->ShuffleDiscard();
+    if (aiDeck->deckList.empty()) player->FillDrawPile();
     for (const BaseCard* c : aiDeck->deckList)
         if (c->theme != CardThemes::Basic && count[static_cast<size_t>(c->theme)] == 1) return true;
     return false;

@@ -358,18 +358,15 @@ void PlayerAI::SetDiff(vm::AIDiff d) {
 }
 
 void PlayerAI::GeneratePrestiegeNumber() {
-    const int r = vm::Random::Range(1, 100);
-    const int v = Game_Rules::Victory_Count;
-    if (r <= 10)
-        prestiegeNumber = v / 6;
-    else if (r <= 30)
-        prestiegeNumber = v / 5;
-    else if (r <= 70)
-        prestiegeNumber = v / 4;
-    else if (r <= 90)
-        prestiegeNumber = static_cast<int>(v * 0.41);
-    else
-        prestiegeNumber = v / 3;
+    prestiegeNumber = PrestiegeNumberFor(vm::Random::Range(1, 100), Game_Rules::Victory_Count);
+}
+
+int PlayerAI::PrestiegeNumberFor(int r, int v) {
+    if (r <= 10) return v / 6;
+    if (r <= 30) return v / 5;
+    if (r <= 70) return v / 4;
+    if (r <= 90) return static_cast<int>(v * 0.41);
+    return v / 3;
 }
 
 void PlayerAI::GoOneDeck() {
@@ -449,6 +446,27 @@ void PlayerAI::Candidates(std::vector<std::string>& letters, std::vector<BaseCar
 
 void PlayerAI::SpellWord() {
     aiDeck->ClearScoingCards();
+    std::optional<std::vector<BaseCard*>> chosen = ChooseWord();
+    if (!chosen) return;
+    vm::DictMaster* dict = vm::DictMaster::instnace;
+    const bool hardcore = Game_Rules::HardcoreEnabled && dict;
+    std::string word;
+    for (BaseCard* c : *chosen) {
+        if (c->wild) {
+            const std::string letter = c->wildLetter;
+            c->SetWildLetter(letter);
+            c->SetWild(true);
+        }
+        aiDeck->AddtoScoringCards(c);
+        word += c->wild ? c->wildLetter : c->letter;
+    }
+    if (hardcore) dict->hardcoreWords.push_back(Lower(word));
+    if (ReplayMaster::instance) ReplayMaster::instance->WordSpelt(*chosen);
+    if (LiteraryMaster::instance) LiteraryMaster::instance->WorldSpelt(static_cast<int>(chosen->size()), this, word);
+    GameLog(GetPlayerString() + ": Word Spelt " + Upper(word));
+}
+
+std::optional<std::vector<BaseCard*>> PlayerAI::ChooseWord() {
     topScore.reset();
     wordInfo.reset();
     std::vector<std::string> letters;
@@ -483,7 +501,7 @@ void PlayerAI::SpellWord() {
         if (std::find(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(j), c) !=
             candidates.begin() + static_cast<std::ptrdiff_t>(j))
             bounded = false;
-        if (c->owner != this) continue;  // another seat's card brings nothing
+        if (c->owner != Self()) continue;  // another seat's card brings nothing
         const AIScoring::Ceiling& up = ceilings_[j] = AIScoring::CeilingOf(*c);
         if (j < inHand) continue;
         always.coins += up.coins;
@@ -531,7 +549,9 @@ void PlayerAI::SpellWord() {
                 continue;
         }
         auto [known, fresh] = scored_->Find(layouter_->Key(word, wild));
+        bool laid = false;
         if (fresh && !word.empty() && !candidates.empty() && layouter_->LayOut(word, wild, layout)) {
+            laid = true;
             // Left unknown, its repeats are passed over too: they could not beat it either.
             if (bounded && topScore && !mayBeat(wild)) continue;
             *known = score->ScoreHand(layout, focusPoints, false);
@@ -540,6 +560,16 @@ void PlayerAI::SpellWord() {
         const AIScoring::AIScoreStats stats = **known;
         const float value = stats.GetScore(p, prestiegeNumber);
         if (topScore && !(value > best)) continue;
+        if (wordAllowed) {
+            // A repeat of a refused word may be allowed with other wild letters: laid out again.
+            if (!laid) {
+                layouter_->ClearWild();
+                if (!layouter_->LayOut(word, wild, layout)) continue;
+            }
+            w.clear();
+            for (char16_t l : word) w += Upper(vm::AIWordLookup::WordList::Letter(l));
+            if (!wordAllowed(w, layout)) continue;
+        }
         topScore = stats;
         best = value;
         chosen = k;
@@ -547,22 +577,9 @@ void PlayerAI::SpellWord() {
     clearWild();
     if (chosen) wordInfo = words.Info(*chosen);
     if (chosen && words.words[*chosen].length > 0 && !candidates.empty() &&
-        layouter_->LayOut(words.Letters(*chosen), words.Wild(*chosen), layout)) {
-        std::string word;
-        for (BaseCard* c : layout) {
-            if (c->wild) {
-                const std::string letter = c->wildLetter;
-                c->SetWildLetter(letter);
-                c->SetWild(true);
-            }
-            aiDeck->AddtoScoringCards(c);
-            word += c->wild ? c->wildLetter : c->letter;
-        }
-        if (hardcore) dict->hardcoreWords.push_back(Lower(word));
-        if (ReplayMaster::instance) ReplayMaster::instance->WordSpelt(layout);
-        if (LiteraryMaster::instance) LiteraryMaster::instance->WorldSpelt(static_cast<int>(layout.size()), this, word);
-        GameLog(GetPlayerString() + ": Word Spelt " + Upper(word));
-    }
+        layouter_->LayOut(words.Letters(*chosen), words.Wild(*chosen), layout))
+        return layout;
+    return std::nullopt;
 }
 
 std::optional<std::vector<BaseCard*>> PlayerAI::WordToCardLayout(const std::vector<BaseCard*>& cards,
@@ -635,6 +652,35 @@ void PlayerAI::SellInk(int amount) {
 }
 
 void PlayerAI::LoseCents(int amount) { score->score.coins -= amount; }
+
+void PlayerAI::SweepOffer() {
+    if (DeckMaster::instance) DeckMaster::instance->SweepDisplayed();
+}
+
+void PlayerAI::BuyAdvert(int cost) {
+    LoseCents(cost);
+    const int prestige = Game_Rules::Advert_Victory[static_cast<size_t>(playerStats->advertBought)];
+    GameLog(GetPlayerString() + "bought an Advert for " + std::to_string(cost) + " and gains " + std::to_string(prestige) +
+            " Victory points");
+    if (PlayerStats::hooks.advertBought) PlayerStats::hooks.advertBought(this);
+    playerStats->AddAdvert(1);
+}
+
+int PlayerAI::Percent() { return vm::Random::Range(0, 100); }
+
+BaseCard* PlayerAI::DrawInkedCard() {
+    BaseCard* c = aiDeck->InkCardAI();
+    inkCount -= 1;
+    return c;
+}
+
+bool PlayerAI::CleanInk(BaseCard* c) {
+    c->InkRemover();
+    removerCount -= 1;
+    return true;
+}
+
+void PlayerAI::FillDrawPile() { aiDeck->ShuffleDiscard(); }
 
 SavePlayer PlayerAI::GetSave() const {
     SavePlayer s;

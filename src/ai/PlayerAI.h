@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,9 +33,19 @@ public:
 
     void SetDiff(vm::AIDiff d);
     void GeneratePrestiegeNumber();
+    // The prestige number of a draw r in 1..99 with the prestige target v.
+    static int PrestiegeNumberFor(int r, int v);
     void GoOneDeck();
     bool DetermineFocusPoints();
     void SpellWord();
+    // The best word the hand and the classics in play can spell, as SpellWord picks it: its
+    // cards in word order with their wild flags and letters set; none when no word lays out.
+    // Changes nothing on the table but wild flags.
+    std::optional<std::vector<BaseCard*>> ChooseWord();
+    // Set: only words it allows are chosen (the word as spelt, upper case, and its cards). A
+    // person's seat played by the computer (ComputerPerson) may submit only what the dictionary
+    // takes, with its inked cards in it.
+    std::function<bool(const std::string& word, const std::vector<BaseCard*>& cards)> wordAllowed;
     // The cards that lay out the word, or none when a letter or a wild card cannot be found.
     std::optional<std::vector<BaseCard*>> WordToCardLayout(const std::vector<BaseCard*>& cards,
                                                           const vm::AIWordLookup::WordInfo* info, bool forReal) const;
@@ -43,9 +54,25 @@ public:
     // Everything after the overlay's frame, then the turn is handed on.
     void TakeTurn();
 
-    void BuyCard(BaseCard* b);
-    void SellInk(int amount);
-    void LoseCents(int amount);
+    // The seat whose cards are the computer's own: this one, or the person's seat that a
+    // ComputerPerson plays with these decisions.
+    virtual const PlayerBase* Self() const { return this; }
+
+    // What the decisions do to the table. A computer seat does them itself; a ComputerPerson
+    // does them through the person's own operations, so that they are moves.
+    virtual void BuyCard(BaseCard* b);
+    virtual void SellInk(int amount);
+    virtual void LoseCents(int amount);
+    virtual void SweepOffer();
+    virtual void BuyAdvert(int cost);
+    // A draw in 0..99 for the buying chances.
+    virtual int Percent();
+    // Draws a card into the hand with ink (one ink spent); the card, or null when none came.
+    virtual BaseCard* DrawInkedCard();
+    // Takes the ink off a card drawn with ink (one remover spent); false when it could not.
+    virtual bool CleanInk(BaseCard* c);
+    // An empty draw pile takes the discard pile, before the ink policy looks into it.
+    virtual void FillDrawPile();
 
     // The seat's cents for the turn: the coins of its last real scoring.
     int Cents() const { return score->score.coins; }
@@ -66,7 +93,7 @@ public:
     // Letter strings of the hand followed by every timeless classic in play, and those cards.
     void Candidates(std::vector<std::string>& letters, std::vector<BaseCard*>& cards) const;
     int Prestige() const;
-    void GameLog(const std::string& line) const;
+    virtual void GameLog(const std::string& line) const;
 
 private:
     class CardLayouter;

@@ -7,6 +7,7 @@
 
 #include "game/Game_Rules.h"
 #include "game/Game_Single.h"
+#include "game/TurnCheck.h"
 #include "online/Backend.h"
 #include "online/InternetSendMaster.h"
 #include "online/OnlineAccount.h"
@@ -68,7 +69,7 @@ GameRow InternetGameMAster::Row(const InternetGameInfo& info, bool markAI) {
     r.lit = info.litrary;
     r.hard = info.hardcore;
     r.pres = info.victory;
-    r.rounds = RoundLimit(info.json).value_or(0);
+    r.rounds = TurnCheck::RoundLimit(info.json).value_or(0);
     return r;
 }
 
@@ -522,7 +523,7 @@ void InternetGameMAster::StartInternetGame(std::shared_ptr<SaveGame> save, const
     if (hooks.showLoading) hooks.showLoading();
     // A high-score game's round count travels with the game object, not in the saved game.
     if (game)
-        if (auto rounds = RoundLimit(*game)) Game_Rules::Round_Limit = *rounds;
+        if (auto rounds = TurnCheck::RoundLimit(*game)) Game_Rules::Round_Limit = *rounds;
     Game_Single::currentLoad = std::move(save);
     if (hooks.loadScene) hooks.loadScene("Main");
 }

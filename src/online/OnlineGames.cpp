@@ -75,13 +75,6 @@ std::optional<OnlineGames::InternetGameInfo> OnlineGames::ReadGame(const vm::Jso
     return info;
 }
 
-std::optional<int> OnlineGames::RoundLimit(const vm::Json& g) {
-    auto c = Int(g, {"config", "fameCards", "The Chinatown Connection"});
-    auto r = Int(g, {"config", "fameCards", "Round Limit"});
-    if (!c || !r || !(*c % 4 == 2 || *c % 4 == 3) || *r < 1) return std::nullopt;
-    return r;
-}
-
 std::string OnlineGames::ResultLine(const SaveGame& g) {
     int best = INT32_MIN;
     std::vector<std::string> top;

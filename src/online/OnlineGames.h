@@ -51,8 +51,8 @@ struct OnlineGames {
 
     // Reading one game object of the backend; none when it lacks what a row needs.
     static std::optional<InternetGameInfo> ReadGame(const vm::Json& g, std::string* why);
-    // The round limit a game object carries for a high-score game, if any.
-    static std::optional<int> RoundLimit(const vm::Json& g);
+    // (The round limit a game object carries is read by TurnCheck::RoundLimit, as the server's
+    // checker reads it.)
     // The line a finished game's last saved turn gives: who won with how much prestige.
     static std::string ResultLine(const SaveGame& g);
 

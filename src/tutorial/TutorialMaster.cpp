@@ -248,7 +248,7 @@ void TutorialMaster::AcceptOnly(const std::string& word) {
     vm::DictMaster* dict = vm::DictMaster::instnace;
     if (!dict || tutorialDict.empty()) return;
     const auto list = vm::DictMaster::Parse(tutorialDict);
-    if (!list->lookup.contains(word)) {
+    if (!list->Contains(word)) {
         vm::Log::Error("TutorialMaster: the tutorial's word list lacks \"" + word + "\"; it stays whole");
         return;
     }

@@ -1,12 +1,16 @@
 #include "words/DictMaster.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/MappedFile.h"
 #include "words/HardCoreTextFlash.h"
 
 namespace vm {
@@ -63,24 +67,31 @@ DictMaster::DictMaster(std::shared_ptr<const WordList> list, const bool& hardcor
 
 std::shared_ptr<const DictMaster::WordList> DictMaster::Asset(const std::string& name) {
     // Known by where the asset is found and its size and time, so that another asset folder or a
-    // rebuilt list is read afresh.
+    // rebuilt list is read afresh. Never freed: the lists live as long as the process, and the
+    // system drops a mapping faster than a destructor would.
     const std::filesystem::path path = Files::AssetPath(name);
     std::error_code ec;
     const auto size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
     const auto time = path.empty() || ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
     const std::string key = path.string() + '\n' + std::to_string(size) + '\n' + std::to_string(time.time_since_epoch().count());
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const WordList>> lists;
+    static std::mutex& mutex = *new std::mutex;
+    static auto& lists = *new std::map<std::string, std::shared_ptr<const WordList>>;
     if (!path.empty() && !ec) {
         std::lock_guard lock(mutex);
         if (auto it = lists.find(key); it != lists.end()) return it->second;
     }
-    auto bytes = Files::ReadAsset(name);
-    if (!bytes) {
+    if (path.empty()) {
         Log::Error("Dictionary word list missing: " + name + "; every word will be refused");
         return nullptr;
     }
-    auto list = Parse(*bytes);
+    std::string why;
+    auto file = MappedFile::Open(path, &why);
+    if (file && file->bytes().size() > std::numeric_limits<uint32_t>::max()) why = path.string() + ": larger than 4 GB";
+    if (!file || !why.empty()) {
+        Log::Error("Dictionary word list cannot be read: " + why + "; every word will be refused");
+        return nullptr;
+    }
+    auto list = std::make_shared<const WordList>(file->bytes(), file);
     std::lock_guard lock(mutex);
     if (lists.size() >= 4) lists.clear();  // test folders come and go
     lists.emplace(key, list);
@@ -93,33 +104,79 @@ DictMaster::~DictMaster() {
 
 void DictMaster::LoadDict() { LoadDict(std::span<const uint8_t>(dict)); }
 
+DictMaster::WordList::WordList(std::span<const uint8_t> bytes, std::shared_ptr<const void> owner)
+    : owner_(std::move(owner)) {
+    if (!owner_) {
+        copy_.assign(bytes.begin(), bytes.end());
+        bytes = copy_;
+    }
+    // Bytes after the last comma form no word.
+    size_t end = bytes.size();
+    while (end > 0 && bytes[end - 1] != ',') --end;
+    bytes_ = bytes.first(end);
+    const uint8_t* base = bytes_.data();
+    sorted_.reserve(end / 8);
+    bool inOrder = true;
+    std::string_view previous;
+    for (size_t at = 0; at < end;) {
+        const auto* comma = static_cast<const uint8_t*>(std::memchr(base + at, ',', end - at));
+        const size_t stop = static_cast<size_t>(comma - base);
+        ++entries_;
+        if (stop > at) {
+            const std::string_view word(reinterpret_cast<const char*>(base + at), stop - at);
+            if (!sorted_.empty() && word < previous) inOrder = false;
+            previous = word;
+            sorted_.push_back(static_cast<uint32_t>(at));
+        }
+        at = stop + 1;
+    }
+    // The built lists come in order already; any other is sorted once here.
+    if (!inOrder) std::sort(sorted_.begin(), sorted_.end(), [this](uint32_t a, uint32_t b) { return At(a) < At(b); });
+}
+
+std::string_view DictMaster::WordList::At(uint32_t start) const {
+    const auto* p = bytes_.data() + start;
+    const auto* comma = static_cast<const uint8_t*>(std::memchr(p, ',', bytes_.size() - start));
+    return {reinterpret_cast<const char*>(p), static_cast<size_t>(comma - p)};
+}
+
+bool DictMaster::WordList::Contains(std::string_view word) const {
+    if (word.empty()) return false;
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), word,
+                               [this](uint32_t start, std::string_view w) { return At(start) < w; });
+    return it != sorted_.end() && At(*it) == word;
+}
+
+std::vector<std::string> DictMaster::WordList::Entries() const {
+    std::vector<std::string> out;
+    out.reserve(entries_);
+    std::string current;
+    for (uint8_t b : bytes_) {
+        if (b == ',') out.push_back(std::exchange(current, {}));
+        else current.push_back(static_cast<char>(b));
+    }
+    return out;
+}
+
 std::shared_ptr<const DictMaster::WordList> DictMaster::Parse(std::span<const uint8_t> asset) {
-    // The lists parsed so far in this process, with the bytes they came from (the main list and
-    // the tutorial's, in practice).
+    // The lists made so far in this process from bytes, with those bytes (the tutorial's list,
+    // in practice); kept to the end of the process, like the mapped ones.
     struct Entry {
         std::vector<uint8_t> bytes;
         std::shared_ptr<const WordList> list;
     };
-    static std::mutex mutex;
-    static std::vector<Entry> parsed;
+    static std::mutex& mutex = *new std::mutex;
+    static auto& parsed = *new std::vector<Entry>;
     {
         std::lock_guard lock(mutex);
         for (const Entry& e : parsed)
             if (e.bytes.size() == asset.size() && std::equal(e.bytes.begin(), e.bytes.end(), asset.begin())) return e.list;
     }
-    auto list = std::make_shared<WordList>();
-    std::string current;
-    for (uint8_t b : asset) {
-        if (b == ',') {
-            list->entries.push_back(std::move(current));
-            current.clear();
-        } else {
-            current.push_back(static_cast<char>(b));
-        }
+    if (asset.size() > std::numeric_limits<uint32_t>::max()) {
+        Log::Error("Dictionary word list larger than 4 GB; every word will be refused");
+        return std::make_shared<const WordList>();
     }
-    list->lookup.reserve(list->entries.size());
-    for (const auto& w : list->entries)
-        if (!w.empty()) list->lookup.insert(w);
+    auto list = std::make_shared<const WordList>(asset, nullptr);
     std::lock_guard lock(mutex);
     if (parsed.size() >= 4) parsed.erase(parsed.begin());  // test lists come and go
     parsed.push_back({std::vector<uint8_t>(asset.begin(), asset.end()), list});
@@ -127,6 +184,13 @@ std::shared_ptr<const DictMaster::WordList> DictMaster::Parse(std::span<const ui
 }
 
 void DictMaster::LoadDict(std::span<const uint8_t> asset) { list_ = Parse(asset); }
+
+bool DictMaster::Takes(std::string_view s) const {
+    std::string lower, latin1;
+    const bool fits = ToListForm(s, lower, latin1);
+    if (hardcoreEnabled && std::find(hardcoreWords.begin(), hardcoreWords.end(), lower) != hardcoreWords.end()) return false;
+    return fits && list_ && list_->Contains(latin1);
+}
 
 bool DictMaster::CheckWord(std::string s) {
     Log::Info("Checking word: " + s);
@@ -137,7 +201,7 @@ bool DictMaster::CheckWord(std::string s) {
         lastRefusal = Refusal::AlreadyPlayed;
         return false;
     }
-    if (fits && list_->lookup.contains(latin1)) {
+    if (fits && list_->Contains(latin1)) {
         Log::Info("Word: " + lower + " Approved");
         if (hardcoreEnabled) hardcoreWords.push_back(lower);
         lastRefusal = Refusal::None;

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace vm {
@@ -30,31 +29,49 @@ public:
     void LoadDict(std::span<const uint8_t> asset);
     // Logs the check, lower-cases, applies the hardcore rule, then looks the word up.
     bool CheckWord(std::string s);
+    // Whether CheckWord would take the word now, without logging or recording it.
+    bool Takes(std::string_view s) const;
     // Why the last check refused its word, so the table can tell the player.
     enum class Refusal { None, NotInDictionary, AlreadyPlayed };
     Refusal lastRefusal = Refusal::None;
     // Whether the list holds the word as written, without logging or the hardcore rule.
-    bool Contains(std::string_view word) const { return list_ && list_->lookup.count(word) > 0; }
+    bool Contains(std::string_view word) const { return list_ && list_->Contains(word); }
 
     std::vector<uint8_t> dict;
     // Entries in asset order; each byte is one character (Latin-1), as the asset stores them.
-    const std::vector<std::string>& loadedDict() const { return list_->entries; }
+    // Made on request: the table itself only ever looks words up.
+    std::vector<std::string> loadedDict() const { return list_->Entries(); }
     // Lower-case words accepted so far in this game while the hardcore rule is on.
     std::vector<std::string> hardcoreWords;
     HardCoreTextFlash* hardCoreTextFlash;
 
-    // A parsed word list. It never changes once made, so every table of the process shares the
-    // one made from the same bytes (the main list takes tens of milliseconds to parse).
-    struct WordList {
-        std::vector<std::string> entries;
-        // The non-empty entries, for exact matching; views into entries.
-        std::unordered_set<std::string_view> lookup;
+    // A word list, as views into the asset's bytes (the main list's file is mapped, not copied),
+    // looked up through the starts of its non-empty entries sorted by their words. It never
+    // changes once made, so every table of the process shares the one made from the same bytes.
+    class WordList {
+    public:
+        WordList() = default;
+        // Over `bytes`, which `owner` keeps alive (null: the list copies them).
+        WordList(std::span<const uint8_t> bytes, std::shared_ptr<const void> owner);
+        WordList(const WordList&) = delete;
+        WordList& operator=(const WordList&) = delete;
+        bool Contains(std::string_view word) const;
+        std::vector<std::string> Entries() const;
+        size_t size() const { return entries_; }
+
+    private:
+        std::string_view At(uint32_t start) const;
+        std::shared_ptr<const void> owner_;
+        std::vector<uint8_t> copy_;
+        std::span<const uint8_t> bytes_;  // up to and with the last comma
+        std::vector<uint32_t> sorted_;    // starts of the non-empty entries, by their words
+        size_t entries_ = 0;
     };
     static std::shared_ptr<const WordList> Parse(std::span<const uint8_t> asset);
-    // The parsed list of a word-list asset, read and parsed once per process; null (logged) when
-    // the asset cannot be read. Every table of the process shares it, with no file read each.
+    // The list of a word-list asset, mapped once per process; null (logged) when the asset cannot
+    // be read. Every table of the process shares it, with no file read each.
     static std::shared_ptr<const WordList> Asset(const std::string& name);
-    // A table's check over a list parsed already (see Asset); `list` null checks against no words.
+    // A table's check over a list made already (see Asset); `list` null checks against no words.
     DictMaster(std::shared_ptr<const WordList> list, const bool& hardcoreEnabled, HardCoreTextFlash* hardCoreTextFlash = nullptr);
 
 private:

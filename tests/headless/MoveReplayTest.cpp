@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ComputerPerson.h"
 #include "ai/ComputerSeats.h"
 #include "cards/BaseCard.h"
 #include "cards/DeckMaster.h"
@@ -586,4 +587,68 @@ TEST(TurnCheck, ForgedUploadsAreRefused) {
     }
     // The honest upload itself still passes.
     EXPECT_EQ(TurnCheck::Check(turn.Json(), AddComputerSeats)["ok"], true);
+}
+
+// ---- a person's seat played with a computer's decisions ----
+
+// People played by each difficulty's computer decisions (ComputerPerson) beside computer seats,
+// turn by turn as devices play them: every turn the checker accepts, its moves replay to the
+// very bytes uploaded, and the decisions reach the choices, ink and buying, not only the word.
+TEST(ComputerPerson, EveryTurnReplaysAndIsAcceptedAtEachDifficulty) {
+    for (vm::AIDiff diff : {vm::AIDiff::Easy, vm::AIDiff::Med, vm::AIDiff::Hard}) {
+        int turns = 0, words = 0, choices = 0, ink = 0, purchases = 0, ended = 0;
+        std::map<std::string, int> moves;
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            const std::string id = "person" + std::to_string(static_cast<int>(diff)) + "-" + std::to_string(seed);
+            const std::vector<bool> mix = seed == 2 ? std::vector<bool>{false, false, true} : std::vector<bool>{false, true, false};
+            const vm::Json game = GameObject(id, mix);
+            std::optional<SaveGame> start = TurnCheck::StartingSave(game);
+            ASSERT_TRUE(start);
+            std::optional<std::string> last;
+            for (int t = 0; t < 200 && start; ++t) {
+                int seat = start->saveGM ? start->saveGM->playerTurn : 0;
+                for (size_t k = 0; k < start->players.size() && start->players[static_cast<size_t>(seat)].ai; ++k)
+                    seat = (seat + 1) % static_cast<int>(start->players.size());
+                std::optional<Upload> upload;
+                Turn turn;
+                {
+                    HeadlessTable table(TableFrom(*start, upload));
+                    ASSERT_TRUE(table.Started());
+                    ComputerPerson person(table, diff, seed * 7 + static_cast<unsigned>(seat), seed * 1000 + static_cast<unsigned>(t));
+                    person.PlayTurn();
+                    for (int s = 0; s < 20000 && !upload; ++s) table.Step(1);
+                    ASSERT_TRUE(upload) << id << " turn " << t << " was never uploaded";
+                    turn = Turn{table.Rules().moves->Record(), *upload};
+                    words += !person.lastWord.empty();
+                    choices += person.choicesMade;
+                    ink += person.inkUsed;
+                    purchases += person.purchases;
+                }
+                ASSERT_TRUE(Replays(*start, turn)) << id << " turn " << t << ", moves " << turn.moves.dump();
+                for (const vm::Json& m : turn.moves["moves"]) ++moves[m["m"].get<std::string>() + (m.contains("at") ? "@" + m["at"].get<std::string>() : "")];
+                const Request request{game, last, turn.moves, upload->save, seat, upload->final};
+                const vm::Json answer = TurnCheck::Check(request.Json(), AddComputerSeats);
+                ASSERT_EQ(answer["ok"], true) << id << " turn " << t << ": " << answer.dump();
+                ++turns;
+                last = upload->save;
+                start = SaveGame::StringToSave(upload->save);
+                ASSERT_TRUE(start);
+                if (start->saveGM && start->saveGM->gameOver) {
+                    ++ended;
+                    break;
+                }
+            }
+        }
+        std::string tally;
+        for (const auto& [k, n] : moves) tally += k + " " + std::to_string(n) + ", ";
+        std::printf("difficulty %d: %d turns, %d words, %d choices, %d ink drawn, %d cards bought, %d games ended; moves %s\n",
+                    static_cast<int>(diff), turns, words, choices, ink, purchases, ended, tally.c_str());
+        EXPECT_EQ(ended, 3) << "every game reaches its end";
+        EXPECT_GT(words, turns * 3 / 4) << "nearly every turn plays a word";
+        EXPECT_GT(choices, 0) << "the cards' choices are answered";
+        EXPECT_GT(purchases, turns / 2);
+        if (diff != vm::AIDiff::Easy) {
+            EXPECT_GT(ink, 0) << "a Med or Hard seat draws with ink";
+        }
+    }
 }

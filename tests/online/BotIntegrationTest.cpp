@@ -1,6 +1,6 @@
-// The headless online player against a real backend: two bots, each a separate process with its own
-// account, play a game with a computer seat between them turn by turn; every upload is accepted by
-// the server's replay of its moves.
+// The headless online player against a real backend: three bots of the three difficulties, each a
+// separate process with its own account, play a game with a computer seat to its end; every upload
+// is accepted by the server's replay of its moves.
 #include <gtest/gtest.h>
 extern char** environ;
 #include <fcntl.h>
@@ -72,9 +72,9 @@ struct Bot {
 
 Bot Start(const std::string& email, const std::string& difficulty, const std::string& out) {
     BackendServer& s = BackendServer::Get();
-    std::vector<std::string> args = {VELLUMARK_BOT,  "--server", s.url,   "--app-id",     s.appId,    "--email", email,
-                                     "--password",   "pw-bot-1",       "--turns", "3",          "--difficulty", difficulty,
-                                     "--wait",       "40",      "--self-check"};
+    std::vector<std::string> args = {VELLUMARK_BOT, "--server",     s.url,      "--app-id", s.appId, "--email",
+                                     email,         "--password",   "pw-bot-1", "--wait",   "8",     "--difficulty",
+                                     difficulty,    "--self-check"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -100,58 +100,80 @@ std::vector<std::string> Finish(const Bot& b) {
 
 }  // namespace
 
-TEST(BotIntegration, TwoBotsPlayAGameWithAComputerSeatAndEveryTurnIsAccepted) {
+TEST(BotIntegration, BotsOfEachDifficultyPlayAGameWithAComputerSeatToItsEnd) {
     BackendServer& server = BackendServer::Get();
     vm::Settings::Set("backend_address", server.url);
     vm::Settings::Set("application_id", server.appId);
     InstallationIDGenerator().Start();
     const std::string tag = std::to_string(::getpid());
-    const std::string ann = "ann" + tag + "@example.com", bob = "bob" + tag + "@example.com";
+    const std::string ann = "ann" + tag + "@example.com", bob = "bob" + tag + "@example.com",
+                      cid = "cid" + tag + "@example.com";
 
-    // Bob exists; Ann makes a game of herself, a computer seat and an open seat, which Bob joins.
+    // Ann makes a game of herself, a computer seat and two open seats, which Bob and Cid join; a
+    // low target keeps it short, adverts and awards on so that the decisions reach them.
     ASSERT_NO_FATAL_FAILURE(SignIn(bob, "Bob" + tag));
+    ASSERT_NO_FATAL_FAILURE(SignIn(cid, "Cid" + tag));
     ASSERT_NO_FATAL_FAILURE(SignIn(ann, "Ann" + tag));
     OnlineGames::CreateGameInfo info;
-    info.slots = {{"creator", ""}, {"ai", ""}, {"open", ""}};
+    info.slots = {{"creator", ""}, {"ai", ""}, {"open", ""}, {"open", ""}};
+    info.adverts = info.literary = true;
+    info.preteige = 20;
     auto made = Call("createGame", OnlineGames::CreateBody(info));
     ASSERT_TRUE(made.ok) << made.message;
     auto mine = Call("listGames", {{"typeId", 1}, {"limit", 20}, {"skip", 0}});
     const vm::Json games = (*Backend::First(mine.json))["games"];
     ASSERT_EQ(games.size(), 1u);
     const std::string id = games[0]["objectId"];
-    ASSERT_NO_FATAL_FAILURE(SignIn(bob, ""));
-    auto joined = Call("joinGame", {{"gameId", id}});
-    ASSERT_TRUE(joined.ok) << joined.message;
+    for (const std::string& who : {bob, cid}) {
+        ASSERT_NO_FATAL_FAILURE(SignIn(who, ""));
+        auto joined = Call("joinGame", {{"gameId", id}});
+        ASSERT_TRUE(joined.ok) << joined.message;
+    }
 
     const std::string dir = server.data;
-    Bot a = Start(ann, "hard", dir + "/bot-ann.txt"), b = Start(bob, "easy", dir + "/bot-bob.txt");
-    const std::vector<std::string> linesA = Finish(a), linesB = Finish(b);
-    ASSERT_EQ(linesA.size(), 3u);
-    ASSERT_EQ(linesB.size(), 3u);
+    const std::vector<Bot> bots = {Start(ann, "hard", dir + "/bot-ann.txt"), Start(bob, "easy", dir + "/bot-bob.txt"),
+                                   Start(cid, "med", dir + "/bot-cid.txt")};
     std::set<long> numbers;
-    for (const auto* lines : {&linesA, &linesB})
-        for (const std::string& l : *lines) {
+    long lines = 0, choices = 0, words = 0;
+    for (const Bot& b : bots) {
+        const std::vector<std::string> out = Finish(b);
+        EXPECT_GE(out.size(), 2u) << "each bot played at least two turns";
+        for (const std::string& l : out) {
             std::printf("bot: %s\n", l.c_str());
             std::istringstream in(l);
-            std::string game, what;
-            long number = 0;
+            std::string game, what, key, word;
+            long number = 0, n = 0;
             in >> game >> number >> what;
             EXPECT_EQ(game, id) << l;
             EXPECT_EQ(what, "accepted") << l;
-            numbers.insert(number);
+            EXPECT_TRUE(numbers.insert(number).second) << "turn " << number << " twice";
+            ++lines;
+            // "word W choices N ink N bought N" after a turn the seat played (none after the end).
+            if (in >> key >> word && key == "word") {
+                words += word != "-";
+                if (in >> key >> n && key == "choices") choices += n;
+            }
         }
-    // Six different turns, one after the other, as the server numbered them.
-    EXPECT_EQ(numbers, (std::set<long>{1, 2, 3, 4, 5, 6}));
+    }
+    // The turns one after the other, as the server numbered them.
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), lines);
+    EXPECT_GT(words, lines / 2) << "the computer's words were played";
+    EXPECT_GT(choices, 0) << "no card's choice was answered in the whole game";
+
+    // The game reached its end, and the last turn says so.
     ASSERT_NO_FATAL_FAILURE(SignIn(ann, ""));
-    auto turns = Call("listTurns", {{"gameId", id}, {"limit", 10}});
+    auto turns = Call("listTurns", {{"gameId", id}, {"limit", 1}});
     const vm::Json& stored = (*Backend::First(turns.json))["turns"];
-    EXPECT_EQ(stored.size(), 6u);
-    // The computer's word search chose the words: longer than the scripted two-letter ones.
-    std::optional<SaveGame> newest = stored.empty() ? std::nullopt : SaveGame::StringToSave(stored[0]["save"].get<std::string>());
-    ASSERT_TRUE(newest);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["number"], lines);
+    std::optional<SaveGame> newest = SaveGame::StringToSave(stored[0]["save"].get<std::string>());
+    ASSERT_TRUE(newest && newest->saveGM);
+    EXPECT_TRUE(newest->saveGM->gameOver);
     std::string log;
     for (const std::string& l : newest->logs.value_or(std::vector<std::string>{})) log += l + "\n";
-    std::printf("%s", log.c_str());
+    EXPECT_EQ(log.find("Cannot connect"), std::string::npos) << log;
 }
 
 // The bot registers its account itself; with nothing to play it leaves at once. A wrong password

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "game/TurnCheck.h"
 #include "menus/GamePanelMaster.h"
 #include "menus/InternetCreateGAme.h"
 #include "menus/InternetGameMAster.h"
@@ -314,9 +315,9 @@ TEST_F(OnlineLists, CreatePanelEnablingRuleAndBody) {
     EXPECT_EQ(fame.dump(), R"({"The Chinatown Connection":2,"Dead Planet":1,"Vicious Triangle":200,"Lady of the West":0,"Round Limit":4})");
     vm::Json game = Game("h", 1, {Slot("Me")});
     game["config"]["fameCards"] = fame;
-    EXPECT_EQ(InternetGameMAster::RoundLimit(game), 4);
+    EXPECT_EQ(TurnCheck::RoundLimit(game), 4);
     game["config"]["fameCards"]["The Chinatown Connection"] = 1;
-    EXPECT_FALSE(InternetGameMAster::RoundLimit(game)) << "only a round-limit game has rounds";
+    EXPECT_FALSE(TurnCheck::RoundLimit(game)) << "only a round-limit game has rounds";
 }
 
 TEST_F(OnlineLists, SixSeatsSendFive) {

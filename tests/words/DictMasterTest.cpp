@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "TempDir.h"
 #include "platform/Engine.h"
@@ -87,6 +93,47 @@ TEST(DictMaster, HardcoreRefusesRepeatsWithTheFlash) {
     EXPECT_EQ(dm.hardcoreWords.size(), 2u);
 }
 
+// The lookup finds exactly the list's entries, whatever their order, repeats or bytes.
+TEST(DictMaster, LookupMatchesTheEntries) {
+    const char* lists[] = {"dog,cat,ant,", "ant,ant,bee,,bee,", "b,a,\xE9t\xE9,zz,\x01,ab,a,", ",,,", "z,", ""};
+    const char* words[] = {"ant", "bee", "cat", "dog", "a", "ab", "b", "z", "zz", "\xE9t\xE9", "\x01", "", "an", "ants", "c"};
+    for (const char* list : lists) {
+        auto made = DictMaster::Parse(Asset(list));
+        const std::vector<std::string> entries = made->Entries();
+        for (const char* w : words) {
+            const bool listed = *w && std::find(entries.begin(), entries.end(), w) != entries.end();
+            EXPECT_EQ(made->Contains(w), listed) << "list \"" << list << "\", word \"" << w << "\"";
+        }
+    }
+}
+
+// A list asset is mapped once per process and shared; a missing or unreadable one is logged and
+// checks against no words.
+TEST(DictMaster, AssetListsAreSharedAndMissingOnesLogged) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "words");
+    dir.Write("words/list.txt", "moth,ant,bee,");
+    std::filesystem::create_directories(dir.path / "words/folder.txt");
+    setenv("VELLUMARK_ASSETS_DIR", dir.path.c_str(), 1);
+    auto list = DictMaster::Asset("words/list.txt");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(DictMaster::Asset("words/list.txt"), list);
+    EXPECT_EQ(list->Entries(), (std::vector<std::string>{"moth", "ant", "bee"}));
+    bool hardcore = false;
+    DictMaster dm(list, hardcore);
+    EXPECT_TRUE(dm.CheckWord("Bee"));
+    EXPECT_FALSE(dm.CheckWord("wasp"));
+    LogCapture cap;
+    EXPECT_FALSE(DictMaster::Asset("words/none.txt"));
+    EXPECT_FALSE(DictMaster::Asset("words/folder.txt"));
+    unsetenv("VELLUMARK_ASSETS_DIR");
+    Log::DeliverPending();
+    EXPECT_TRUE(cap.Contains("Dictionary word list missing: words/none.txt; every word will be refused"));
+    EXPECT_TRUE(cap.Contains("Dictionary word list missing: words/folder.txt; every word will be refused"));
+    DictMaster none(nullptr, hardcore);
+    EXPECT_FALSE(none.CheckWord("bee"));
+}
+
 TEST(WordAssets, EveryIndexWordIsADictionaryWord) {
     auto dict = Files::ReadAsset("words/dict.txt");
     ASSERT_TRUE(dict) << "words/dict.txt not built";
@@ -98,7 +145,8 @@ TEST(WordAssets, EveryIndexWordIsADictionaryWord) {
     dm.LoadDict(*tutorial);
     for (const char* w : {"brain", "tales", "strain"}) EXPECT_TRUE(dm.CheckWord(w)) << w;
     dm.LoadDict(*dict);
-    std::unordered_set<std::string> words(dm.loadedDict().begin(), dm.loadedDict().end());
+    const std::vector<std::string> entries = dm.loadedDict();
+    std::unordered_set<std::string> words(entries.begin(), entries.end());
     for (const char* name : {AIWordLookup::HardIndex, AIWordLookup::MedIndex, AIWordLookup::EasyIndex}) {
         auto path = Files::AssetPath(name);
         ASSERT_FALSE(path.empty()) << name;

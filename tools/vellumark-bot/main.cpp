@@ -1,7 +1,7 @@
 // A headless online player: signs in to a backend, and for each game whose turn is its own plays
-// its seat on a table of rules only (the computer's word search of a difficulty choosing the word,
-// laid through the person's own operations, so the turn is recorded as moves as on a device) and
-// uploads the turn as the game does. One line per turn on standard output. No SDL.
+// its seat on a table of rules only (a computer difficulty's own decisions, carried out through
+// the person's own operations, so the turn is recorded as moves as on a device) and uploads the
+// turn as the game does. One line per turn on standard output. No SDL.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
+#include "ai/ComputerPerson.h"
 #include "ai/ComputerSeats.h"
 #include "game/HeadlessTable.h"
 #include "game/MoveRecord.h"
-#include "game/ScriptedPlayer.h"
 #include "game/TurnCheck.h"
 #include "online/Backend.h"
 #include "online/InstallationIDGenerator.h"
@@ -43,7 +43,7 @@ int Usage(const std::string& why) {
                  "usage: vellumark-bot --server URL --app-id ID --email E --password P [--register NAME]\n"
                  "                     [--difficulty easy|med|hard] [--turns N] [--wait SECONDS] [--self-check]\n"
                  "  --register NAME  make the account first, shown to others as NAME\n"
-                 "  --difficulty     the computer word search that chooses the words (default med)\n"
+                 "  --difficulty     the computer whose decisions play the seat (default med)\n"
                  "  --turns N        leave after N turns (default: no limit)\n"
                  "  --wait SECONDS   leave when no turn was waiting for this long (default 60)\n"
                  "  --self-check     replay each turn's moves with the server's turn checker before\n"
@@ -164,6 +164,12 @@ bool SignIn(const Args& a) {
     return true;
 }
 
+uint32_t Seed(const std::string& text) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : text) h = (h ^ c) * 16777619u;
+    return h;
+}
+
 // One turn of the game: its latest save (or its start), the bot's seat played, the upload sent.
 // Prints the turn's line; false when no turn could be played or sent.
 bool PlayTurn(const vm::Json& game, const Args& a) {
@@ -206,6 +212,7 @@ bool PlayTurn(const vm::Json& game, const Args& a) {
 
     // The table records the person's moves; the upload carries them (TurnUpload::Make).
     std::optional<PendingTurn> upload;
+    std::string played;  // what the seat did, after "accepted"
     {
         MoveRecorder recorder;
         HeadlessTable::Options o;
@@ -220,10 +227,13 @@ bool PlayTurn(const vm::Json& game, const Args& a) {
             line(number, "error - the latest turn does not open on a table");
             return false;
         }
-        ScriptedPlayer player;
-        player.difficulty = a.difficulty;
-        // A question at the turn's end (coins left over) is answered yes by the table, and recorded.
-        if (!upload) player.PlayTurn();
+        // The seat keeps one personality for the game; its chances differ from turn to turn.
+        ComputerPerson person(table, a.difficulty, Seed(id + "/" + a.email), Seed(id + "/" + std::to_string(number)));
+        // The table's questions (sell ink? coins left over?) are answered yes, and recorded.
+        if (!upload && person.PlayTurn())
+            played = " word " + (person.lastWord.empty() ? std::string("-") : person.lastWord) + " choices " +
+                     std::to_string(person.choicesMade) + " ink " + std::to_string(person.inkUsed) + " bought " +
+                     std::to_string(person.purchases);
         for (int s = 0; s < 20000 && !upload; ++s) table.Step(1);
     }
     if (!upload) {
@@ -246,7 +256,7 @@ bool PlayTurn(const vm::Json& game, const Args& a) {
         if (o == TurnUpload::Outcome::Accepted) {
             const vm::Json* res = Backend::First(sent.json);
             const vm::Json* n = res ? At(*res, {"number"}) : nullptr;
-            line(n && n->is_number_integer() ? n->get<long>() : number, "accepted");
+            line(n && n->is_number_integer() ? n->get<long>() : number, "accepted" + played);
             return true;
         }
         if (o == TurnUpload::Outcome::Refused || attempt == 4) {
