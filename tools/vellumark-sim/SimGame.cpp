@@ -17,6 +17,7 @@
 #include "game/TableBuilder.h"
 #include "game/TurnMaster.h"
 #include "platform/Engine.h"
+#include "replay/EndGameRules.h"
 #include "words/AIWordLookup.h"
 #include "words/DictMaster.h"
 
@@ -77,7 +78,6 @@ SimResult PlayGame(const SimOptions& o, int game) {
     r.loggedRounds = gm->turnCount;
     r.rounds = gm->gameOver ? gm->turnCount + 1 : gm->turnCount;
     r.seats.resize(o.seats.size());
-    int best = -1;
     for (size_t order = 0; order < gm->allPlayers.size(); ++order) {
         PlayerBase* p = gm->allPlayers[order];
         SimSeat& s = r.seats[static_cast<size_t>(p->ID)];
@@ -89,10 +89,10 @@ SimResult PlayGame(const SimOptions& o, int game) {
         for (const BaseCard* c : p->playerDeck->allCards)
             if (c->theme != CardThemes::Basic && std::find(s.genres.begin(), s.genres.end(), c->theme) == s.genres.end())
                 s.genres.push_back(c->theme);
-        best = std::max(best, s.prestige);
     }
-    // Ties share the win.
-    for (SimSeat& s : r.seats) s.won = r.finished && s.prestige == best;
+    // The end of the game's own rule: the highest prestige, a tie broken by ink.
+    if (r.finished)
+        for (const PlayerBase* p : EndGameRules::Winners(gm->allPlayers)) r.seats[static_cast<size_t>(p->ID)].won = true;
     const auto over = std::chrono::steady_clock::now();
     table.reset();
     r.teardownSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - over).count();

@@ -133,7 +133,10 @@ std::string SummaryText(const SimOptions& o, const std::vector<SimResult>& resul
         const Tally& first = byOrder.begin()->second;
         s << "  first seat's edge " << Fixed(100.0 * first.won / first.seats - 100.0 / o.seats.size()) << " points\n";
     }
-    s << "\n  collected genre   seats  win rate   95% interval   mean prestige\n";
+    // A seat counts once for every genre it collected; a fair catalogue gives every genre the
+    // fair share.
+    s << "\n  collected genre   seats  win rate   95% interval   mean prestige   (fair share "
+      << Fixed(o.seats.empty() ? 0 : 100.0 / o.seats.size()) << "%)\n";
     for (const auto& [genre, t] : byGenre) row(genre, t);
     return s.str();
 }
