@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Retunes the card catalogue (assets/cards/catalogue.csv) in place, for balance runs with
-vellumark-sim (see measure.sh and NOTES.md).
+vellumark-sim (see measure.py and NOTES.md).
 
 Only supply cards change; the basic and starting cards and every card the tutorial names keep
 their numbers, because the tutorial's script counts on them.
