@@ -146,14 +146,18 @@ bool PlayerAreaMaster::CheckWordSpelling() {
     return vm::DictMaster::instnace->CheckWord(GetWord());
 }
 
-void PlayerAreaMaster::SubmitWord() {
-    // The word goes with its wild letters as they stand: the wild buttons and the letter chooser
-    // only shape the word until it is submitted.
+vm::Json PlayerAreaMaster::WildLetters() const {
     vm::Json wild = vm::Json::object();
     const std::vector<BaseCard*>& row = handHolder->GetAllCards();
     for (size_t i = 0; i < row.size(); ++i)
         if (row[i]->wild) wild[std::to_string(i)] = row[i]->wildLetter;
-    MoveRecorder::Scope move(vm::Json{{"m", "submit"}, {"wild", std::move(wild)}});
+    return wild;
+}
+
+void PlayerAreaMaster::SubmitWord() {
+    // The word goes with its wild letters as they stand: the wild buttons and the letter chooser
+    // only shape the word until it is submitted.
+    MoveRecorder::Scope move(vm::Json{{"m", "submit"}, {"wild", WildLetters()}});
     if (!move) return;
     PlayerBase* seat = CurrentSeat();
     if (!seat) return;

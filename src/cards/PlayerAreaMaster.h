@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Json.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     std::string GetWord() const;
     bool CheckWordSpelling();
     void SubmitWord();
+    // The play area's wild cards, place -> letter, as a move records them.
+    vm::Json WildLetters() const;
     void AcceptWord();
     void Undo();
     void ClearCards();

@@ -120,6 +120,25 @@ bool Flag(const vm::Json& move, const char* key) { return move.contains(key) && 
 int Int(const vm::Json& move, const char* key) {
     return move.contains(key) && move[key].is_number_integer() ? move[key].get<int>() : -1;
 }
+
+// Makes the wild cards of the word what the move says (in the main phase only, where they can
+// change).
+std::optional<std::string> SetWildLetters(const PlayerBase& seat, PlayerAreaMaster& play, const vm::Json& wild) {
+    if (!wild.is_object()) return std::string("the wild letters are not an object");
+    if (seat.currentPhase != PlayerPhases::Main) return std::nullopt;
+    const std::vector<BaseCard*>& row = play.handHolder->GetAllCards();
+    for (const auto& [at, letter] : wild.items())
+        if (!letter.is_string() || at.empty() || at.size() > 4 || at.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoul(at) >= row.size())
+            return "no card of the word at " + at + " to be wild";
+    for (size_t i = 0; i < row.size(); ++i) {
+        const std::string at = std::to_string(i);
+        const bool w = wild.contains(at);
+        if (row[i]->wild != w) row[i]->SetWildWithoutOverlay(w);
+        if (w) row[i]->SetWildLetter(wild[at].get<std::string>());
+    }
+    return std::nullopt;
+}
 }  // namespace
 
 std::optional<std::string> MoveReplay::Make(const vm::Json& move) {
@@ -143,6 +162,9 @@ std::optional<std::string> MoveReplay::Make(const vm::Json& move) {
     if (m == "start") {
         tm->TurnStartScreenClick();
     } else if (m == "end") {
+        // Records made before the end carried the wild cards keep the word as it is.
+        if (move.contains("wild") && play)
+            if (auto why = SetWildLetters(*seat, *play, move["wild"])) return why;
         tm->PlayerTurnEnd();
     } else if (m == "answer") {
         if (!prompt_.Answer(Flag(move, "yes"))) return std::string("no question waits for an answer");
@@ -173,21 +195,7 @@ std::optional<std::string> MoveReplay::Make(const vm::Json& move) {
         play->handHolder->MoveCardToIndex(row[static_cast<size_t>(from)], to);
     } else if (m == "submit") {
         if (!play) return std::string("no play area");
-        const vm::Json wild = move.value("wild", vm::Json::object());
-        if (!wild.is_object()) return std::string("the wild letters are not an object");
-        if (seat->currentPhase == PlayerPhases::Main) {
-            const std::vector<BaseCard*>& row = play->handHolder->GetAllCards();
-            for (const auto& [at, letter] : wild.items())
-                if (!letter.is_string() || at.empty() || at.size() > 4 || at.find_first_not_of("0123456789") != std::string::npos ||
-                    std::stoul(at) >= row.size())
-                    return "no card of the word at " + at + " to be wild";
-            for (size_t i = 0; i < row.size(); ++i) {
-                const std::string at = std::to_string(i);
-                const bool w = wild.contains(at);
-                if (row[i]->wild != w) row[i]->SetWildWithoutOverlay(w);
-                if (w) row[i]->SetWildLetter(wild[at].get<std::string>());
-            }
-        }
+        if (auto why = SetWildLetters(*seat, *play, move.value("wild", vm::Json::object()))) return why;
         play->SubmitWord();
     } else if (m == "undo") {
         if (!play) return std::string("no play area");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cards/PlayerAreaMaster.h"
 #include "cards/PlayerDeck.h"
 #include "game/GameMaster.h"
 #include "game/Game_Rules.h"
@@ -141,7 +142,12 @@ void TurnMaster::NextPlayersTurn() {
 }
 
 void TurnMaster::PlayerTurnEnd() {
-    MoveRecorder::Scope move(vm::Json{{"m", "end"}});
+    // With the wild cards of the word, if any: a timeless classic left in the play area stays in
+    // play at the end of the turn only when it is not wild.
+    vm::Json end{{"m", "end"}};
+    if (PlayerAreaMaster::instance)
+        if (vm::Json wild = PlayerAreaMaster::instance->WildLetters(); !wild.empty()) end["wild"] = std::move(wild);
+    MoveRecorder::Scope move(std::move(end));
     if (!move) return;
     PlayerBase* p = GetPlayerTurn();
     if (!p) return;
