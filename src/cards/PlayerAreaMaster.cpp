@@ -198,6 +198,8 @@ std::string PlayerAreaMaster::RefusalText(const std::string& word, bool empty, v
     if (empty) return "Drag cards from your hand here to spell a word";
     if (why == vm::DictMaster::Refusal::AlreadyPlayed)
         return "\"" + word + "\" was already played in this game (hardcore rule)";
+    if (why == vm::DictMaster::Refusal::NotFamilyFriendly)
+        return "\"" + word + "\" is not allowed with family-friendly words";
     return "\"" + word + "\" is not in the dictionary";
 }
 

@@ -37,6 +37,7 @@
 #include "scoring/ScoringEffect.h"
 #include "scoring/ScoringMaster.h"
 #include "words/DictMaster.h"
+#include "words/WordSettings.h"
 #include "words/HardCoreTextFlash.h"
 
 namespace {
@@ -292,6 +293,7 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     t.hardcoreFlash = scene.Make<vm::HardCoreTextFlash>(t.hardcoreText);
     t.dict = scene.Make<vm::DictMaster>(vm::DictMaster::Asset(t.layout.dictionary), Game_Rules::HardcoreEnabled,
                                         t.hardcoreFlash);
+    if (vm::WordSettings::FamilyFriendly()) t.dict->SetBlocklist(vm::DictMaster::Asset(t.layout.blocklist));
 
     WireScoring(scene, t);
     WireInk(t);

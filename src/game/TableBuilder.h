@@ -45,6 +45,8 @@ struct TableLayout {
     int classicTiles = 4;
     int logFontSize = 20;
     std::string dictionary = "words/dict.txt";
+    // Refused to people while the device's "Family-friendly words" option is on.
+    std::string blocklist = "words/blocklist.txt";
     // Written after every turn; gone when a local game ends. Simulations and benchmarks that
     // never resume switch it off.
     bool saveEveryTurn = true;

@@ -15,6 +15,7 @@
 #include "platform/Label.h"
 #include "platform/Slider.h"
 #include "platform/Toggle.h"
+#include "words/WordSettings.h"
 
 using namespace MenuStyle;
 
@@ -25,7 +26,8 @@ constexpr const char* kInfo =
     "Round limit: play a fixed number of rounds; each player's best single turn is their score.\n\n"
     "Adverts: players may buy adverts for prestige, dearer each time.\n\n"
     "Literary awards: long words claim an award worth extra prestige.\n\n"
-    "Hardcore: a word may be played only once in the whole game.";
+    "Hardcore: a word may be played only once in the whole game.\n\n"
+    "Family-friendly words: slurs and obscenities are refused. Computer players never use them.";
 }  // namespace
 
 LobbyOptionsMaster::LobbyOptionsMaster(vm::Node* lobbyRoot) {
@@ -64,16 +66,19 @@ LobbyOptionsMaster::LobbyOptionsMaster(vm::Node* lobbyRoot) {
     literaryToggle->onValueChanged.Add([this](bool b) { ToggleLiterary(b); });
     hardcoreToggle = MakeToggle(panel, "HardcoreToggle", "Hardcore", {-560, -170, 0}, Game_Rules::HardcoreEnabled);
     hardcoreToggle->onValueChanged.Add([this](bool b) { ToggleHardcore(b); });
+    familyToggle = MakeToggle(panel, "FamilyFriendlyToggle", "Family-friendly words", {60, -170, 0},
+                              vm::WordSettings::FamilyFriendly());
+    familyToggle->onValueChanged.Add([this](bool b) { ToggleFamilyFriendly(b); });
     infoToggle = MakeToggle(panel, "InfoToggle", "What do these mean?", {60, -70, 0}, false);
     infoToggle->onValueChanged.Add([this](bool b) { ToggleInfoParent(b); });
 
     auto* done = MakeButton(panel, "OptionsDone", "Done", {0, -350, 0}, {300, 100});
     done->onClick.Add([this] { Hide(); });
 
-    infoParent = MakePanel(optionsPanel, "InfoPanel", {0, 0, 0}, {1100, 760});
-    auto* info = MakeLabel(infoParent, "InfoText", kInfo, {0, 40, 0}, {960, 560}, 34);
+    infoParent = MakePanel(optionsPanel, "InfoPanel", {0, 0, 0}, {1160, 870});
+    auto* info = MakeLabel(infoParent, "InfoText", kInfo, {0, 60, 0}, {1040, 720}, 32);
     info->align = vm::TextAlign::Left;
-    auto* infoClose = MakeButton(infoParent, "InfoClose", "Close", {0, -300, 0}, {260, 90});
+    auto* infoClose = MakeButton(infoParent, "InfoClose", "Close", {0, -355, 0}, {260, 90});
     infoClose->onClick.Add([this] { infoToggle->SetIsOn(false); });
     infoParent->SetActive(false);
 
@@ -153,6 +158,11 @@ void LobbyOptionsMaster::ToggleLiterary(bool b) {
 void LobbyOptionsMaster::ToggleHardcore(bool b) {
     GameSound::Button();
     Game_Rules::HardcoreEnabled = b;
+}
+
+void LobbyOptionsMaster::ToggleFamilyFriendly(bool b) {
+    GameSound::Button();
+    vm::WordSettings::SetFamilyFriendly(b);
 }
 
 void LobbyOptionsMaster::ToggleHighScore(bool b) {

@@ -12,8 +12,8 @@ class Button;
 }  // namespace vm
 
 // The lobby's game options, acting at once on the rule settings: prestige target (or none), round
-// limit, adverts, literary awards, hardcore; plus the information panel and the summary beside the
-// seats.
+// limit, adverts, literary awards, hardcore; the device's "Family-friendly words"; plus the
+// information panel and the summary beside the seats.
 class LobbyOptionsMaster {
 public:
     static inline LobbyOptionsMaster* instance = nullptr;
@@ -34,6 +34,7 @@ public:
     vm::Toggle* literaryToggle = nullptr;
     vm::Toggle* hardcoreToggle = nullptr;
     vm::Toggle* highScoreToggle = nullptr;
+    vm::Toggle* familyToggle = nullptr;  // a setting of the device, not of the game
     vm::Toggle* infoToggle = nullptr;
     vm::Image* optionsPanel = nullptr;  // the blocker holding the panel
     vm::Image* infoParent = nullptr;
@@ -51,6 +52,7 @@ public:
     void ToggleLiterary(bool b);
     void ToggleHardcore(bool b);
     void ToggleHighScore(bool b);
+    void ToggleFamilyFriendly(bool b);
     void ChangePrestiege(float p);
     void SliderRoundLimit(float value);
     void ToggleInfoParent(bool b);

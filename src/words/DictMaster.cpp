@@ -201,6 +201,11 @@ bool DictMaster::CheckWord(std::string s) {
         lastRefusal = Refusal::AlreadyPlayed;
         return false;
     }
+    if (fits && list_->Contains(latin1) && blocked_ && blocked_->Contains(latin1)) {
+        Log::Info("Word: " + lower + " Denied (family-friendly words)");
+        lastRefusal = Refusal::NotFamilyFriendly;
+        return false;
+    }
     if (fits && list_->Contains(latin1)) {
         Log::Info("Word: " + lower + " Approved");
         if (hardcoreEnabled) hardcoreWords.push_back(lower);

@@ -32,7 +32,7 @@ public:
     // Whether CheckWord would take the word now, without logging or recording it.
     bool Takes(std::string_view s) const;
     // Why the last check refused its word, so the table can tell the player.
-    enum class Refusal { None, NotInDictionary, AlreadyPlayed };
+    enum class Refusal { None, NotInDictionary, AlreadyPlayed, NotFamilyFriendly };
     Refusal lastRefusal = Refusal::None;
     // Whether the list holds the word as written, without logging or the hardcore rule.
     bool Contains(std::string_view word) const { return list_ && list_->Contains(word); }
@@ -73,10 +73,13 @@ public:
     static std::shared_ptr<const WordList> Asset(const std::string& name);
     // A table's check over a list made already (see Asset); `list` null checks against no words.
     DictMaster(std::shared_ptr<const WordList> list, const bool& hardcoreEnabled, HardCoreTextFlash* hardCoreTextFlash = nullptr);
+    // Words refused even though the list holds them ("Family-friendly words"); null refuses none.
+    void SetBlocklist(std::shared_ptr<const WordList> blocked) { blocked_ = std::move(blocked); }
 
 private:
     const bool& hardcoreEnabled;
     std::shared_ptr<const WordList> list_;
+    std::shared_ptr<const WordList> blocked_;
 };
 
 }  // namespace vm

@@ -9,6 +9,7 @@
 #include "platform/Label.h"
 #include "platform/Slider.h"
 #include "platform/Toggle.h"
+#include "words/WordSettings.h"
 
 namespace {
 
@@ -157,6 +158,25 @@ TEST_F(LobbyTest, OptionsActOnTheRulesAtOnce) {
     Options().Show();
     Options().advertsToggle->Click();
     EXPECT_TRUE(Game_Rules::AdvertsDisabled);
+}
+
+TEST_F(LobbyTest, FamilyFriendlyWordsIsOnByDefaultAndKeptWithTheDeviceNotTheGame) {
+    Options().Show();
+    EXPECT_TRUE(Options().familyToggle->isOn());
+    Options().familyToggle->Click();
+    EXPECT_FALSE(vm::WordSettings::FamilyFriendly());
+    Options().Hide();
+    Btn("StartButton")->Click();
+    Frames(2);
+    // The lobby's file is as before; the option lives in the device's word settings.
+    ASSERT_TRUE(SaveLobby::Load());
+    EXPECT_TRUE(vm::Files::Exists(vm::WordSettings::kFile));
+    Game_Rules::Reset();
+    Open("Lobby");
+    EXPECT_FALSE(Options().familyToggle->isOn());
+    Options().Show();
+    Options().familyToggle->Click();
+    EXPECT_TRUE(vm::WordSettings::FamilyFriendly());
 }
 
 TEST_F(LobbyTest, StartSavesTheWholeSetUpAndHandsTheSeatsToTheTable) {

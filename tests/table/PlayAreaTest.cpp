@@ -92,6 +92,21 @@ TEST_F(PlayArea, HardcoreRefusesAWordPlayedBefore) {
     EXPECT_EQ(PromptTextMaster::instance->Text(), "\"CAT\" was already played in this game (hardcore rule)");
 }
 
+TEST_F(PlayArea, FamilyFriendlyWordsRefuseABlocklistedWordAndSayWhy) {
+    // On by default on a device that never changed it; the table holds the real blocklist.
+    ClearHand();
+    Spell("BUTT");
+    Area().SubmitWord();
+    EXPECT_EQ(Seat()->currentPhase, PlayerPhases::Main);
+    EXPECT_TRUE(Area().Flashing());
+    EXPECT_EQ(PromptTextMaster::instance->Text(), "\"BUTT\" is not allowed with family-friendly words");
+    EXPECT_FALSE(GameLogHas("played word"));
+    // The same word is a dictionary word once the option is off.
+    vm::DictMaster::instnace->SetBlocklist(nullptr);
+    Area().SubmitWord();
+    EXPECT_TRUE(GameLogHas(Seat()->GetPlayerString() + "played word: BUTT"));
+}
+
 TEST_F(PlayArea, SpendingTheLastCoinOnInkEndsTheTurnAndSaysSo) {
     PlayerBase* me = Seat();
     EnterBuy(1);

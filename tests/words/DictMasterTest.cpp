@@ -17,6 +17,7 @@
 #include "words/AIWordLookup.h"
 #include "words/DictMaster.h"
 #include "words/HardCoreTextFlash.h"
+#include "words/WordSettings.h"
 #include "words/index/NodeCache.h"
 
 using namespace vm;
@@ -132,6 +133,112 @@ TEST(DictMaster, AssetListsAreSharedAndMissingOnesLogged) {
     EXPECT_TRUE(cap.Contains("Dictionary word list missing: words/folder.txt; every word will be refused"));
     DictMaster none(nullptr, hardcore);
     EXPECT_FALSE(none.CheckWord("bee"));
+}
+
+TEST(DictMaster, FamilyFriendlyWordsRefuseBlocklistedWordsAndSayWhy) {
+    bool hardcore = true;
+    DictMaster dm(Asset("cat,butt,"), hardcore);
+    dm.SetBlocklist(DictMaster::Parse(Asset("butt,dung,")));
+    LogCapture cap;
+    EXPECT_FALSE(dm.CheckWord("BUTT"));
+    EXPECT_EQ(dm.lastRefusal, DictMaster::Refusal::NotFamilyFriendly);
+    EXPECT_TRUE(cap.Contains("Word: butt Denied (family-friendly words)"));
+    EXPECT_TRUE(dm.hardcoreWords.empty());  // a refused word is not recorded
+    // A blocklisted word the dictionary does not hold is simply not a word.
+    EXPECT_FALSE(dm.CheckWord("dung"));
+    EXPECT_EQ(dm.lastRefusal, DictMaster::Refusal::NotInDictionary);
+    EXPECT_TRUE(dm.CheckWord("cat"));
+    EXPECT_EQ(dm.lastRefusal, DictMaster::Refusal::None);
+    dm.SetBlocklist(nullptr);
+    EXPECT_TRUE(dm.CheckWord("butt"));
+}
+
+TEST(WordSettings, FamilyFriendlyIsOnUntilSwitchedOffAndKeptInItsOwnFile) {
+    TempDir dir;
+    Files::SetDataFolder(dir.path);
+    if (Files::DataFolder() != dir.path) GTEST_SKIP() << "VELLUMARK_DATA_DIR overrides the data folder";
+    EXPECT_TRUE(WordSettings::FamilyFriendly());  // no file: on
+    ASSERT_TRUE(WordSettings::SetFamilyFriendly(false));
+    EXPECT_FALSE(WordSettings::FamilyFriendly());
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "WordSettings.json"));
+    ASSERT_TRUE(WordSettings::SetFamilyFriendly(true));
+    EXPECT_TRUE(WordSettings::FamilyFriendly());
+    // A damaged file leaves the option on and is replaced by the next change.
+    dir.Write("WordSettings.json", "{\"familyFriendly\": fal");
+    EXPECT_TRUE(WordSettings::FamilyFriendly());
+    ASSERT_TRUE(WordSettings::SetFamilyFriendly(false));
+    EXPECT_FALSE(WordSettings::FamilyFriendly());
+    Files::SetDataFolder({});
+}
+
+namespace {
+std::unordered_set<std::string> AssetWords(const char* name) {
+    auto bytes = Files::ReadAsset(name);
+    if (!bytes) return {};
+    auto list = DictMaster::Parse(*bytes);
+    const std::vector<std::string> entries = list->Entries();
+    return {entries.begin(), entries.end()};
+}
+
+// Calls `each` with every word of an index file.
+void IndexWords(const char* name, const std::function<void(const std::string&)>& each) {
+    auto path = Files::AssetPath(name);
+    ASSERT_FALSE(path.empty()) << name;
+    NodeCache nc(path, 100000);
+    std::string word;
+    std::function<void(const NodePtr&)> walk = [&](const NodePtr& n) {
+        if (n->Terminal()) each(word);
+        for (NodePtr c = n->FirstChild(); c; c = c->NextSibling()) {
+            word.push_back(static_cast<char>(c->Letter()));
+            walk(c);
+            word.pop_back();
+        }
+    };
+    walk(nc.Root());
+}
+}  // namespace
+
+TEST(WordAssets, NoOneLetterWordsButAAndIAndNoComputerWordIsBlocklisted) {
+    const auto blocked = AssetWords("words/blocklist.txt");
+    ASSERT_GT(blocked.size(), 100u) << "words/blocklist.txt not built";
+    for (const char* name : {"words/dict.txt", "words/tutorialDict.txt"}) {
+        for (const std::string& w : AssetWords(name)) {
+            if (w.size() == 1) {
+                EXPECT_TRUE(w == "a" || w == "i") << name << ": " << w;
+            }
+        }
+    }
+    for (const char* name : {AIWordLookup::HardIndex, AIWordLookup::MedIndex, AIWordLookup::EasyIndex}) {
+        int single = 0, bad = 0;
+        IndexWords(name, [&](const std::string& w) {
+            if (w.size() == 1 && w != "a" && w != "i" && single++ < 5) ADD_FAILURE() << name << ": " << w;
+            if (blocked.contains(w) && bad++ < 5) ADD_FAILURE() << name << " holds the blocklisted " << w;
+        });
+    }
+}
+
+// A hand that spells a blocklisted word, in any order and with wild cards, never offers it (or any
+// other blocklisted word) to a computer seat of any difficulty.
+TEST(WordAssets, NoDifficultyFindsABlocklistedWordInAHandThatSpellsIt) {
+    const auto blocked = AssetWords("words/blocklist.txt");
+    const auto dict = AssetWords("words/dict.txt");
+    ASSERT_FALSE(blocked.empty());
+    AIWordLookup::SetUp();
+    int hands = 0;
+    for (const std::string& w : blocked) {
+        // Five cards in hand and up to two timeless classics.
+        if (w.size() < 2 || w.size() > 7 || !dict.contains(w)) continue;
+        std::vector<std::string> letters;
+        for (auto it = w.rbegin(); it != w.rend(); ++it) letters.emplace_back(1, *it);
+        ++hands;
+        for (AIDiff d : {AIDiff::Easy, AIDiff::Med, AIDiff::Hard})
+            for (const auto& found : AIWordLookup::ExhustaveWordFinder(letters, AIWordLookup::GetFinder(d))) {
+                std::string word;
+                for (const std::string& l : found.letters) word += l;
+                EXPECT_FALSE(blocked.contains(word)) << "difficulty " << static_cast<int>(d) << " found " << word;
+            }
+    }
+    EXPECT_GT(hands, 100);
 }
 
 TEST(WordAssets, EveryIndexWordIsADictionaryWord) {
