@@ -293,7 +293,15 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     t.hardcoreFlash = scene.Make<vm::HardCoreTextFlash>(t.hardcoreText);
     t.dict = scene.Make<vm::DictMaster>(vm::DictMaster::Asset(t.layout.dictionary), Game_Rules::HardcoreEnabled,
                                         t.hardcoreFlash);
-    if (vm::WordSettings::FamilyFriendly()) t.dict->SetBlocklist(vm::DictMaster::Asset(t.layout.blocklist));
+    // People's words keep to the blocklist while the device's "Family-friendly words" is on, in
+    // the games of this device; not online, where the server replays every turn with one list for
+    // all devices.
+    if (vm::WordSettings::FamilyFriendly()) {
+        vm::DictMaster* dict = t.dict;
+        GameMaster* gm = t.gameMaster;
+        auto blocked = vm::DictMaster::Asset(t.layout.blocklist);
+        gm->GameCreated.Add([dict, gm, blocked] { dict->SetBlocklist(gm->IsOnline() ? nullptr : blocked); });
+    }
 
     WireScoring(scene, t);
     WireInk(t);

@@ -189,7 +189,7 @@ bool DictMaster::Takes(std::string_view s) const {
     std::string lower, latin1;
     const bool fits = ToListForm(s, lower, latin1);
     if (hardcoreEnabled && std::find(hardcoreWords.begin(), hardcoreWords.end(), lower) != hardcoreWords.end()) return false;
-    return fits && list_ && list_->Contains(latin1);
+    return fits && list_ && list_->Contains(latin1) && !(blocked_ && blocked_->Contains(latin1));
 }
 
 bool DictMaster::CheckWord(std::string s) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/OwnDataFolder.h"
 #include "ai/ComputerPerson.h"
 #include "ai/ComputerSeats.h"
 #include "cards/BaseCard.h"
@@ -507,6 +508,22 @@ std::string Edited(const std::string& save, const std::function<void(SaveGame&)>
 
 // Honest turns of people and computer seats, from the first (dealt from the game object) to the
 // end of the game, are accepted, and the answer names the seat that plays next.
+// "Family-friendly words" holds people's words to the blocklist in the games of this device, and
+// not online, where the server replays every device's turns with the same words.
+TEST(MoveReplay, FamilyFriendlyWordsKeepToLocalGames) {
+    OwnDataFolder own;  // a device that never switched it off
+    std::optional<Upload> upload;
+    HeadlessTable online(TableFrom(NewOnlineGame("Ff12AbCd34", {false, false}), upload));
+    ASSERT_TRUE(online.Started());
+    EXPECT_TRUE(vm::DictMaster::instnace->Takes("butt"));
+    HeadlessTable::Options o;
+    o.computerSeats = AddComputerSeats;
+    HeadlessTable local(o);
+    ASSERT_TRUE(local.Started());
+    EXPECT_FALSE(vm::DictMaster::instnace->Takes("butt"));
+    EXPECT_TRUE(vm::DictMaster::instnace->Takes("cat"));
+}
+
 TEST(TurnCheck, EveryHonestTurnIsAccepted) {
     for (const auto& [id, mix] : std::vector<std::pair<std::string, std::vector<bool>>>{
              {"honest1", {false, true, false}}, {"honest2", {true, false, true, false, true}}, {"honest3", {false, false}}}) {
