@@ -28,6 +28,7 @@ extern char** environ;
 #include "game/TurnMaster.h"
 #include "menus/GamePanelMaster.h"
 #include "online/Backend.h"
+#include "ui_kit/LoadingOverlay.h"
 #include "menus/FriendMaster.h"
 #include "online/InstallationIDGenerator.h"
 #include "menus/InternetChangeAvatar.h"
@@ -854,7 +855,82 @@ TEST_F(GamesIntegration, FaultChildEndsItsTurn) {
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(marks / "go"); }, 60));
     TurnMaster::instance->PlayerTurnEnd();
     ConfirmOverlay::instance->Confirm();
-    ASSERT_TRUE(WaitFor([] { return InternetSendMaster::instance->Busy(); }, 20));
+    // On its way, or (the server down) kept for the next try.
+    ASSERT_TRUE(WaitFor([&] {
+        return InternetSendMaster::instance->Busy() || !PendingTurns::Of(*b.login.objectID, game).empty();
+    }, 20));
     std::ofstream(marks / "sending") << "sending";
     WaitFor([] { return false; }, 120);  // killed long before this
+}
+
+// The server is stopped dead while the turn is on its way, the device is killed, and it starts
+// again while the server is still down: the turn stays kept and nothing is played on; once the
+// server is back the online screen's next refresh sends it, and the server holds it once.
+TEST_F(GamesIntegration, AKilledClientStartedWhileTheServerIsDownSendsItsTurnWhenItIsBack) {
+    BackendServer& server = BackendServer::Get();
+    Client a = NewClient("Ann"), b = NewClient("Bob");
+    std::string id = CreateGame(a, {{"creator", ""}, {"invite", b.name}, {"ai", ""}}, 4);
+    ASSERT_FALSE(id.empty());
+    Join(b, id);
+    ASSERT_NO_FATAL_FAILURE(PlayTurn(a, id));
+    vm::SceneManager::Unload();
+
+    const std::filesystem::path marks = b.dir / "marks";
+    std::filesystem::create_directories(marks);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (const std::string& e : server.ChildEnvironment()) env.push_back(e);
+    env.push_back("VELLUMARK_FAULT_CHILD_DIR=" + b.dir.string());
+    env.push_back("VELLUMARK_FAULT_CHILD_GAME=" + id);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=GamesIntegration.FaultChildEndsItsTurn";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    auto waitMark = [&](const char* name) {
+        return WaitFor([&] { return std::filesystem::exists(marks / name); }, 60);
+    };
+    ASSERT_TRUE(waitMark("playing")) << "Bob's device did not reach his turn";
+    server.Halt();
+    std::ofstream(marks / "go") << "go";
+    ASSERT_TRUE(waitMark("sending")) << "Bob's turn did not leave";
+    WaitFor([] { return false; }, 1);  // its first tries fail against the dead port
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    vm::Files::SetDataFolder(b.dir);
+    ASSERT_EQ(PendingTurns::Of(*b.login.objectID, id).size(), 1u) << "kept on the device across the kill";
+
+    // Bob's device again, the server still down: the turn stays kept, no table opens.
+    InternetGameMAster& igm = OpenInternet(b);
+    EXPECT_TRUE(InScene("Internet"));
+    EXPECT_EQ(PendingTurns::Of(*b.login.objectID, id).size(), 1u);
+    EXPECT_EQ(GameMaster::instance, nullptr) << "no turn is played while the last one is not there";
+
+    // The lists could not come: the player is told so, with Retry, and the refresh waits for it.
+    LoadingOverlay* overlay = LoadingOverlay::instnace;
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->Failed());
+    EXPECT_TRUE(overlay->retryButton->activeInHierarchy());
+
+    // Back, and Retry: the kept turn goes before the lists.
+    server.Restart();
+    overlay->retryButton->Click();
+    ASSERT_TRUE(WaitFor([&] { return PendingTurns::Of(*b.login.objectID).empty() && !igm.sendingPending && !igm.Busy(); }, 60))
+        << "the kept turn was not sent when the server came back: kept " << PendingTurns::Of(*b.login.objectID).size()
+        << ", sending " << igm.sendingPending << ", busy " << igm.Busy() << ", loading " << igm.loading << ", refresh in "
+        << igm.currentRefreshTime;
+    EXPECT_TRUE(InScene("Internet"));
+    EXPECT_EQ(Turns(a, id), 2) << "accepted exactly once";
+    EXPECT_EQ(GameObject(a, id)["currentPlayer"]["user"]["objectId"], *a.login.objectID);
+    std::ifstream seen(marks / "started");
+    std::vector<std::string> started;
+    for (std::string line; std::getline(seen, line);) started.push_back(line);
+    EXPECT_EQ(started, (std::vector<std::string>{b.name, "Computer 1"})) << "no other seat's turn on Bob's device";
+    Use(b);
+    for (const std::string& line : LatestLog(Call("listTurns", {{"gameId", id}, {"limit", 1}}).json))
+        EXPECT_FALSE(TransportText(line)) << line;
 }
