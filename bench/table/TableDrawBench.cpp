@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
             const float run = std::fmod(step * static_cast<float>(i), 2 * span);
             const float x = from.x + (run < span ? run : 2 * span - run);
             vm::Input::SetMouse({x, from.y + 10}, true);
-        });
+        }, true);
         vm::Input::SetMouse({to.x, from.y}, false);
         vm::Engine::Get().Step(60);
     }
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     line("no overlay, unchanged frame:", closed);
     line("no overlay, a hand card moving:", closedMoving);
     line("  the same, drawn and presented:", closedMovingShown);
-    line("no overlay, a hand card dragged along the hand:", dragged);
+    line("a hand card dragged along the hand, presented:", dragged);
     line("zoom view opening and closing:", zooming);
     line("no overlay, the whole frame drawn anew:", whole);
     std::printf("  frames drawn in parts equal a whole redraw: %s\n", openSame && closedSame && draggedSame ? "yes" : "NO");

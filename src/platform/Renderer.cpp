@@ -154,8 +154,10 @@ Renderer::Renderer(Window& window) : window_(window.sdl()) {
         SDL_DestroyRenderer(renderer_);
         throw std::runtime_error("cannot create the drawing target: " + why);
     }
-    if (SDL_RendererInfo info; SDL_GetRendererInfo(renderer_, &info) == 0)
+    if (SDL_RendererInfo info; SDL_GetRendererInfo(renderer_, &info) == 0) {
         Log::Info(std::string("renderer ") + info.name);
+        presentsInPart_ = std::string(info.name) == "software";
+    }
 
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -186,16 +188,11 @@ bool Renderer::MakeDeviceTextures() {
     if (white_) SDL_DestroyTexture(white_);
     if (snapshot_) SDL_DestroyTexture(snapshot_);
     if (under_) SDL_DestroyTexture(under_);
+    snapshot_ = under_ = nullptr;
+    overlayTexturesTried_ = false;
     snapshotPrefix_.clear();
     underFrame_.Clear();
     underItems_.clear();
-    // What lies under an open overlay, kept while it does not change, dimmed and not (none if they
-    // cannot be made).
-    for (SDL_Texture** t : {&snapshot_, &under_}) {
-        *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
-                               Screen::height);
-        if (*t) SDL_SetTextureBlendMode(*t, SDL_BLENDMODE_NONE);
-    }
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
                                 Screen::height);
     if (!target_) return false;
@@ -211,6 +208,21 @@ bool Renderer::MakeDeviceTextures() {
     SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(white_, SDL_ScaleModeNearest);
     return true;
+}
+
+bool Renderer::MakeOverlayTextures() {
+    // What lies under an open overlay, kept while it does not change, dimmed and not (none if they
+    // cannot be made). Made when an overlay first opens: most screens never need them, and each
+    // is a whole target to clear.
+    if (!overlayTexturesTried_) {
+        overlayTexturesTried_ = true;
+        for (SDL_Texture** t : {&snapshot_, &under_}) {
+            *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
+                                   Screen::height);
+            if (*t) SDL_SetTextureBlendMode(*t, SDL_BLENDMODE_NONE);
+        }
+    }
+    return snapshot_ != nullptr;
 }
 
 void Renderer::DropCaches() {
@@ -252,7 +264,7 @@ void Renderer::Render() {
         ++framesSkipped_;
         return;
     }
-    repaint_ = false;
+    if (repaint_.exchange(false)) presentWhole_ = true;
     presentDue_ = false;
     Present();
     ++framesDrawn_;
@@ -304,6 +316,9 @@ bool Renderer::DrawFrame() {
     else if (!areas.empty())
         ReplayAreas(frame_, areas);
     if (fromUnderOverlay) pixelsLastDrawn_ = WholeTarget().area();
+    // What the window must be given again at the next present.
+    if (whole || fromUnderOverlay) presentWhole_ = true;
+    else if (!presentWhole_) presentAreas_.insert(presentAreas_.end(), areas.begin(), areas.end());
     std::swap(frame_, lastFrame_);
     std::swap(items_, lastItems_);
     // A frame whose changes drew nothing (a see-through caption changed) leaves the window as it is.
@@ -361,7 +376,7 @@ void Renderer::Replay(const DrawList& f) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     pixelsLastDrawn_ = region_.area();
     size_t from = 0;
-    const bool split = dimAt < cmds.size() && snapshot_;
+    const bool split = dimAt < cmds.size() && MakeOverlayTextures();
     if (SnapshotHolds(f, dimAt)) {
         SDL_RenderCopy(renderer_, snapshot_, nullptr, nullptr);
         from = dimAt + 1;
@@ -552,15 +567,52 @@ bool Renderer::CoversScreen(const Quad& q) {
 
 void Renderer::Present() {
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     Letterbox lb = Letterbox::For(ow, oh);
-    SDL_FRect dst{lb.offsetX, lb.offsetY, lb.scale * static_cast<float>(Screen::width),
-                  lb.scale * static_cast<float>(Screen::height)};
-    SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    const bool partial = presentsInPart_ && !presentWhole_ && !presentAreas_.empty() && ow == presentedW_ &&
+                         oh == presentedH_ && PresentAreas(lb, ow, oh);
+    if (!partial) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_FRect dst{lb.offsetX, lb.offsetY, lb.scale * static_cast<float>(Screen::width),
+                      lb.scale * static_cast<float>(Screen::height)};
+        SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+        presentedW_ = ow;
+        presentedH_ = oh;
+        ++presentsWhole_;
+    }
+    presentWhole_ = false;
+    presentAreas_.clear();
+}
+
+bool Renderer::PresentAreas(const Letterbox& lb, int ow, int oh) {
+    // The software renderer draws straight into the window's surface, which keeps what the last
+    // present put there: only the changed areas are copied over and handed to the window system.
+    // Only where the target's pixels are the window's, one to one: SDL's scaled copy of a part of
+    // a texture does not give the pixels the whole copy gives there.
+    const int dx = static_cast<int>(lb.offsetX), dy = static_cast<int>(lb.offsetY);
+    if (lb.scale != 1.0f || static_cast<float>(dx) != lb.offsetX || static_cast<float>(dy) != lb.offsetY) return false;
+    const PixelBox window{0, 0, ow, oh};
+    std::vector<SDL_Rect> shown;
+    for (const PixelBox& a : MergeAreas(presentAreas_, 8)) {
+        const PixelBox box = a.Intersect(WholeTarget());
+        const PixelBox onWindow = PixelBox{box.x0 + dx, box.y0 + dy, box.x1 + dx, box.y1 + dy}.Intersect(window);
+        if (onWindow.empty()) continue;
+        const SDL_Rect src{onWindow.x0 - dx, onWindow.y0 - dy, onWindow.x1 - onWindow.x0, onWindow.y1 - onWindow.y0};
+        const SDL_Rect dst{onWindow.x0, onWindow.y0, src.w, src.h};
+        SDL_RenderCopy(renderer_, target_, &src, &dst);
+        shown.push_back(dst);
+    }
+    SDL_RenderFlush(renderer_);
+    // The window's surface may have gone (a resize the events have not told of yet): then the
+    // frame is presented whole.
+    if (!shown.empty() && SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size())) != 0)
+        return false;
+    ++presentsPartial_;
+    return true;
 }
 
 bool Renderer::Screenshot(const fs::path& path, std::string* error) {

@@ -60,7 +60,11 @@ public:
     // Into the target only (an unchanged frame is left as it is; of a changed one, only the parts
     // that differ from the last frame are drawn again).
     void Draw();
-    void Present();  // the target, letterboxed, to the window
+    // The target, letterboxed, to the window. Under the software renderer, a frame drawn in parts
+    // after one presented whole gives the window only its changed areas.
+    void Present();
+    uint64_t presentsWhole() const { return presentsWhole_; }
+    uint64_t presentsPartial() const { return presentsPartial_; }
     // Saves the last drawn frame (design resolution) as a PNG.
     bool Screenshot(const std::filesystem::path& path, std::string* error = nullptr);
 
@@ -140,6 +144,9 @@ private:
     void DropUnusedPictures();
     void DropCaches();
     bool MakeDeviceTextures();
+    bool MakeOverlayTextures();
+    // Copies the changed areas to the window and shows them; false when the window cannot take them.
+    bool PresentAreas(const struct Letterbox& lb, int ow, int oh);
     static int OnEvent(void* self, SDL_Event* e);
 
     SDL_Window* window_ = nullptr;
@@ -149,6 +156,7 @@ private:
     SDL_Texture* snapshot_ = nullptr;                   // the frame up to an overlay's dimming
     std::vector<DrawList::Command> snapshotPrefix_;     // the commands it was drawn from
     SDL_Texture* under_ = nullptr;                      // the frame up to that dimming, not dimmed
+    bool overlayTexturesTried_ = false;                 // snapshot_ and under_ made (or failed)
     DrawList underFrame_;                               // the commands it was drawn from
     std::vector<DrawnItem> underItems_;
     std::unordered_map<std::string, Picture> pictures_;
@@ -167,6 +175,11 @@ private:
     std::atomic<bool> repaint_{true};  // present again (the window asked)
     bool redraw_ = true;               // draw again even if the frame looks the same
     bool presentDue_ = false;          // drawn since the last present
+    bool presentsInPart_ = false;      // the driver keeps the window's pixels between presents
+    bool presentWhole_ = true;         // the next present must give the whole target
+    std::vector<PixelBox> presentAreas_;  // else the target areas drawn since the last present
+    int presentedW_ = -1, presentedH_ = -1;  // the window size of the last whole present
+    uint64_t presentsWhole_ = 0, presentsPartial_ = 0;
     uint64_t frameCount_ = 0;
     uint64_t framesDrawn_ = 0, framesSkipped_ = 0, framesInPart_ = 0;
     int64_t pixelsLastDrawn_ = 0;

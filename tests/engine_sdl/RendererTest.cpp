@@ -328,6 +328,11 @@ namespace {
 // Every change of a busy scene is drawn only where it changed; the picture must be the very one a
 // whole redraw gives, pixel for pixel, or stale pixels would stay on screen.
 TEST_F(RendererTest, AFrameDrawnWhereItChangedEqualsAWholeRedraw) {
+    // At the design size the window takes the target one to one, so it is given only the changed
+    // areas too.
+    renderer.reset();
+    window = std::make_unique<Window>("Vellumark test", 1920, 1080);
+    renderer = std::make_unique<Renderer>(*window);
     struct Parts {
         Image *a, *b, *turned, *svg, *dim, *panel, *onTop;
         Label* label;
@@ -377,8 +382,7 @@ TEST_F(RendererTest, AFrameDrawnWhereItChangedEqualsAWholeRedraw) {
         {"moved under the dimming", [&] { p.svg->localPosition.y -= 80; }},
         {"overlay closed", [&] { for (Node* n : {p.dim, p.panel, p.onTop}) n->SetActive(false); }},
     };
-    auto pixels = [&](const std::string& name) {
-        SDL_Surface* s = Shoot(name);
+    auto bytes = [](SDL_Surface* s) {
         std::vector<uint8_t> out;
         if (!s) return out;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
@@ -387,19 +391,34 @@ TEST_F(RendererTest, AFrameDrawnWhereItChangedEqualsAWholeRedraw) {
             out.insert(out.end(), row, row + rgba->w * 4);
         }
         SDL_FreeSurface(rgba);
-        SDL_FreeSurface(s);
         return out;
     };
+    auto pixels = [&](const std::string& name) {
+        SDL_Surface* s = Shoot(name);
+        std::vector<uint8_t> out = bytes(s);
+        if (s) SDL_FreeSurface(s);
+        return out;
+    };
+    // What the window shows: the software renderer's window surface.
+    auto shown = [&] { return bytes(SDL_GetWindowSurface(window->sdl())); };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
         change();
         const uint64_t inPart = renderer->framesDrawnInPart();
+        const uint64_t presentedInPart = renderer->presentsPartial();
         // Two frames: a picture grown to a new size is drawn stretched first, then made sharp.
         Engine::Get().Step(2);
+        const std::vector<uint8_t> shownPartial = shown();
         std::vector<uint8_t> partial = pixels("partial.png");
         renderer->Invalidate();
         Engine::Get().Step(1);
         std::vector<uint8_t> whole = pixels("whole.png");
+        // The window, given only the changed areas, shows what a whole present shows.
+        const std::vector<uint8_t> shownWhole = shown();
+        ASSERT_EQ(shownPartial.size(), shownWhole.size());
+        int worst = 0;
+        for (size_t i = 0; i < shownPartial.size(); ++i) worst = std::max(worst, std::abs(shownPartial[i] - shownWhole[i]));
+        EXPECT_EQ(worst, 0);
         ASSERT_EQ(partial.size(), whole.size());
         size_t differing = 0;
         for (size_t i = 0; i < partial.size(); i += 4)
@@ -409,6 +428,9 @@ TEST_F(RendererTest, AFrameDrawnWhereItChangedEqualsAWholeRedraw) {
         // kept when it opened.
         if (std::string(what) != "overlay opened") {
             EXPECT_GT(renderer->framesDrawnInPart(), inPart);
+        }
+        if (std::string(what) != "overlay opened" && std::string(what) != "overlay closed") {
+            EXPECT_GT(renderer->presentsPartial(), presentedInPart);
         }
     }
 }
