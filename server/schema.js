@@ -46,6 +46,8 @@ const definitions = [
       over: { type: 'Boolean' },
       order: { type: 'Array' },
       seenEnd: { type: 'Array' },
+      // Each seat's prestige and the winners, from the replay of the turn that ended the game.
+      result: { type: 'Object' },
     },
     classLevelPermissions: closed,
   },

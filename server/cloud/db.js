@@ -58,9 +58,10 @@ async function storeTurn(t, { gameId, number, player, save, final }, expected, g
   );
   const moved = await t.result(
     `UPDATE "Game" SET "turnNumber" = $3, "order" = $4::jsonb, "over" = $5, "seenEnd" = $6::jsonb, "state" = $7,
-       "turn" = $8, "currentPlayer" = $9, "updatedAt" = $10
+       "turn" = $8, "currentPlayer" = $9, "updatedAt" = $10, "result" = $11::jsonb
      WHERE "objectId" = $1 AND COALESCE("turnNumber", 0) = $2`,
-    [gameId, expected, game.turnNumber, JSON.stringify(game.order), game.over, JSON.stringify(game.seenEnd), game.state, game.turn, game.currentPlayer, now],
+    [gameId, expected, game.turnNumber, JSON.stringify(game.order), game.over, JSON.stringify(game.seenEnd), game.state, game.turn, game.currentPlayer, now,
+      game.result ? JSON.stringify(game.result) : null],
   );
   if (moved.rowCount !== 1) throw new Error('the game changed while its turn was stored');
   return now;

@@ -55,7 +55,7 @@ function gameJson(game, users) {
       avatar: u ? u.get('avatar') || 0 : 0,
     };
   };
-  return {
+  const out = {
     objectId: game.id,
     state: game.get('state'),
     freeSlots: game.get('freeSlots'),
@@ -82,6 +82,9 @@ function gameJson(game, users) {
     // The result is in (the game may still run until every player has seen it).
     over: game.get('over') || false,
   };
+  // Each seat's prestige and the winners, from the server's replay of the turn that ended the game.
+  if (game.get('result')) out.result = game.get('result');
+  return out;
 }
 
 async function gamesJson(games) {
@@ -342,6 +345,15 @@ function turnOrder(slots) {
   return slots.map((s, i) => (s.filled ? i : -1)).filter((i) => i >= 0);
 }
 
+// The stored result: each seat in turn order with its prestige, and whether it won (the
+// end-of-game display's rule: the highest prestige, ties broken by ink).
+function resultOf(checked) {
+  if (!checked || !Array.isArray(checked.seats)) return null;
+  return {
+    seats: checked.seats.map((s) => ({ name: String(s.name), ai: Boolean(s.ai), prestige: Number(s.prestige), winner: Boolean(s.winner) })),
+  };
+}
+
 const NOT_FOLLOWING = 'This turn does not follow from the last one.';
 
 async function lastTurn(gameId) {
@@ -419,7 +431,10 @@ define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, fal
     // and the game ends when nobody is left to see it.
     let over = game.get('over') || false;
     let seen = new Set(game.get('seenEnd') || []);
+    // The result is the replay's, taken from the turn that ended the game, never the client's word.
+    let result = game.get('result') || null;
     if (answer.gameOver) {
+      if (!over || !result) result = resultOf(answer.result);
       over = true;
       seen.add(user.id);
     }
@@ -429,6 +444,7 @@ define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, fal
       order,
       over,
       seenEnd: [...seen],
+      result,
       state: next < 0 ? State.Ended : game.get('state'),
       turn: next < 0 ? game.get('turn') : next,
       currentPlayer: next < 0 ? game.get('currentPlayer') : slotsNow[next].user,

@@ -195,6 +195,7 @@ test('a whole game: invitation, open seat, computer seat, turns, the end', async
   ok(await call(server, 'leaveGame', { gameId: id }, c.token));
   g = await gameOf(a, id);
   assert.equal(g.state, 3);
+  assert.equal(g.result, undefined, 'a game ended by leaving has no result');
   refused(await call(server, 'gameTurn', await honestTurn(server, b, id).catch(() => toB), b.token), 119, /ended/);
 
   // Leaving an ended game takes it off that player's list only.
@@ -225,13 +226,20 @@ test('a round-limit game keeps its rounds; a finished game is passed to each pla
   for (; sent < 60; sent++) {
     g = await gameOf(a, id);
     if (g.state === 3) break;
-    if (g.over && overAt === undefined) overAt = sent;
+    if (g.over && overAt === undefined) {
+      overAt = sent;
+      // The result is in with the turn that ended the game, from the server's replay of it: each
+      // seat in turn order with its prestige, the winners marked (all of them on a tie).
+      assert.deepEqual(g.result, { seats: order.map((x) => ({ name: x.displayName, ai: false, prestige: 0, winner: true })) });
+    }
+    if (!g.over) assert.equal(g.result, undefined);
     const who = order.find((x) => x.id === g.currentPlayer.user.objectId);
     ok(await call(server, 'gameTurn', await honestTurn(server, who, id), who.token));
   }
   assert.equal(g.state, 3, 'the game ended');
   assert.equal(overAt, 18, 'six rounds of three, then the result');
   assert.equal(sent, 20, 'C saw the result as it ended the game: A and B see it, then it is over for all');
+  assert.equal(g.result.seats.length, 3, 'the ended game keeps its result');
   assert.ok(await gameOf(a, id), 'an ended game stays listed for a while');
 });
 

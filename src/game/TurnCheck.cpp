@@ -1,5 +1,6 @@
 #include "game/TurnCheck.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <sstream>
@@ -9,8 +10,11 @@
 #include "game/GameMaster.h"
 #include "game/HeadlessTable.h"
 #include "game/MoveReplay.h"
+#include "game/PlayerBase.h"
+#include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
 #include "persistence/Base64.h"
+#include "replay/EndGameRules.h"
 
 namespace TurnCheck {
 
@@ -90,7 +94,26 @@ vm::Json Refused(const vm::Json& id, const Refusal& r) {
 struct Upload {
     SaveGame save;
     bool final = false;
+    vm::Json result;  // the result, when the upload ends the game
 };
+
+// Each seat's prestige and ink in turn order and the winners, as the end-of-game display counts
+// them, read from the table the replay ended on.
+vm::Json Result() {
+    vm::Json seats = vm::Json::array();
+    GameMaster* gm = GameMaster::instance;
+    if (!gm) return vm::Json();
+    const std::vector<PlayerBase*> winners = EndGameRules::Winners(gm->allPlayers);
+    for (const PlayerBase* p : gm->allPlayers) {
+        const bool won = std::find(winners.begin(), winners.end(), p) != winners.end();
+        seats.push_back({{"name", p->playerName},
+                         {"ai", p->ai},
+                         {"prestige", p->playerStats ? p->playerStats->victoryPoints : 0},
+                         {"ink", EndGameRules::SeatInk(p)},
+                         {"winner", won}});
+    }
+    return {{"seats", seats}};
+}
 
 }  // namespace
 
@@ -189,7 +212,7 @@ vm::Json Run(const vm::Json& request, const ComputerSeats& computerSeats, bool p
     o.load = std::make_shared<SaveGame>(std::move(*start));
     o.roundLimit = RoundLimit(*game);
     o.upload = [&replayed](const SaveGame& g, bool final) {
-        if (!replayed) replayed = Upload{g, final};
+        if (!replayed) replayed = Upload{g, final, g.saveGM && g.saveGM->gameOver ? Result() : vm::Json()};
     };
     HeadlessTable table(o);
     if (!table.Started()) return refuse("unplayable-last", "the last accepted turn does not open on a table");
@@ -225,7 +248,9 @@ vm::Json Run(const vm::Json& request, const ComputerSeats& computerSeats, bool p
     const bool over = g.saveGM && g.saveGM->gameOver;
     if (!over && (next < 0 || next >= static_cast<int>(g.players.size()) || g.players[static_cast<size_t>(next)].ai))
         return refuse("turn-not-passed", "the turn does not pass to a person's seat");
-    return vm::Json{{"id", id}, {"ok", true}, {"next", next}, {"gameOver", over}, {"final", replayed->final}};
+    vm::Json answer{{"id", id}, {"ok", true}, {"next", next}, {"gameOver", over}, {"final", replayed->final}};
+    if (over && !replayed->result.is_null()) answer["result"] = replayed->result;
+    return answer;
 }
 }  // namespace
 

@@ -22,7 +22,9 @@
 //   "seat":  the uploader's place in the turn order (the game's filled slots in order)
 //   "final": (optional) the upload's final flag
 //   "id":    (optional) echoed in the answer
-// Answer: {"id", "ok": true, "next": place of the seat that plays next, "gameOver", "final"} or
+// Answer: {"id", "ok": true, "next": place of the seat that plays next, "gameOver", "final",
+//   "result" when the game is over: {"seats": [{"name", "ai", "prestige", "ink", "winner"}, ...]}
+//   in turn order, the winners as the end-of-game display marks them} or
 //   {"id", "ok": false, "code", "message": "This turn does not follow from the last one.",
 //    "detail": what differed, for the server's log only}.
 struct RulesTable;

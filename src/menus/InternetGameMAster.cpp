@@ -299,6 +299,10 @@ void InternetGameMAster::MyGamesDone(const vm::Json* games) {
             if (info->finished) {
                 info->seeResult = info->myTurn;
                 info->myTurn = false;
+                // The server keeps the result its replay gave; a game that ended otherwise (someone
+                // left) has none, and its last turn is read instead.
+                if (const vm::Json* result = At(g, {"result"}); result && result->is_object())
+                    if (std::string line = ResultLine(*result); !line.empty()) results[info->id] = line;
             }
             found.push_back(std::move(*info));
         }
@@ -371,6 +375,8 @@ void InternetGameMAster::FetchResults() {
         std::string id = info.id;
         results[id] = "";  // asked once per game, whatever the answer
         requests_.Track(Backend::Function("listTurns", {{"gameId", id}, {"limit", 1}}, [this, id](const Backend::Result& r) {
+            // The server's own result came meanwhile: it holds.
+            if (const InternetGameInfo* g = Find(myGames, id); g && At(g->json, {"result"})) return;
             const vm::Json* first = r.ok ? Backend::First(r.json) : nullptr;
             const vm::Json* turns = first ? At(*first, {"turns"}) : nullptr;
             if (!turns || !turns->is_array() || turns->empty()) {

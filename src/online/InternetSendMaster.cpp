@@ -70,11 +70,13 @@ void InternetSendMaster::Done(const TurnUpload::Result& r) {
         // Whatever else waited was played on top of the refused turn.
         for (const Upload& later : queue_) PendingTurns::Remove(later.turn);
         queue_.clear();
+        leaveWhenSent_ = false;
         refusedGame_ = u.turn.gameId;
         if (hooks.showProblem) hooks.showProblem(r.message, true);
         return;
     }
     if (!queue_.empty()) return SendFront();
+    if (leaveWhenSent_) return Leave();
     if (!u.dontChange) {
         if (hooks.loadScene) hooks.loadScene("Internet");
         return;
@@ -106,10 +108,20 @@ void InternetSendMaster::Update() {
 }
 
 void InternetSendMaster::GameOver() {
+    if (!queue_.empty()) {
+        leaveWhenSent_ = true;
+        return;
+    }
+    Leave();
+}
+
+void InternetSendMaster::Leave() {
+    leaveWhenSent_ = false;
     GameMaster* gm = GameMaster::instance;
     if (!gm || !gm->currentSave || !gm->currentSave->gameID) return;
-    // Not tracked: the player usually leaves the table right after, and the call may finish then.
-    Backend::Function("leaveGame", {{"gameId", *gm->currentSave->gameID}}, [](const Backend::Result& r) {
+    requests_.Track(Backend::Function("leaveGame", {{"gameId", *gm->currentSave->gameID}}, [this](const Backend::Result& r) {
+        // A leave that did not reach the server is no loss: the list offers it again.
         if (!r.ok) vm::Log::Info("InternetSendMaster: leaving the game failed: " + r.message);
-    });
+        if (hooks.loadScene) hooks.loadScene("Internet");
+    }));
 }

@@ -47,7 +47,9 @@ public:
     // Stays at the table; `final` marks the last upload of a finished game.
     void SendSaveDontChange(const SaveGame& g, bool final);
     void SendSaveCo(const SaveGame& g, bool final, bool dontChange);
-    // Leaves the table's game on the server (from the end-of-game display).
+    // Leaves the table's finished game on the server (the end-of-game display's "Leave Game"),
+    // then goes back to the online screen. A turn of this table still on its way goes first: the
+    // game is left only once the server has its result, never instead of it.
     void GameOver();
 
     // The problem panel's buttons: send again now; leave the table (the turn stays kept and the
@@ -73,6 +75,8 @@ private:
     };
     void SendFront();
     void Done(const TurnUpload::Result& r);
+    void Leave();
+    bool leaveWhenSent_ = false;
 
     std::deque<Upload> queue_;
     bool inFlight_ = false;

@@ -75,6 +75,19 @@ std::optional<OnlineGames::InternetGameInfo> OnlineGames::ReadGame(const vm::Jso
     return info;
 }
 
+namespace {
+// "Bo won with 62 prestige.", "Bo and Cy share the win ...", or "... led ..." while not over.
+std::string SayResult(const std::vector<std::string>& top, int prestige, bool done) {
+    if (top.empty()) return "";
+    std::string names;
+    for (size_t i = 0; i < top.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == top.size() ? " and " : ", ") + Backend::Shown(top[i], Backend::nameChars);
+    const std::string with = " with " + std::to_string(prestige) + " prestige.";
+    if (!done) return names + " led" + with;
+    return names + (top.size() > 1 ? " share the win" : " won") + with;
+}
+}  // namespace
+
 std::string OnlineGames::ResultLine(const SaveGame& g) {
     int best = INT32_MIN;
     std::vector<std::string> top;
@@ -84,15 +97,23 @@ std::string OnlineGames::ResultLine(const SaveGame& g) {
             best = v;
             top.clear();
         }
-        if (v == best) top.push_back(Backend::Shown(p.playerName.value_or("?"), Backend::nameChars));
+        if (v == best) top.push_back(p.playerName.value_or("?"));
     }
-    if (top.empty()) return "";
-    std::string names;
-    for (size_t i = 0; i < top.size(); ++i) names += (i == 0 ? "" : i + 1 == top.size() ? " and " : ", ") + top[i];
-    const bool done = g.saveGM && g.saveGM->gameOver;
-    const std::string prestige = " with " + std::to_string(best) + " prestige.";
-    if (!done) return names + " led" + prestige;
-    return names + (top.size() > 1 ? " share the win" : " won") + prestige;
+    return SayResult(top, best, g.saveGM && g.saveGM->gameOver);
+}
+
+std::string OnlineGames::ResultLine(const vm::Json& result) {
+    const vm::Json* seats = At(result, {"seats"});
+    if (!seats || !seats->is_array()) return "";
+    std::vector<std::string> winners;
+    int prestige = 0;
+    for (const vm::Json& s : *seats) {
+        const vm::Json* won = At(s, {"winner"});
+        if (!won || !won->is_boolean() || !won->get<bool>()) continue;
+        winners.push_back(Text(s, {"name"}).value_or("?"));
+        prestige = Int(s, {"prestige"}).value_or(0);
+    }
+    return SayResult(winners, prestige, true);
 }
 
 vm::Json OnlineGames::CreateBody(const CreateGameInfo& info) {

@@ -55,6 +55,9 @@ struct OnlineGames {
     // checker reads it.)
     // The line a finished game's last saved turn gives: who won with how much prestige.
     static std::string ResultLine(const SaveGame& g);
+    // The line of the result the server stored for a finished game ("result" of the game object:
+    // each seat's prestige and whether it won).
+    static std::string ResultLine(const vm::Json& result);
 
     // A member of a game object at a path of names; none when a step is missing or of another type.
     static const vm::Json* At(const vm::Json& j, std::initializer_list<const char*> path);

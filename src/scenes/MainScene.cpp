@@ -131,6 +131,10 @@ void BuildMainScene(vm::Scene& scene) {
             overlay->DoFriendButtons(friends, login && login->username ? *login->username : "");
         });
     };
+    EndGameOverlay::onlineLeave = [] {
+        if (auto* send = InternetSendMaster::instance) send->GameOver();
+    };
+    EndGameOverlay::onlineLeaveQuestion = InternetGameMAster::leaveFinished;
     ScoreTrack::addFriendRequest = [](const std::string& name) { FriendMaster::AddFriendNamed(name); };
     // The table's overlays were given fresh hooks; join them to the sound and the back key again.
     SceneCommon::Start(scene, false);

@@ -5,6 +5,7 @@
 #include "game/GameMaster.h"
 #include "game/PlayerBase.h"
 #include "game/SoundCue.h"
+#include "game/TablePresentation.h"
 #include "ui_kit/AndroidBackButtonMaster.h"
 #include "ui_kit/LoadingOverlay.h"
 #include "ui_kit/MenuStyle.h"
@@ -50,6 +51,9 @@ EndGameOverlay::EndGameOverlay(vm::Node* under) {
     shareText->align = vm::TextAlign::Left;
     menuButton = MenuStyle::MakeButton(parent, "EndGameMenuButton", "Main Menu", {700, -440, 0}, {280, 84}, 32);
     menuButton->onClick.Add([this] { MainMenu(); }, this, "MainMenu");
+    leaveButton = MenuStyle::MakeButton(parent, "EndGameLeaveButton", "Leave Game", {-700, -440, 0}, {280, 84}, 32);
+    leaveButton->onClick.Add([this] { LeaveGame(); }, this, "LeaveGame");
+    leaveButton->SetActive(false);
     blocker->SetActive(false);
 }
 
@@ -69,6 +73,7 @@ void EndGameOverlay::SetupEndGame() {
     AndroidBackButtonMaster::SetupBack([this] { MainMenu(); }, this, "MainMenu");
     online_ = gm->IsOnline();
     if (online_ && onlineFriends && !again) onlineFriends(this);
+    leaveButton->SetActive(online_ && onlineLeave != nullptr);
 
     const std::vector<PlayerBase*>& seats = gm->allPlayers;
     for (size_t i = 0; i < seats.size() && i < tracks.size(); ++i) {
@@ -150,4 +155,18 @@ void EndGameOverlay::MainMenu() {
     LoadingOverlay::ShowIfPresent();
     const char* scene = online_ ? "Internet" : "Menu";
     if (vm::SceneManager::Has(scene)) vm::SceneManager::LoadSceneAsync(scene);
+}
+
+void EndGameOverlay::LeaveGame() {
+    if (!online_ || !onlineLeave) return;
+    auto leave = [this] {
+        vm::ScreenShare::Get().HideShareButton();
+        AndroidBackButtonMaster::RemoveBack(this, "MainMenu");
+        LoadingOverlay::ShowIfPresent();
+        onlineLeave();
+    };
+    if (IConfirmPrompt* ask = IConfirmPrompt::instance)
+        ask->SetupConfirm(leave, nullptr, onlineLeaveQuestion);
+    else
+        leave();
 }

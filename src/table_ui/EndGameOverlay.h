@@ -38,11 +38,14 @@ public:
     vm::Label* bestTurnTitle = nullptr;
     vm::Label* shareText = nullptr;
     vm::Button* menuButton = nullptr;
+    vm::Button* leaveButton = nullptr;  // online games: takes the finished game off the player's list
     PlayerBase* bestTurnSeat = nullptr;
 
     void SetupEndGame();
     void ShowDeck(int pos);
     void MainMenu();
+    // Asks, then leaves the finished online game on the server (`onlineLeave`).
+    void LeaveGame();
     // Shows the add-friend button of every person's track whose name is neither the signed-in
     // player's (`me`) nor a friend's.
     void DoFriendButtons(const std::vector<std::string>& friends, const std::string& me);
@@ -51,6 +54,9 @@ public:
     // The online part: asks for the friend list of an online game and answers DoFriendButtons
     // with it and the signed-in player's name.
     static inline thread_local std::function<void(EndGameOverlay*)> onlineFriends;
+    // The online part: leaves the table's game on the server and goes back to the online screen.
+    static inline thread_local std::function<void()> onlineLeave;
+    static inline thread_local std::string onlineLeaveQuestion = "Leave Game?";  // asked first
     // Screenshot taking (tests and tables without a window put their own here); returns the path
     // saved to, or empty.
     static inline thread_local std::function<std::string()> takeScreenshot;

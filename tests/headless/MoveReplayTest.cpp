@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <functional>
@@ -535,6 +536,24 @@ TEST(TurnCheck, EveryHonestTurnIsAccepted) {
                                           << turns[t].moves.dump();
             const SaveGame next = *SaveGame::StringToSave(turns[t].save);
             EXPECT_EQ(answer["next"], next.saveGM->playerTurn);
+            // The result comes with every upload of a finished game, and only then: each seat's
+            // prestige as saved, the winners among those with the most.
+            ASSERT_EQ(answer.contains("result"), next.saveGM->gameOver) << id << " turn " << t;
+            if (next.saveGM->gameOver) {
+                const vm::Json& seats = answer["result"]["seats"];
+                ASSERT_EQ(seats.size(), next.players.size());
+                int top = INT_MIN, winners = 0;
+                for (const SavePlayer& p : next.players) top = std::max(top, p.stats->victory);
+                for (size_t i = 0; i < seats.size(); ++i) {
+                    EXPECT_EQ(seats[i]["name"], *next.players[i].playerName);
+                    EXPECT_EQ(seats[i]["prestige"], next.players[i].stats->victory);
+                    if (seats[i]["winner"] == true) {
+                        ++winners;
+                        EXPECT_EQ(next.players[i].stats->victory, top) << id;
+                    }
+                }
+                EXPECT_GE(winners, 1) << id;
+            }
             if (t + 1 < turns.size() && !next.saveGM->gameOver) {
                 EXPECT_EQ(answer["next"], turns[t + 1].seat);
             }

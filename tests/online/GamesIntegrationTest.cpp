@@ -3,6 +3,8 @@
 // real scenes "Internet" and "Main". Each client has its own data folder and its own sign-in; the
 // process plays them one after another, as the server sees separate devices.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 extern char** environ;
 #include <signal.h>
 #include <spawn.h>
@@ -23,6 +25,7 @@ extern char** environ;
 #include "game/Game_Single.h"
 #include "game/LogMaster.h"
 #include "game/PlayerBase.h"
+#include "game/PlayerStats.h"
 #include "game/SaveMaster.h"
 #include "game/TableContext.h"
 #include "game/TurnMaster.h"
@@ -54,6 +57,7 @@ extern char** environ;
 #include "platform/Window.h"
 #include "scenes/Scenes.h"
 #include "support/Screenshot.h"
+#include "replay/EndGameRules.h"
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/EndGameOverlay.h"
 #include "table_ui/ScoreTrack.h"
@@ -495,6 +499,23 @@ TEST_F(GamesIntegration, TwoClientsPlayAWholeGameWithAComputerSeat) {
             ASSERT_TRUE(WaitFor([&] { return endShown[b.name] == 1 && !InternetSendMaster::instance->Busy(); }));
             EXPECT_TRUE(InScene("Main"));
             EXPECT_TRUE(GameMaster::instance->gameOver);
+            {
+                // The server keeps the result of its own replay: the one the end screen shows.
+                // (Asked from Bob's table, which stays open.)
+                vm::Json result;
+                auto r = Call("listGames", {{"typeId", 1}, {"limit", 100}, {"skip", 0}});
+                for (const vm::Json& g : (*Backend::First(r.json))["games"])
+                    if (g["objectId"] == id) result = g.value("result", vm::Json());
+                ASSERT_TRUE(result.is_object()) << r.json.dump();
+                const std::vector<PlayerBase*>& seats = GameMaster::instance->allPlayers;
+                const std::vector<PlayerBase*> winners = EndGameRules::Winners(seats);
+                ASSERT_EQ(result["seats"].size(), seats.size());
+                for (size_t i = 0; i < seats.size(); ++i) {
+                    EXPECT_EQ(result["seats"][i]["name"], seats[i]->playerName);
+                    EXPECT_EQ(result["seats"][i]["prestige"], seats[i]->playerStats->victoryPoints);
+                    EXPECT_EQ(result["seats"][i]["winner"], std::count(winners.begin(), winners.end(), seats[i]) == 1);
+                }
+            }
             // The end-of-game overlay offers Ann as a friend: not Bob himself, not the computer.
             EndGameOverlay* end = EndGameOverlay::instnace;
             ASSERT_NE(end, nullptr);
@@ -527,10 +548,20 @@ TEST_F(GamesIntegration, TwoClientsPlayAWholeGameWithAComputerSeat) {
         ASSERT_TRUE(WaitFor([&] { return end->tracks[1]->addFriendButton->activeSelf(); }, 20));
         EXPECT_FALSE(end->tracks[0]->addFriendButton->activeSelf());
     }
-    // Ann leaves the game from the table (the leave call of the game's end) ...
+    // Ann leaves the game from the end-of-game display, and is back at her games without it ...
     ASSERT_TRUE(InScene("Main"));
-    InternetSendMaster::instance->GameOver();
-    ASSERT_TRUE(WaitFor([] { return vm::HttpClient::PendingCount() == 0; }));
+    ASSERT_TRUE(EndGameOverlay::instnace->leaveButton->activeInHierarchy());
+    EndGameOverlay::instnace->leaveButton->Click();
+    ASSERT_TRUE(ConfirmOverlay::instance->Showing());
+    EXPECT_EQ(ConfirmOverlay::instance->topText->text, InternetGameMAster::leaveFinished);
+    {
+        vm::Engine::Get().Step(3);
+        std::string error;
+        EXPECT_TRUE(renderer.Screenshot(std::filesystem::absolute("screenshots") / "online_leave_finished.png", &error))
+            << error;
+    }
+    ConfirmOverlay::instance->Confirm();
+    ASSERT_TRUE(WaitFor([] { return InScene("Internet") && vm::HttpClient::PendingCount() == 0; }));
     EXPECT_TRUE(GameObject(a, id).is_null());
     EXPECT_EQ(GameObject(b, id)["state"], 3);
     EXPECT_EQ(endShown[b.name], 1);

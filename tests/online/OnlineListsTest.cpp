@@ -170,11 +170,23 @@ TEST_F(OnlineLists, FinishedGamesStayListedAndLeavingSaysWhatItEnds) {
     g.saveGM->gameOver = false;
     EXPECT_EQ(InternetGameMAster::ResultLine(g), "Bo led with 62 prestige.");
     InternetGameMAster::results["ended"] = "Bo won with 62 prestige.";
+    // The result the server keeps for a finished game is shown as it comes, without asking for
+    // its last turn; its winners are the server's (the ink breaks a tie of prestige).
+    auto seat = [](const char* name, int prestige, bool won) {
+        return vm::Json{{"name", name}, {"ai", false}, {"prestige", prestige}, {"winner", won}};
+    };
+    games[2]["result"] = {{"seats", vm::Json::array({seat("Me", 62, false), seat("Bo", 62, true)})}};
+    const size_t asked = vm::HttpClient::PendingCount();
     igm.MyGamesDone(&games);
-    for (const GameRow& r : rec.rows[0])
-        if (r.gameID == "ended") {
-            EXPECT_EQ(r.otherText, "Bo won with 62 prestige.");
+    for (const GameRow& r : rec.rows[0]) {
+        if (r.gameID == "ended" || r.gameID == "over") {
+            EXPECT_EQ(r.otherText, "Bo won with 62 prestige.") << r.gameID;
         }
+    }
+    EXPECT_EQ(vm::HttpClient::PendingCount(), asked) << "a stored result needs no request";
+    const vm::Json tie = {{"seats", vm::Json::array({seat("Ann", 5, true), seat("Bo", 5, true), seat("Cy", 5, true)})}};
+    EXPECT_EQ(InternetGameMAster::ResultLine(tie), "Ann, Bo and Cy share the win with 5 prestige.");
+    EXPECT_EQ(InternetGameMAster::ResultLine(vm::Json::object()), "");
     InternetGameMAster::results.clear();
 }
 
