@@ -366,8 +366,9 @@ async function lastTurn(gameId) {
 // Whether `save` is this player's upload that already is the game's newest turn: a resend after the
 // answer was lost (the server or the connection died after the store). It is answered as the first
 // sending was, so that a retry neither stores a turn twice nor hears that a stored turn was refused.
-async function resent(game, user, save) {
-  const last = await lastTurn(game.id);
+// `last` is the game's newest turn, read once for both this and the replay: read apart, a double
+// tap's copy could miss its twin here and then be replayed on it, and be refused.
+function resent(game, user, save, last) {
   if (!last || last.get('player') !== user.id || last.get('save') !== save) return undefined;
   return { number: last.get('number'), state: game.get('state') };
 }
@@ -390,7 +391,8 @@ define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, fal
     throw new Parse.Error(Parse.Error.REQUEST_LIMIT_EXCEEDED, 'Too many uploads, please wait a minute and try again.');
   if (p.save.length > MAX_SAVE) throw invalid('The turn is too large.');
   const before = await myGame(user, p.gameId);
-  const again = await resent(before, user, p.save);
+  const last = await lastTurn(before.id);
+  const again = resent(before, user, p.save, last);
   if (again) return again;
   mayUpload(before, user);
   if (!p.moves) throw invalid(NOT_FOLLOWING);
@@ -400,7 +402,6 @@ define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, fal
   const order = turnOrder(slots);
   const seat = order.findIndex((i) => slots[i].user === user.id && isHuman(slots[i]));
   const users = await usersById(slots.map((s) => s.user).concat(before.get('currentPlayer')));
-  const last = await lastTurn(before.id);
   const answer = await checkTurn({
     game: gameJson(before, users),
     last: last ? last.get('save') : null,
@@ -417,7 +418,7 @@ define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, fal
 
   return inTransaction(`game:${p.gameId}`, async (t) => {
     const game = await myGame(user, p.gameId);
-    const raced = await resent(game, user, p.save);
+    const raced = resent(game, user, p.save, await lastTurn(game.id));
     if (raced) return raced;
     mayUpload(game, user);
     // Numbered after the newest stored turn: a game left behind its turns by an older server version

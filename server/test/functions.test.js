@@ -243,6 +243,25 @@ test('a round-limit game keeps its rounds; a finished game is passed to each pla
   assert.ok(await gameOf(a, id), 'an ended game stays listed for a while');
 });
 
+test('the same turn sent many times over is stored once, and every copy is answered with its number', async () => {
+  const [a, b] = [await account(server), await account(server)];
+  const slots = [{ type: 'creator' }, { type: 'invite', displayName: b.displayName }, { type: 'ai' }];
+  const fameCards = { 'The Chinatown Connection': 0, 'Dead Planet': 0, 'Vicious Triangle': 60, 'Lady of the West': 0 };
+  const id = ok(await call(server, 'createGame', { typeId: 1, slots, fameCards, turnMaxSec: 2147483647 }, a.token)).objectId;
+  ok(await call(server, 'joinGame', { gameId: id }, b.token));
+  // (Two turns each: the copies count against each account's uploads a minute.)
+  for (let k = 0; k < 4; k++) {
+    const who = k % 2 ? b : a;
+    const turn = await honestTurn(server, who, id);
+    // Spread over the time the first takes to be stored: copies that arrive before, during and after it.
+    const answers = await Promise.all(
+      Array.from({ length: 12 }, (_, i) => new Promise((r) => setTimeout(r, 4 * i)).then(() => call(server, 'gameTurn', turn, who.token))),
+    );
+    for (const r of answers) assert.deepEqual(ok(r).number, k + 1, `turn ${k + 1}: ${JSON.stringify(r.body)}`);
+  }
+  assert.equal(ok(await call(server, 'listTurns', { gameId: id, limit: 10 }, a.token)).turns.length, 4);
+});
+
 test('declining, leaving a waiting game, leaving a running game', async () => {
   const [a, b, c] = [await account(server), await account(server), await account(server)];
   const fameCards = { 'The Chinatown Connection': 3, 'Dead Planet': 0, 'Vicious Triangle': 12, 'Lady of the West': 1 };
