@@ -36,7 +36,7 @@ void ExtraMaster::ViewAllCards() {
         c->DisableWildChange(true);
         c->ShowFace(true);
         EffectUIText::DressFace(c);
-        if (c->cardImage) c->cardImage->raycastTarget = false;
+        if (c->cardImage) c->cardImage->raycastTarget = zoomable;
         cards.push_back(c);
     }
     // Catalogue order, not sorted by letter.

@@ -23,6 +23,7 @@ public:
 
     std::vector<const CardTemplate*> allCards;
     std::vector<BaseCard*> cards;  // the copies on display
+    bool zoomable = false;         // the copies answer the pointer, for the zoom view
 
     // The scene has started: the back key leads to the main menu.
     void Start();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace vm {
 namespace {
@@ -30,6 +31,7 @@ struct State {
     std::string text;
     float wheelPending = 0;
     float wheel = 0;
+    std::optional<Vec2> secondaryPending, secondary;
 };
 thread_local State s;  // each thread that runs a table has its own pointer
 }  // namespace
@@ -55,6 +57,7 @@ bool Input::GetKey(KeyCode k) { return s.held.count(k) > 0 || s.pressed.count(k)
 const std::vector<KeyCode>& Input::keyPresses() { return s.presses; }
 const std::string& Input::inputString() { return s.text; }
 float Input::mouseWheel() { return s.wheel; }
+std::optional<Vec2> Input::secondaryClick() { return s.secondary; }
 
 void Input::SetMouse(Vec2 p, bool down) {
     s.mouse = p;
@@ -85,6 +88,7 @@ void Input::PressKey(KeyCode k) {
 void Input::ReleaseKey(KeyCode k) { s.held.erase(k); }
 void Input::TypeText(const std::string& t) { s.textPending += t; }
 void Input::TurnWheel(float notches) { s.wheelPending += notches; }
+void Input::ClickSecondary(Vec2 position) { s.secondaryPending = position; }
 
 void Input::BeginFrame() {
     s.down = s.pendingButton && !s.button;
@@ -118,6 +122,7 @@ void Input::BeginFrame() {
     s.textPending.clear();
     s.wheel = s.wheelPending;
     s.wheelPending = 0;
+    s.secondary = std::exchange(s.secondaryPending, std::nullopt);
 }
 
 void Input::Reset() { s = State{}; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     static const std::vector<KeyCode>& keyPresses();
     static const std::string& inputString();  // text typed this frame
     static float mouseWheel();  // wheel notches turned this frame, positive away from the user
+    // Where the right mouse button was pressed this frame, if it was.
+    static std::optional<Vec2> secondaryClick();
 
     // Feeding (window or tests). State set before a frame is what that frame sees.
     static void SetMouse(Vec2 position, bool buttonDown);
@@ -47,6 +50,7 @@ public:
     static void ReleaseKey(KeyCode key);
     static void TypeText(const std::string& text);
     static void TurnWheel(float notches);
+    static void ClickSecondary(Vec2 position);
 
     static void BeginFrame();  // called by the engine at the start of every frame
     static void Reset();

@@ -159,6 +159,8 @@ void Window::HandleEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONDOWN)
+                Input::ClickSecondary(ToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             if (e.button.button != SDL_BUTTON_LEFT) break;
             Vec2 at = ToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.type == SDL_MOUSEBUTTONDOWN) {

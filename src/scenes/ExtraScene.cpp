@@ -11,6 +11,8 @@
 #include "platform/Scene.h"
 #include "scenes/SceneCommon.h"
 #include "table_ui/MassCardDisplayer.h"
+#include "table_ui/TouchMaster.h"
+#include "table_ui/ZoomOverlay.h"
 #include "ui_kit/BaseOverlay.h"
 
 using namespace MenuStyle;
@@ -40,6 +42,14 @@ void BuildExtraScene(vm::Scene& scene) {
     menu->onClick.Add([extra] { extra->MainMenu(); });
 
     displayer->panel->SetAsLastSibling();
+    // A card is read as on the table: held down, or right-clicked, it opens in the zoom view.
+    auto* touch = scene.Make<TouchMaster>(root);
+    auto* zoom = scene.Make<ZoomOverlay>(root);
+    zoom->ConnectTouch(touch);
+    extra->zoomable = true;
+    auto* hint = MakeLabel(displayer->background, "ZoomHint", "Hold a card, or right-click it, to read it",
+                           {-560, -455, 0}, {620, 40}, 26, parchment);
+    hint->wrap = false;
     extra->Start();
     extra->ViewAllCards();
 }

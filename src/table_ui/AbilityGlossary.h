@@ -21,7 +21,12 @@ public:
     void ToggleGlossary(bool b);
     bool Open() const { return Showing(); }
 
+    static constexpr int kRows = 12;
+    static constexpr float kStep = 62;
     std::vector<std::unique_ptr<BaseCard>> cards;
     IconHelp* rules = nullptr;
     vm::Button* closeButton = nullptr;
+
+private:
+    void AddTheRest();
 };

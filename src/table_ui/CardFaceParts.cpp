@@ -52,6 +52,7 @@ std::string BasicCardImage::MarkerPicture(const std::string& marker) {
     if (marker == "uncover") return icons.uncoverSprite;
     if (marker == "trashCan") return icons.trashCan;
     if (marker == "jail") return icons.jailSprite;
+    if (marker == "wild") return icons.GetWildButton(false);
     return {};
 }
 

@@ -113,6 +113,7 @@ void IconHelp::AddAnotherSpriteToLastIcon(const std::string& picture, vm::Vec3 p
 void IconHelp::AddCard(BaseCard* card, const PlayerBase* seatAtPlay) {
     ClearAll();
     effectList.clear();
+    genreList.clear();
     if (!card) return;
     themeText->text = std::string("Theme: ") + CardThemeName(card->theme);
     letterText->text = "Letter: " + card->letter;
@@ -139,6 +140,7 @@ void IconHelp::AddCardAbilityInfo(const BaseCard& card) {
     auto genre = [&](bool combo) {
         if (!combo || genreExplained) return;
         genreExplained = true;
+        if (!genreList.insert(card.theme).second) return;
         AddIconHelp(icons.GetThemeIcon(card.theme), ThemeToString(card.theme));
     };
     for (const GainCardEffect& g : card.gainEffects) {

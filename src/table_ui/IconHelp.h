@@ -31,6 +31,7 @@ public:
 
     std::vector<IconInfoUI> allInfoSlots;
     std::set<CardEffectEnum> effectList;  // kinds already explained
+    std::set<CardThemes> genreList;       // genre conditions already explained
     vm::Label* themeText = nullptr;
     vm::Label* letterText = nullptr;
     vm::Image* ownerColour = nullptr;

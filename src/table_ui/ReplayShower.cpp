@@ -345,6 +345,8 @@ void ReplayShower::Dress(BaseCard* c, const ReplayCard& r, PlayerBase* player, b
         c->SetWildLetter(r.wildLetter.value_or(""));
         c->SetWildWithoutOverlay(true);
         c->ClearWildOverlayOnly();
+        // Without its overlay a wild card says so by the flip mark, over the letter it was printed with.
+        c->iconMarkers.push_back("wild");
         c->iconMarkers.push_back("letter:" + c->letter);
     }
     if (r.icons)

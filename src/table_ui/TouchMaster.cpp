@@ -225,6 +225,12 @@ void TouchMaster::ContinueTouchDrag() {
 }
 
 void TouchMaster::Normal() {
+    // On a desktop the right button zooms a card at once, as a long press does on a phone.
+    if (const std::optional<Vec2> right = Input::secondaryClick(); right && !dragging && zoomCard)
+        if (BasicCardImage* img = CardUnder(Hits(*right)); img && img->cardMaster) {
+            zoomCard(img->cardMaster);
+            return;
+        }
     const Vec2 mouse = Input::mousePosition();
     const bool mDown = Input::GetMouseButtonDown(0);
     const bool mHeld = Input::GetMouseButton(0);

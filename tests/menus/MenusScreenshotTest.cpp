@@ -10,6 +10,13 @@
 #include "menus/LobbySlotOverlay.h"
 #include "menus/MenuInGame.h"
 #include "menus/MenuMaster.h"
+#include "menus/ExtraMaster.h"
+#include "cards/BaseCard.h"
+#include "cards/BasicCardImage.h"
+#include "platform/Input.h"
+#include "table_ui/IconHelp.h"
+#include "table_ui/MassCardDisplayer.h"
+#include "table_ui/ZoomOverlay.h"
 #include "platform/Renderer.h"
 #include "platform/Toggle.h"
 #include "platform/Window.h"
@@ -92,6 +99,18 @@ TEST_F(MenusScreenshotTest, LobbyWithItsPanels) {
 TEST_F(MenusScreenshotTest, CardViewerAndTableMenu) {
     Open("Extra");
     Shot("extra", {0, 0});
+    // A right-click on a card opens it in the zoom view, with its rules, as on the table.
+    ASSERT_FALSE(ExtraMaster::instnace->cards.empty());
+    BaseCard* card = ExtraMaster::instnace->cards[3];
+    vm::Input::ClickSecondary(card->cardImage->position().xy());
+    Frames(40);
+    ASSERT_TRUE(ZoomOverlay::instance->Showing());
+    EXPECT_EQ(ZoomOverlay::instance->card, card);
+    EXPECT_FALSE(ZoomOverlay::instance->iconHelp->Lines().empty());
+    Shot("extra_zoom", {0, 0});
+    ZoomOverlay::instance->Cancel();
+    Frames(30);
+    EXPECT_TRUE(MassCardDisplayer::instance->Showing());
     Open("Main");
     Frames(90);  // the offer row dealt
     MenuInGame::instance->ShowMenu();

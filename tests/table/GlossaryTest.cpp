@@ -18,9 +18,14 @@ TEST_F(TableTest, TheRulesButtonOpensAGlossaryExplainingEachKindOnce) {
     for (const char* text : {"Gain 1 Cent.", "Gain Ink.", "Gain Ink Remover.", "Double an adjacent card.",
                              "Jail offer row card.", "Uncover an adjacent card.",
                              "Trash from discard or hand to gain 1 Cent.", "Trash this card to gain Prestige.",
-                             "Timeless Classic cards stay out until an opponent uses them"})
+                             "Timeless Classic cards stay out until an opponent uses them",
+                             // every genre's condition and ability, and the marks on a face
+                             "Requires another Adventure card in word", "Requires another Mystery card in word",
+                             "Requires another Horror card in word", "Requires another Romance card in word",
+                             "Every other player loses 1 Ink.", "The card's price in Cents.",
+                             "Hold a card, or right-click it, to read what it does."})
         EXPECT_NE(std::find(lines.begin(), lines.end(), text), lines.end()) << text;
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Gain ", 0) == 0 && l.find("Prestige point") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Gain ", 0) == 0 && l.ends_with("Prestige point."); }), 1);
 
     g->closeButton->Click();
     EXPECT_FALSE(g->Open());

@@ -173,12 +173,13 @@ def card_background(genre, inked):
         f'<circle cx="{(76 + CW - 96) / 2}" cy="{FOOTER_Y}" r="3" fill="{p["frame"]}" opacity="0.5"/>',
     ]
     if inked:
-        # a spill of ink across the upper corner: an inked card must be used in the word
+        # a spill of ink down the upper-left edge (an inked card must be used in the word), kept
+        # left of the letter so that the letter reads whole: an inked I must not look like an l
         body.append(
-            f'<path d="M13 13 L150 13 C140 34 118 30 108 52 C98 76 120 92 96 104 C72 116 60 96 40 110 '
-            f'C26 120 20 136 13 140 Z" fill="{INK}" opacity="0.80"/>'
+            f'<path d="M13 13 L64 13 C56 30 60 48 50 66 C42 82 52 100 40 118 C32 130 22 136 13 140 Z" '
+            f'fill="{INK}" opacity="0.80"/>'
         )
-        body.append(f'<circle cx="132" cy="66" r="7" fill="{INK}" opacity="0.8"/><circle cx="60" cy="126" r="5" fill="{INK}" opacity="0.8"/>')
+        body.append(f'<circle cx="206" cy="128" r="6" fill="{INK}" opacity="0.8"/><circle cx="52" cy="132" r="4" fill="{INK}" opacity="0.8"/>')
     return svg(CW, CH, "".join(body), defs)
 
 
