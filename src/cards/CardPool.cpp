@@ -19,11 +19,9 @@ CardPool::CardPool(const CardCatalogue& cat, vm::Node* tableRoot, vm::Vec3 suppl
     destroyedNode = tableRoot->AddChild<vm::Node>("DestroyedCards");
     destroyedNode->SetActive(false);
     startingList = catalogue.startingCards;
-    instance = this;
 }
 
 CardPool::~CardPool() {
-    if (instance == this) instance = nullptr;
 }
 
 const CardTemplate* CardPool::GetCardPre(std::string_view id) const { return catalogue.GetCardPre(id); }

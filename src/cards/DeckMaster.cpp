@@ -45,11 +45,9 @@ DeckMaster::DeckMaster(CardPool& p, DeckCardHolder* offerRow, vm::Node* root)
       basicDeckCards(p.catalogue.basicDeckCards),
       handHolder(offerRow),
       tableRoot(root) {
-    instance = this;
 }
 
 DeckMaster::~DeckMaster() {
-    if (instance == this) instance = nullptr;
 }
 
 PlayerBase* DeckMaster::CurrentSeat() {

@@ -20,11 +20,9 @@
 PersistentCardManager::PersistentCardManager(vm::Node* panel, HandHolder* row, std::vector<PersistantImage*> tiles,
                                              vm::Label* counter)
     : persistantImage(std::move(tiles)), perText(counter), viewPanel(panel), handHolder(row) {
-    instance = this;
 }
 
 PersistentCardManager::~PersistentCardManager() {
-    if (instance == this) instance = nullptr;
 }
 
 std::string PersistentCardManager::OwnerMarker(const PlayerBase* owner) {

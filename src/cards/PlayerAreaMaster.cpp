@@ -52,12 +52,10 @@ void WildToggled(BaseCard* card) {
 }  // namespace
 
 PlayerAreaMaster::PlayerAreaMaster(HandHolder* row) : handHolder(row) {
-    instance = this;
     BaseCard::wildToggled = &WildToggled;
 }
 
 PlayerAreaMaster::~PlayerAreaMaster() {
-    if (instance == this) instance = nullptr;
     if (BaseCard::wildToggled == &WildToggled) BaseCard::wildToggled = nullptr;
 }
 

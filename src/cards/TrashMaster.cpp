@@ -5,10 +5,9 @@
 #include "cards/BaseCard.h"
 #include "platform/Node.h"
 
-TrashMaster::TrashMaster(vm::Node* node) : trashNode(node) { instance = this; }
+TrashMaster::TrashMaster(vm::Node* node) : trashNode(node) {}
 
 TrashMaster::~TrashMaster() {
-    if (instance == this) instance = nullptr;
 }
 
 void TrashMaster::AddCard(BaseCard* card) {

@@ -20,15 +20,12 @@
 
 GameMaster::GameMaster(vm::Node* root, SeatLayout layout, std::vector<const CardTemplate*> basic)
     : seatRoot(root), seatLayout(std::move(layout)), basicCards(std::move(basic)) {
-    instance = this;
 }
 
 GameMaster::~GameMaster() {
-    if (instance == this) instance = nullptr;
 }
 
 void GameMaster::Start() {
-    instance = this;
     if (Game_Single::seed == 0) {
         // Any 32-bit value but 0, which means "not chosen". Not applied to the generator here.
         while (Game_Single::seed == 0) Game_Single::seed = vm::Random::Range(INT_MIN, INT_MAX);

@@ -13,15 +13,13 @@
 #include "persistence/SaveGame.h"
 #include "game/TablePresentation.h"
 #include "platform/Engine.h"
+#include "platform/PartName.h"
 #include "platform/Scene.h"
 
 // The person at a headless table: answers every question at once, as told.
 class HeadlessTable::Prompt : public IConfirmPrompt {
 public:
-    explicit Prompt(HeadlessTable& table) : table_(table) { IConfirmPrompt::instance = this; }
-    ~Prompt() override {
-        if (IConfirmPrompt::instance == this) IConfirmPrompt::instance = nullptr;
-    }
+    explicit Prompt(HeadlessTable& table) : table_(table) {}
     void SetupConfirm(std::function<void()> confirmCall, std::function<void()> cancelCall, const std::string& topText,
                       BaseCard*) override {
         ++table_.questionsAsked;
@@ -38,13 +36,7 @@ private:
 };
 
 // The pointer at a headless table: the remover's targeting waits for Target.
-class HeadlessTable::Touch : public MoveReplay::HeldTouch {
-public:
-    Touch() { ITableTouch::instance = this; }
-    ~Touch() override {
-        if (ITableTouch::instance == this) ITableTouch::instance = nullptr;
-    }
-};
+class HeadlessTable::Touch : public MoveReplay::HeldTouch {};
 
 namespace {
 TableContext::Options ContextOptions(const HeadlessTable::Options& o) {
@@ -63,7 +55,11 @@ std::mutex& HandOverMutex() {
 }  // namespace
 
 HeadlessTable::HeadlessTable(const Options& o)
-    : context_(ContextOptions(o)), prompt_(std::make_unique<Prompt>(*this)), touch_(std::make_unique<Touch>()) {
+    : context_(ContextOptions(o)),
+      prompt_(std::make_unique<Prompt>(*this)),
+      promptName_(std::make_unique<vm::PartName<IConfirmPrompt>>(prompt_.get())),
+      touch_(std::make_unique<Touch>()),
+      touchName_(std::make_unique<vm::PartName<ITableTouch>>(touch_.get())) {
     Game_Rules::Victory_Count = o.victoryTarget;
     if (o.roundLimit) Game_Rules::Round_Limit = *o.roundLimit;
     std::vector<std::optional<SaveLobbyPlayer>> slots;
@@ -93,7 +89,9 @@ HeadlessTable::HeadlessTable(const Options& o)
 
 HeadlessTable::~HeadlessTable() {
     vm::SceneManager::Unload();
+    promptName_.reset();
     prompt_.reset();
+    touchName_.reset();
     touch_.reset();
     Game_Single::currentLoad.reset();
 }

@@ -13,8 +13,12 @@ class BaseCard;
 class SaveGame;
 struct RulesTable;
 class ScriptedPlayer;
+class IConfirmPrompt;
+class ITableTouch;
 namespace vm {
 class Scene;
+template <class T>
+class PartName;
 }
 
 // A table of rules only, on the calling thread: its own table world (TableContext), the rules
@@ -73,7 +77,9 @@ private:
     class Touch;
     TableContext context_;
     std::unique_ptr<Prompt> prompt_;
+    std::unique_ptr<vm::PartName<IConfirmPrompt>> promptName_;  // the table's answerer and pointer, by name
     std::unique_ptr<Touch> touch_;
+    std::unique_ptr<vm::PartName<ITableTouch>> touchName_;
     RulesTable* rules_ = nullptr;
     bool started_ = false;
 };

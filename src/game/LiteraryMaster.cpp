@@ -26,7 +26,6 @@ std::string Upper(std::string s) {
 }  // namespace
 
 LiteraryMaster::LiteraryMaster(vm::Node* parent) {
-    instance = this;
     root = parent->AddChild<vm::Node>("Literary");
     // The scene gives the award its place; this one is clear of the table's buttons.
     root->localPosition = {1650, 1030, 0};
@@ -85,7 +84,6 @@ LiteraryMaster::LiteraryMaster(vm::Node* parent) {
 
 LiteraryMaster::~LiteraryMaster() {
     if (TurnMaster::instance) TurnMaster::instance->PlayerTurnStartEvent.RemoveTarget(this);
-    if (instance == this) instance = nullptr;
 }
 
 PlayerBase* LiteraryMaster::Holder() const {

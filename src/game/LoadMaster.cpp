@@ -36,10 +36,9 @@ void SetAside() {
 }
 }  // namespace
 
-LoadMaster::LoadMaster() { instnace = this; }
+LoadMaster::LoadMaster() {}
 
 LoadMaster::~LoadMaster() {
-    if (instnace == this) instnace = nullptr;
 }
 
 std::optional<std::string> LoadMaster::Problem(const SaveGame& g) {

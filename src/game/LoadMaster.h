@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/PartName.h"
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,4 +42,9 @@ public:
     struct Hooks {
         std::function<void(const std::optional<ReplaySave>&)> loadReplays;
     } hooks;
+};
+
+template <>
+struct vm::PartNameOf<LoadMaster> {
+    static LoadMaster*& Slot() { return LoadMaster::instnace; }
 };

@@ -9,7 +9,6 @@
 #include "platform/ScrollView.h"
 
 LogMaster::LogMaster(vm::Node* p, const vm::Label* pre) : parent(p), textPre(pre) {
-    instance = this;
     // Listeners already run on the main thread: the platform log hands messages from other
     // threads over before delivering them.
     subscription_ = vm::Log::messageReceived().Add(
@@ -25,7 +24,6 @@ LogMaster::LogMaster(vm::Node* p, const vm::Label* pre) : parent(p), textPre(pre
 
 LogMaster::~LogMaster() {
     vm::Log::messageReceived().RemoveId(subscription_);
-    if (instance == this) instance = nullptr;
 }
 
 // Height of `text` drawn in block `l`, wrapped at the block's width as the renderer wraps it; the

@@ -18,10 +18,9 @@
 #include "game/TurnMaster.h"
 #include "platform/Log.h"
 
-MoveRecorder::MoveRecorder() { instance = this; }
+MoveRecorder::MoveRecorder() {}
 
 MoveRecorder::~MoveRecorder() {
-    if (instance == this) instance = nullptr;
 }
 
 vm::Json MoveRecorder::Record() const { return vm::Json{{"v", Version}, {"moves", moves_}}; }

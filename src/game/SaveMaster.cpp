@@ -10,10 +10,9 @@
 #include "game/TurnMaster.h"
 #include "platform/Log.h"
 
-SaveMaster::SaveMaster() { instnace = this; }
+SaveMaster::SaveMaster() {}
 
 SaveMaster::~SaveMaster() {
-    if (instnace == this) instnace = nullptr;
 }
 
 SaveGame SaveMaster::GetSave() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/PartName.h"
 #include <functional>
 #include <optional>
 
@@ -37,4 +38,9 @@ public:
     bool onlinePending = false;  // a human seat's turn waits for the computer seats after it
     int localSaves = 0;  // files written by this table
     bool lastSaveFailed = false;
+};
+
+template <>
+struct vm::PartNameOf<SaveMaster> {
+    static SaveMaster*& Slot() { return SaveMaster::instnace; }
 };

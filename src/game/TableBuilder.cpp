@@ -30,6 +30,7 @@
 #include "platform/Files.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/PartName.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "scoring/CardChoiceMaster.h"
@@ -41,6 +42,14 @@
 #include "words/HardCoreTextFlash.h"
 
 namespace {
+// Every part the table makes is named here, and only here (platform/PartName.h): the name is set
+// at once, so the parts made after it reach it, and cleared just before the part goes.
+template <class T>
+T* Named(vm::Scene& scene, T* part) {
+    scene.Make<vm::PartName<T>>(part);
+    return part;
+}
+
 vm::Button* MakeButton(vm::Node* parent, const char* name, const std::string& caption) {
     auto* b = parent->AddChild<vm::Button>(name, caption);
     b->raycastTarget = true;
@@ -55,9 +64,9 @@ void AttachInk(PlayerBase* p) {
 // The scoring pipeline, its effect applier and the choice resolver, joined to the play area, the
 // timeless classics, the jails, the trash and the seats' ink.
 void WireScoring(vm::Scene& scene, RulesTable& t) {
-    t.counter = CardStatsCounter::instance ? CardStatsCounter::instance : scene.Make<CardStatsCounter>();
-    t.applier = ScoringMaster::instnace() ? ScoringMaster::instnace() : scene.Make<ScoringMaster>();
-    t.choices = CardChoiceMaster::instance() ? CardChoiceMaster::instance() : scene.Make<CardChoiceMaster>();
+    t.counter = CardStatsCounter::instance ? CardStatsCounter::instance : Named(scene, scene.Make<CardStatsCounter>());
+    t.applier = ScoringMaster::instnace() ? ScoringMaster::instnace() : Named(scene, scene.Make<ScoringMaster>());
+    t.choices = CardChoiceMaster::instance() ? CardChoiceMaster::instance() : Named(scene, scene.Make<CardChoiceMaster>());
     CardStatsCounter* counter = t.counter;
     ScoringMaster* applier = t.applier;
     CardChoiceMaster* choices = t.choices;
@@ -204,17 +213,17 @@ RulesTable* BuildRulesSpine(vm::Scene& scene, const TableLayout& layout) {
     t->logView->localPosition = {1700, 600, 0};
     t->logView->size = {400, 600};
     t->logView->raycastTarget = true;
-    t->logMaster = scene.Make<LogMaster>(t->logView->content, t->logTextPre);
+    t->logMaster = Named(scene, scene.Make<LogMaster>(t->logView->content, t->logTextPre));
     t->logMaster->scrollView = t->logView;
 
     const CardCatalogue& catalogue = CardCatalogue::Main();
-    t->cardPool = scene.Make<CardPool>(catalogue, t->table, layout.supplyPos);
-    t->turnMaster = scene.Make<TurnMaster>(t->table);
-    t->gameMaster = scene.Make<GameMaster>(seats, layout.seats, catalogue.seatBasicCards);
+    t->cardPool = Named(scene, scene.Make<CardPool>(catalogue, t->table, layout.supplyPos));
+    t->turnMaster = Named(scene, scene.Make<TurnMaster>(t->table));
+    t->gameMaster = Named(scene, scene.Make<GameMaster>(seats, layout.seats, catalogue.seatBasicCards));
 
-    t->saveMaster = scene.Make<SaveMaster>();
-    t->loadMaster = scene.Make<LoadMaster>();
-    t->moves = scene.Make<MoveRecorder>();
+    t->saveMaster = Named(scene, scene.Make<SaveMaster>());
+    t->loadMaster = Named(scene, scene.Make<LoadMaster>());
+    t->moves = Named(scene, scene.Make<MoveRecorder>());
     if (layout.saveEveryTurn) {
         SaveMaster* saver = t->saveMaster;
         t->turnMaster->hooks.saveGame = [saver](bool endedSeatWasComputer) { saver->Save(endedSeatWasComputer); };
@@ -235,7 +244,7 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     t.offerRow->size = {940, 180};
     t.offerRow->cardWidth = 130;
     t.offerRow->clickOnDragPastThreshold = false;
-    t.deckMaster = scene.Make<DeckMaster>(*t.cardPool, t.offerRow, t.playRoot);
+    t.deckMaster = Named(scene, scene.Make<DeckMaster>(*t.cardPool, t.offerRow, t.playRoot));
     DeckMaster* dm = t.deckMaster;
     t.sweepButton = MakeButton(t.playRoot, "SweepButton", "Sweep");
     t.sweepButton->interactable = false;
@@ -248,7 +257,7 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     t.playRow->size = {1100, 200};
     t.playRow->cardWidth = 130;
     t.playRow->clickOnDragPastThreshold = true;
-    t.playerArea = scene.Make<PlayerAreaMaster>(t.playRow);
+    t.playerArea = Named(scene, scene.Make<PlayerAreaMaster>(t.playRow));
     PlayerAreaMaster* pam = t.playerArea;
     t.submitButton = MakeButton(t.playRoot, "SubmitButton", pam->submitTexts[0]);
     pam->submitButton = t.submitButton;
@@ -266,7 +275,7 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     // Trash.
     vm::Node* trashNode = t.playRoot->AddChild<vm::Node>("Trash");
     trashNode->SetActive(false);
-    t.trash = scene.Make<TrashMaster>(trashNode);
+    t.trash = Named(scene, scene.Make<TrashMaster>(trashNode));
 
     // Timeless classics: summary tiles, counter, button, and the view with its row.
     std::vector<PersistantImage*> tiles;
@@ -283,7 +292,7 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     t.classicsRow->localPosition = {0, 20, 0};
     t.classicsCloseButton = MakeButton(view, "ClassicsClose", "Close");
     view->SetActive(false);
-    t.classics = scene.Make<PersistentCardManager>(view, t.classicsRow, tiles, t.classicsCounter);
+    t.classics = Named(scene, scene.Make<PersistentCardManager>(view, t.classicsRow, tiles, t.classicsCounter));
     PersistentCardManager* pcm = t.classics;
     t.classicsButton->onClick.Add([pcm] { pcm->ViewPersistantCards(); });
     t.classicsCloseButton->onClick.Add([pcm] { pcm->Cancel(); });
@@ -291,8 +300,8 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     // Dictionary check and its hardcore notice.
     t.hardcoreText = t.playRoot->AddChild<vm::Label>("HardCoreText", "Word already played!", 48);
     t.hardcoreFlash = scene.Make<vm::HardCoreTextFlash>(t.hardcoreText);
-    t.dict = scene.Make<vm::DictMaster>(vm::DictMaster::Asset(t.layout.dictionary), Game_Rules::HardcoreEnabled,
-                                        t.hardcoreFlash);
+    t.dict = Named(scene, scene.Make<vm::DictMaster>(vm::DictMaster::Asset(t.layout.dictionary),
+                                                     Game_Rules::HardcoreEnabled, t.hardcoreFlash));
     // People's words keep to the blocklist while the device's "Family-friendly words" is on, in
     // the games of this device; not online, where the server replays every turn with one list for
     // all devices.
@@ -309,7 +318,7 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     t.applier->hooks.computerInkCount = [](PlayerBase* p) { return p->computerInk; };
 
     // The literary award: every accepted word, and the end of the game.
-    t.literary = scene.Make<LiteraryMaster>(t.table);
+    t.literary = Named(scene, scene.Make<LiteraryMaster>(t.table));
     // Through the instance: the award goes with the scene before the parts that call it.
     pam->hooks.worldSpelt = [](int length, PlayerBase* p, const std::string& word) {
         if (LiteraryMaster::instance) LiteraryMaster::instance->WorldSpelt(length, p, word);
@@ -348,7 +357,7 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
         self, "EndTurn");
 
     // The turn recorder: every table records its turns, best turns and likes.
-    t.replay = ReplayMaster::instance ? ReplayMaster::instance : scene.Make<ReplayMaster>();
+    t.replay = ReplayMaster::instance ? ReplayMaster::instance : Named(scene, scene.Make<ReplayMaster>());
     t.replay->Attach();
 }
 

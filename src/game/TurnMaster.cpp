@@ -21,7 +21,6 @@
 #include "platform/Time.h"
 
 TurnMaster::TurnMaster(vm::Node* tableRoot) {
-    instance = this;
     roundText = tableRoot->AddChild<vm::Label>("RoundText", "", 36);
     roundText->size = {400, 50};
     roundText->SetActive(false);
@@ -56,7 +55,6 @@ TurnMaster::TurnMaster(vm::Node* tableRoot) {
 }
 
 TurnMaster::~TurnMaster() {
-    if (instance == this) instance = nullptr;
 }
 
 namespace {

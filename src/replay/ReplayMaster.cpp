@@ -19,10 +19,9 @@
 #include "platform/Log.h"
 #include "scoring/CardStatsCounter.h"
 
-ReplayMaster::ReplayMaster() { instance = this; }
+ReplayMaster::ReplayMaster() {}
 
 ReplayMaster::~ReplayMaster() {
-    if (instance == this) instance = nullptr;
 }
 
 PlayerBase* ReplayMaster::Seat(int id) {

@@ -14,6 +14,7 @@
 #include "table_ui/TouchMaster.h"
 #include "table_ui/ZoomOverlay.h"
 #include "ui_kit/BaseOverlay.h"
+#include "platform/PartName.h"
 
 using namespace MenuStyle;
 
@@ -30,6 +31,7 @@ void BuildExtraScene(vm::Scene& scene) {
 
     vm::Node* cardsRoot = root->AddChild<vm::Node>("ExtraCards");
     auto* pool = scene.Make<CardPool>(catalogue, cardsRoot, vm::Vec3{w / 2, -400, 0});
+    scene.Make<vm::PartName<CardPool>>(pool);
     auto* displayer = scene.Make<MassCardDisplayer>(root);
     auto* extra = scene.Make<ExtraMaster>(catalogue.InCatalogueOrder(), pool, displayer);
 

@@ -17,6 +17,7 @@
 #include "table_ui/MiniScoreTrack.h"
 #include "table_ui/ReplayShower.h"
 #include "table_ui/ScoreOverlay.h"
+#include "platform/PartName.h"
 
 void BuildReplayDisplays(vm::Scene& scene, const MainTable& t) {
     using namespace layout;
@@ -25,7 +26,11 @@ void BuildReplayDisplays(vm::Scene& scene, const MainTable& t) {
     const vm::Json& scores = Section(data, "scoresButton");
 
     // The rules table has its recorder; a table built without one gets it here.
-    if (!ReplayMaster::instance) scene.Make<ReplayMaster>()->Attach();
+    if (!ReplayMaster::instance) {
+        auto* recorder = scene.Make<ReplayMaster>();
+        scene.Make<vm::PartName<ReplayMaster>>(recorder);
+        recorder->Attach();
+    }
     if (!t.table || !t.turnMaster) return;
 
     scene.Make<ReplayShower>(t.table, t.turnMaster);

@@ -20,6 +20,7 @@
 #include "table_ui/WildOverlayMaster.h"
 #include "table_ui/ZoomOverlay.h"
 #include "tutorial/TutorialMaster.h"
+#include "platform/PartName.h"
 
 using namespace layout;
 
@@ -51,6 +52,7 @@ void BuildTutorial(vm::Scene& scene, const MainTable& t, TablePlay* tp) {
     };
 
     auto* tm = scene.Make<TutorialMaster>();
+    scene.Make<vm::PartName<TutorialMaster>>(tm);
     tm->arrowImage = Str(arrow, "picture", tm->arrowImage);
     tm->arrowSize = Size(arrow, "size", tm->arrowSize);
     const std::string dictAsset = Str(j, "dictionary", "words/tutorialDict.txt");

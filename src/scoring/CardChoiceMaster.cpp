@@ -51,10 +51,9 @@ std::vector<BaseCard*> CardsOf(const std::vector<ScoringEffectPtr>& a, const std
 }
 }  // namespace
 
-CardChoiceMaster::CardChoiceMaster() { _instance = this; }
+CardChoiceMaster::CardChoiceMaster() {}
 
 CardChoiceMaster::~CardChoiceMaster() {
-    if (_instance == this) _instance = nullptr;
 }
 
 bool CardChoiceMaster::IsLive(const ScoringEffect& e) const {

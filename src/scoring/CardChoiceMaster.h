@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/PartName.h"
 #include <array>
 #include <functional>
 #include <optional>
@@ -136,4 +137,9 @@ private:
     PlayerBase* romanceWaiting_ = nullptr;  // the seat whose reshuffle a romance waits on
     std::vector<BaseCard*> marked_;     // cards given a marker by a choice
     std::vector<BaseCard*> uncovered_;  // cards an uncover made non-wild
+};
+
+template <>
+struct vm::PartNameOf<CardChoiceMaster> {
+    static CardChoiceMaster*& Slot() { return CardChoiceMaster::_instance; }
 };

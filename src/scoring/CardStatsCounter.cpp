@@ -27,7 +27,6 @@ void GameLog(const std::string& line) {
 }  // namespace
 
 CardStatsCounter::CardStatsCounter() {
-    instance = this;
     if (TurnMaster::instance) {
         endTurnTarget_ = TurnMaster::instance;
         TurnMaster::instance->EndTurnEvent.Add([this] { AbandonScoring(); }, this, "AbandonScoring");
@@ -36,7 +35,6 @@ CardStatsCounter::CardStatsCounter() {
 
 CardStatsCounter::~CardStatsCounter() {
     if (endTurnTarget_ && TurnMaster::instance == endTurnTarget_) TurnMaster::instance->EndTurnEvent.RemoveTarget(this);
-    if (instance == this) instance = nullptr;
 }
 
 bool CardStatsCounter::CardEffectToChoice(CardEffectEnum p) {

@@ -21,13 +21,11 @@
 #include "cards/CardAnimation.h"
 
 ScoringMaster::ScoringMaster() {
-    _instance = this;
     MakeActions();
 }
 
 ScoringMaster::~ScoringMaster() {
     vm::Engine::Get().StopRoutines(this);
-    if (_instance == this) _instance = nullptr;
 }
 
 void ScoringMaster::MakeActions() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/PartName.h"
 #include <array>
 #include <functional>
 #include <vector>
@@ -93,4 +94,9 @@ private:
     void Credit(CardEffectEnum kind, int amount, ScoringEffect& e);
     bool ChoiceKind(const ScoringEffect& e) const;
     void SimpleFlight(CardEffectEnum kind, int amount, vm::Vec3 from, vm::Node* to);
+};
+
+template <>
+struct vm::PartNameOf<ScoringMaster> {
+    static ScoringMaster*& Slot() { return ScoringMaster::_instance; }
 };

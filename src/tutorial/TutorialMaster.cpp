@@ -77,12 +77,11 @@ constexpr std::array<int, 7> kWithImage{7, 8, 10, 14, 24, 32, 39};
 SaveCard Card(const char* id, SaveCardPositions pos) { return SaveCard{std::string(id), 0, pos, false}; }
 }  // namespace
 
-TutorialMaster::TutorialMaster() { instnace = this; }
+TutorialMaster::TutorialMaster() {}
 
 TutorialMaster::~TutorialMaster() {
     *alive_ = false;
     vm::Engine::Get().CancelInvokes(this);
-    if (instnace == this) instnace = nullptr;
 }
 
 std::shared_ptr<SaveGame> TutorialMaster::GetTutorialSave() {
@@ -114,7 +113,6 @@ std::shared_ptr<SaveGame> TutorialMaster::GetTutorialSave() {
 }
 
 void TutorialMaster::SetUp() {
-    instnace = this;
     DeckMaster* dm = DeckMaster::instance;
     if (dm) dm->allowedCardsToBuy.push_back("@");
     if (vm::DictMaster* dict = vm::DictMaster::instnace) {

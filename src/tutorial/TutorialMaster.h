@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/PartName.h"
 #include <deque>
 #include <functional>
 #include <memory>
@@ -94,4 +95,9 @@ private:
     BaseCard* FindOwnCard(const std::string& id) const;
     bool zoomSubscribed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+template <>
+struct vm::PartNameOf<TutorialMaster> {
+    static TutorialMaster*& Slot() { return TutorialMaster::instnace; }
 };

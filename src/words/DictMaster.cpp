@@ -55,13 +55,11 @@ bool ToListForm(std::string_view utf8, std::string& lower, std::string& latin1) 
 
 DictMaster::DictMaster(std::vector<uint8_t> dict_, const bool& hardcoreEnabled_, HardCoreTextFlash* flash)
     : dict(std::move(dict_)), hardCoreTextFlash(flash), hardcoreEnabled(hardcoreEnabled_) {
-    instnace = this;
     LoadDict();
 }
 
 DictMaster::DictMaster(std::shared_ptr<const WordList> list, const bool& hardcoreEnabled_, HardCoreTextFlash* flash)
     : hardCoreTextFlash(flash), hardcoreEnabled(hardcoreEnabled_), list_(std::move(list)) {
-    instnace = this;
     if (!list_) list_ = std::make_shared<const WordList>();
 }
 
@@ -99,7 +97,6 @@ std::shared_ptr<const DictMaster::WordList> DictMaster::Asset(const std::string&
 }
 
 DictMaster::~DictMaster() {
-    if (instnace == this) instnace = nullptr;
 }
 
 void DictMaster::LoadDict() { LoadDict(std::span<const uint8_t>(dict)); }

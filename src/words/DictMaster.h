@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PartName.h"
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -83,3 +84,8 @@ private:
 };
 
 }  // namespace vm
+
+template <>
+struct vm::PartNameOf<vm::DictMaster> {
+    static vm::DictMaster*& Slot() { return vm::DictMaster::instnace; }
+};

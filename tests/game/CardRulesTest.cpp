@@ -11,6 +11,7 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "platform/PartName.h"
 
 namespace {
 // A 28-field row with the given fields set.
@@ -93,6 +94,7 @@ protected:
     BaseCard* Card(const char* id) { return pool.CreateCard(*CardCatalogue::Main().Find(id)); }
     vm::Node root;
     CardPool pool{CardCatalogue::Main(), &root, {0, 0, 0}};
+    vm::PartName<CardPool> poolName{&pool};
 };
 
 TEST_F(CardRulesTest, WildCardKeepsItsPrintedLetterInTheLog) {

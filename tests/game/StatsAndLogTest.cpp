@@ -184,7 +184,6 @@ TEST_F(TableTest, GameLogBlocksGrowLineByLineAsTallAsTheirWholeText) {
     whole.scrollView = view;
     whole.maxCount = 1;
     for (const vm::Label* b : log.blocks) whole.AddLog(b->text);
-    LogMaster::instance = &log;
     ASSERT_EQ(whole.blocks.size(), log.blocks.size());
     for (size_t i = 0; i < log.blocks.size(); ++i) {
         EXPECT_EQ(log.blocks[i]->text, whole.blocks[i]->text);

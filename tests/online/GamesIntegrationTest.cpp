@@ -61,6 +61,7 @@ extern char** environ;
 #include "table_ui/ConfirmOverlay.h"
 #include "table_ui/EndGameOverlay.h"
 #include "table_ui/ScoreTrack.h"
+#include "platform/PartName.h"
 
 namespace {
 
@@ -358,6 +359,7 @@ TEST_F(GamesIntegration, ARefusedUploadIsSentOnceAndShowsTheServersMessage) {
     Use(a);
     vm::Node root("root");
     LogMaster log(&root, nullptr);
+    vm::PartName<LogMaster> logName(&log);
     InternetSendMaster send;
     int scenes = 0;
     std::vector<std::pair<std::string, bool>> problems;

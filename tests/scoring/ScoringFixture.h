@@ -36,6 +36,7 @@
 #include "cards/BasicCardImage.h"
 #include "cards/CardAnimation.h"
 #include "cards/HandHolder.h"
+#include "platform/PartName.h"
 
 // A 28-field definition row with the given fields set.
 inline std::string Row(const std::string& genre, const std::string& letter, const std::map<int, std::string>& set) {
@@ -186,13 +187,20 @@ protected:
         pool = std::make_unique<CardPool>(catalogue, root.get(), vm::Vec3{1800, 900, 0});
         gm = std::make_unique<GameMaster>(root.get(), SeatLayout{}, std::vector<const CardTemplate*>{});
         tm = std::make_unique<TurnMaster>(root.get());
+        Name(logMaster.get());
+        Name(pool.get());
+        Name(gm.get());
+        Name(tm.get());
         playRow = root->AddChild<HandHolder>("PlayArea");
         playRow->localPosition = {960, 500, 0};
         playRow->size = {1000, 180};
         playRow->cardWidth = 130;
         counter = std::make_unique<CardStatsCounter>();
+        Name(counter.get());
         applier = std::make_unique<ScoringMaster>();
         choices = std::make_unique<CardChoiceMaster>();
+        Name(applier.get());
+        Name(choices.get());
         overlays.Wire(*choices);
 
         counter->hooks.persistentCards = [this] { return classics; };
@@ -206,6 +214,7 @@ protected:
     }
 
     void TearDown() override {
+        names.clear();
         choices.reset();
         applier.reset();
         counter.reset();
@@ -297,6 +306,12 @@ protected:
     CardCatalogue catalogue;
     std::unique_ptr<vm::Node> root;
     vm::Label* logTemplate = nullptr;
+    // The parts' static names, as the rules table would set them; cleared before the parts go.
+    template <class T>
+    void Name(T* part) {
+        names.push_back(std::make_shared<vm::PartName<T>>(part));
+    }
+    std::vector<std::shared_ptr<void>> names;
     std::unique_ptr<LogMaster> logMaster;
     std::unique_ptr<CardPool> pool;
     std::unique_ptr<GameMaster> gm;

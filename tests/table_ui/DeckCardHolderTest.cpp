@@ -1,10 +1,13 @@
 #include "TableUiFixture.h"
 
+#include <optional>
+
 #include "game/GameMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
 #include "game/TurnMaster.h"
 #include "cards/DeckCardHolder.h"
+#include "platform/PartName.h"
 
 using vm::Vec2;
 
@@ -18,6 +21,8 @@ protected:
         seat = std::make_unique<PlayerBase>(root, SeatLayout{}, std::vector<const CardTemplate*>{});
         gm->allPlayers = {seat.get()};
         turns = std::make_unique<TurnMaster>(root);
+        gmName.emplace(gm.get());
+        turnsName.emplace(turns.get());
         turns->playersTurn = 0;
         offer = root->AddChild<DeckCardHolder>("Offer");
         offer->localPosition = {960, 850};
@@ -26,6 +31,8 @@ protected:
         offerMaster.row = offer;
     }
     void TearDown() override {
+        turnsName.reset();
+        gmName.reset();
         turns.reset();
         gm.reset();
         seat.reset();
@@ -45,6 +52,8 @@ protected:
     }
 
     std::unique_ptr<GameMaster> gm;
+    std::optional<vm::PartName<GameMaster>> gmName;
+    std::optional<vm::PartName<TurnMaster>> turnsName;
     std::unique_ptr<PlayerBase> seat;
     std::unique_ptr<TurnMaster> turns;
     DeckCardHolder* offer = nullptr;

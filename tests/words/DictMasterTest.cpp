@@ -19,6 +19,7 @@
 #include "words/HardCoreTextFlash.h"
 #include "words/WordSettings.h"
 #include "words/index/NodeCache.h"
+#include "platform/PartName.h"
 
 using namespace vm;
 
@@ -31,7 +32,12 @@ std::vector<uint8_t> Asset(std::string_view s) { return {s.begin(), s.end()}; }
 TEST(DictMaster, LoadsCommaTerminatedRawBytes) {
     bool hardcore = false;
     DictMaster dm(Asset("cat,,dog,caf\xE9,tail"), hardcore);
-    EXPECT_EQ(DictMaster::instnace, &dm);
+    EXPECT_EQ(DictMaster::instnace, nullptr) << "a part never names itself";
+    {
+        vm::PartName<DictMaster> name(&dm);
+        EXPECT_EQ(DictMaster::instnace, &dm);
+    }
+    EXPECT_EQ(DictMaster::instnace, nullptr);
     EXPECT_EQ(dm.loadedDict(), (std::vector<std::string>{"cat", "", "dog", "caf\xE9"}));
     dm.LoadDict(Asset("cat,\ndog,"));
     EXPECT_EQ(dm.loadedDict(), (std::vector<std::string>{"cat", "\ndog"}));

@@ -25,6 +25,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/PartName.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -215,6 +216,7 @@ bool PlayTurn(const vm::Json& game, const Args& a) {
     std::string played;  // what the seat did, after "accepted"
     {
         MoveRecorder recorder;
+        vm::PartName<MoveRecorder> recorderName(&recorder);
         HeadlessTable::Options o;
         o.computerSeats = AddComputerSeats;
         o.load = std::make_shared<SaveGame>(std::move(*save));
