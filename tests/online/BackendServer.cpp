@@ -153,6 +153,22 @@ pid_t BackendServer::NodePid() const {
     return 0;
 }
 
+std::vector<pid_t> BackendServer::CheckerPids() const {
+    std::vector<pid_t> found;
+    const pid_t node = NodePid();
+    std::error_code ec;
+    if (node)
+        for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(node) + "/task", ec)) {
+            std::ifstream children(task.path() / "children");
+            for (pid_t child = 0; children >> child;) {
+                std::ifstream cmd("/proc/" + std::to_string(child) + "/cmdline");
+                std::string line((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+                if (line.find("vellumark-check") != std::string::npos) found.push_back(child);
+            }
+        }
+    return found;
+}
+
 void BackendServer::Freeze() {
     if (pid_t node = NodePid()) ::kill(node, SIGSTOP);
 }

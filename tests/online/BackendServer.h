@@ -21,6 +21,9 @@ public:
     // same address and data.
     void Freeze();
     void Thaw();
+    // The server's turn checkers (started with its first upload): frozen, an upload waits inside
+    // the server, neither refused nor stored.
+    std::vector<pid_t> CheckerPids() const;
     void Halt();
     void Restart();
     // The environment that lets a child process of the tests use this server instead of its own.

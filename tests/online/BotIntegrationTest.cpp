@@ -70,11 +70,12 @@ struct Bot {
     std::string out;
 };
 
-Bot Start(const std::string& email, const std::string& difficulty, const std::string& out) {
+Bot Start(const std::string& email, const std::string& difficulty, const std::string& out, int turns = 0) {
     BackendServer& s = BackendServer::Get();
     std::vector<std::string> args = {VELLUMARK_BOT, "--server",     s.url,      "--app-id", s.appId, "--email",
                                      email,         "--password",   "pw-bot-1", "--wait",   "8",     "--difficulty",
                                      difficulty,    "--self-check"};
+    if (turns > 0) args.insert(args.end(), {"--turns", std::to_string(turns)});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -174,6 +175,90 @@ TEST(BotIntegration, BotsOfEachDifficultyPlayAGameWithAComputerSeatToItsEnd) {
     std::string log;
     for (const std::string& l : newest->logs.value_or(std::vector<std::string>{})) log += l + "\n";
     EXPECT_EQ(log.find("Cannot connect"), std::string::npos) << log;
+}
+
+// A bot's upload held inside the server (its turn checker frozen) while the server is stopped
+// dead and started again, and later while the server is frozen and thawed: each turn is accepted
+// once, on a later try, and the game log holds no word of the transport.
+TEST(BotIntegration, ABotsTurnOutlivesAStoppedAndAFrozenServer) {
+    BackendServer& server = BackendServer::Get();
+    vm::Settings::Set("backend_address", server.url);
+    vm::Settings::Set("application_id", server.appId);
+    InstallationIDGenerator().Start();
+    const std::string tag = std::to_string(::getpid());
+    const std::string ann = "fann" + tag + "@example.com", bob = "fbob" + tag + "@example.com";
+    ASSERT_NO_FATAL_FAILURE(SignIn(bob, "FBob" + tag));
+    ASSERT_NO_FATAL_FAILURE(SignIn(ann, "FAnn" + tag));
+    OnlineGames::CreateGameInfo info;
+    info.slots = {{"creator", ""}, {"ai", ""}, {"open", ""}};
+    auto made = Call("createGame", OnlineGames::CreateBody(info));
+    ASSERT_TRUE(made.ok) << made.message;
+    auto mine = Call("listGames", {{"typeId", 1}, {"limit", 20}, {"skip", 0}});
+    std::string id;
+    for (const vm::Json& g : (*Backend::First(mine.json))["games"]) id = g["objectId"];
+    ASSERT_FALSE(id.empty());
+    ASSERT_NO_FATAL_FAILURE(SignIn(bob, ""));
+    ASSERT_TRUE(Call("joinGame", {{"gameId", id}}).ok);
+    // As Ann, signed in again: a bot's sign-in on this machine ends the session it replaces.
+    auto stored = [&] {
+        SignIn(ann, "");
+        auto r = Call("listTurns", {{"gameId", id}, {"limit", 10}});
+        EXPECT_TRUE(r.ok) << "[" << r.message << "] " << r.json.dump();
+        return r.ok ? static_cast<int>((*Backend::First(r.json))["turns"].size()) : -1;
+    };
+    auto one = [&](const Bot& b, long number) {
+        const std::vector<std::string> out = Finish(b);
+        ASSERT_EQ(out.size(), 1u);
+        std::istringstream in(out[0]);
+        std::string game, what;
+        long n = 0;
+        in >> game >> n >> what;
+        EXPECT_EQ(game, id);
+        EXPECT_EQ(n, number) << out[0];
+        EXPECT_EQ(what, "accepted") << out[0];
+    };
+    auto setCheckers = [](const std::vector<pid_t>& pids, int sig) {
+        for (pid_t p : pids) ::kill(p, sig);
+    };
+    const std::string dir = server.data;
+
+    // The first turn starts the server's checker.
+    ASSERT_NO_FATAL_FAILURE(one(Start(ann, "med", dir + "/fault-1.txt", 1), 1));
+    std::vector<pid_t> checkers = server.CheckerPids();
+    ASSERT_FALSE(checkers.empty());
+
+    // Stopped dead while Bob's upload waits inside it, then started again.
+    setCheckers(checkers, SIGSTOP);
+    Bot b = Start(bob, "hard", dir + "/fault-2.txt", 1);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(stored(), 1) << "the held upload is not stored";
+    server.Halt();
+    setCheckers(checkers, SIGCONT);  // orphans now: they read the end of their input and leave
+    server.Restart();
+    ASSERT_NO_FATAL_FAILURE(one(b, 2));
+    EXPECT_EQ(stored(), 2) << "accepted exactly once";
+
+    // Frozen while Ann's upload waits inside it, then thawed.
+    checkers = server.CheckerPids();
+    ASSERT_FALSE(checkers.empty());
+    setCheckers(checkers, SIGSTOP);
+    Bot a = Start(ann, "easy", dir + "/fault-3.txt", 1);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    server.Freeze();
+    setCheckers(checkers, SIGCONT);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    server.Thaw();
+    ASSERT_NO_FATAL_FAILURE(one(a, 3));
+    EXPECT_EQ(stored(), 3) << "accepted exactly once";
+
+    ASSERT_NO_FATAL_FAILURE(SignIn(ann, ""));
+    auto turns = Call("listTurns", {{"gameId", id}, {"limit", 1}});
+    ASSERT_TRUE(turns.ok) << turns.message;
+    std::optional<SaveGame> newest = SaveGame::StringToSave((*Backend::First(turns.json))["turns"][0]["save"].get<std::string>());
+    ASSERT_TRUE(newest);
+    for (const std::string& l : newest->logs.value_or(std::vector<std::string>{}))
+        for (const char* w : {"connect", "Connect", "host", "Timeout", "timed out", "HTTP", "server", "Server"})
+            EXPECT_EQ(l.find(w), std::string::npos) << l;
 }
 
 // The bot registers its account itself; with nothing to play it leaves at once. A wrong password
