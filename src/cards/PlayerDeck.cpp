@@ -39,8 +39,11 @@ PlayerDeck::PlayerDeck(PlayerBase* p, vm::Node* seatRoot, std::vector<const Card
     deckButton->raycastTarget = true;
     deckButton->onClick.Add([this] { DisplayDeck(); }, this, "DisplayDeck");
     deckCountText = deckRoot->AddChild<vm::Label>("DeckCount", "0", 32);
-    deckCountText->size = {120, 40};
-    deckCountText->localPosition = {0, 110};  // above the pile: the piles sit at the screen's bottom edge
+    // Beside the piles' outer sides, near their tops: the piles sit at the screen's bottom edge,
+    // and what points at a pile from above (the tutorial's arrows) leaves the counts in sight.
+    deckCountText->size = {60, 40};
+    deckCountText->localPosition = {-92, 60};
+    deckCountText->align = vm::TextAlign::Right;
     discardButton = discardRoot->AddChild<vm::Button>("DiscardButton", "Discard");
     discardButton->size = {120, 170};
     discardButton->label->fontSize = 24;
@@ -48,8 +51,9 @@ PlayerDeck::PlayerDeck(PlayerBase* p, vm::Node* seatRoot, std::vector<const Card
     discardButton->interactable = false;
     discardButton->onClick.Add([this] { DisplayDiscard(); }, this, "DisplayDiscard");
     discardCountText = discardRoot->AddChild<vm::Label>("DiscardCount", "0", 32);
-    discardCountText->size = {120, 40};
-    discardCountText->localPosition = {0, 110};
+    discardCountText->size = {60, 40};
+    discardCountText->localPosition = {92, 60};
+    discardCountText->align = vm::TextAlign::Left;
 }
 
 PlayerDeck::~PlayerDeck() {

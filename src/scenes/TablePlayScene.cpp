@@ -187,6 +187,10 @@ void TablePlay::DressSeat(PlayerBase* seat) {
         hand->size.x = handWidth;
     }
     DressCounters(seat);
+    // The pile counts stand on the dark table beside the piles.
+    if (PlayerDeck* deck = seat->playerDeck.get())
+        for (vm::Label* l : {deck->deckCountText, deck->discardCountText})
+            if (l) l->color = vm::Color{244, 234, 208, 255};
     UseCardBrowser(seat, cardBrowser);
     // The jail box says what it is.
     if (JailCardManager* jail = seat->jailManager.get(); jail && jail->jailImage && !jail->jailImage->Find("JailLabel")) {

@@ -4,6 +4,7 @@
 
 #include "game/GameMaster.h"
 #include "game/TableBuilder.h"
+#include "game/TurnMaster.h"
 #include "menus/MenuInGame.h"
 #include "platform/Button.h"
 #include "platform/Files.h"
@@ -46,7 +47,10 @@ void BuildTutorial(vm::Scene& scene, const MainTable& t, TablePlay* tp) {
                                       Str(pointer, "picture", "art/tutorial/pointer.svg"), Size(pointer, "size", {90, 120}),
                                       places);
     ui->hideWhile = [] {
-        return (MenuInGame::instance && MenuInGame::instance->Showing()) ||
+        // The next turn's own panel and its Continue come first; the next step follows it.
+        return (TurnMaster::instance && TurnMaster::instance->turnStartPanel &&
+                TurnMaster::instance->turnStartPanel->activeInHierarchy()) ||
+               (MenuInGame::instance && MenuInGame::instance->Showing()) ||
                (WildOverlayMaster::instance && WildOverlayMaster::instance->Showing()) ||
                (ConfirmOverlay::instance && ConfirmOverlay::instance->Showing());
     };

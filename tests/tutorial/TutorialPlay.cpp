@@ -206,6 +206,10 @@ void TutorialPlay::WaitForTurnScreenAndStart() {
     for (int i = 0; i < 600 && !TableDriver::OnScreen(start); ++i) drive.Settle(1);
     ASSERT_TRUE(TableDriver::OnScreen(start));
     EXPECT_EQ(TurnMaster::instance->turnStartText->text.rfind("Your Turn.", 0), 0u);
+    drive.Settle(2);
+    // The turn's own panel stands alone: the last step's text does not stay over it.
+    EXPECT_FALSE(TutorialUI::instance->root->activeInHierarchy());
+    if (atTurnScreen) atTurnScreen(Script().stepShown);
     drive.TapNode(start, 30);
 }
 
@@ -415,6 +419,12 @@ void TutorialPlay::Run() {
     EXPECT_TRUE(ZoomOverlay::instance->Showing());
     EXPECT_EQ(ZoomOverlay::instance->card, Hand("Adventure19"));
     EXPECT_EQ(TutorialUI::instance->box->localPosition, TutorialUI::instance->boxPos.at(1));
+    {
+        // The text box leaves the zoom view's Close in sight.
+        const vm::Quad box = TutorialUI::instance->box->WorldQuad();
+        const vm::Quad close = ZoomOverlay::instance->closeButton->WorldQuad();
+        EXPECT_GE(std::abs(box.center.x - close.center.x), (box.size.x + close.size.x) / 2);
+    }
     TapThrough(28);
     Expect(29);
     EXPECT_FALSE(ZoomOverlay::instance->Showing());

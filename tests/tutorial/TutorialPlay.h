@@ -12,6 +12,8 @@ class BaseCard;
 class TutorialPlay {
 public:
     std::function<void(int step)> atStep;
+    // When a new turn's screen is up, with the step shown last.
+    std::function<void(int step)> atTurnScreen;
     void Run();
 
     TableDriver drive;

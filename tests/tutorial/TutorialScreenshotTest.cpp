@@ -21,7 +21,7 @@ TEST(TutorialScreenshots, StepsWithTheirArrowsAndTextBox) {
     vm::RegisterScenes();
     vm::Window window("Vellumark tutorial", 1280, 720);
     vm::Renderer renderer(window);
-    const std::set<int> wanted{1, 3, 7, 8, 10, 11, 12, 14, 15, 18, 20, 24, 28, 32, 34, 37, 39, 41, 42};
+    const std::set<int> wanted{1, 2, 3, 7, 8, 10, 11, 12, 14, 15, 18, 20, 24, 28, 32, 34, 37, 39, 41, 42};
     int written = 0;
     TutorialPlay play;
     play.atStep = [&](int step) {
@@ -31,8 +31,15 @@ TEST(TutorialScreenshots, StepsWithTheirArrowsAndTextBox) {
         reference_image::ShootAndCompare(renderer, name);
         written += fs::exists(reference_image::ScreenshotFile(name));
     };
+    int turnScreens = 0;
+    play.atTurnScreen = [&](int step) {
+        const std::string name = "tutorial_turn_after_step" + std::to_string(step);
+        reference_image::ShootAndCompare(renderer, name);
+        turnScreens += fs::exists(reference_image::ScreenshotFile(name));
+    };
     play.Run();
     EXPECT_EQ(written, static_cast<int>(wanted.size()));
+    EXPECT_GE(turnScreens, 2);
     vm::SceneManager::Unload();
     GameSound::Stop();
 }
