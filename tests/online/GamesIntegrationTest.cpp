@@ -288,6 +288,64 @@ protected:
         return r.ok ? static_cast<int>((*Backend::First(r.json))["turns"].size()) : -1;
     }
 
+    // A game of Ann, Bob and a computer seat at Bob's turn: Ann's first turn played, off any scene.
+    std::string GameAtBobsTurn(const Client& a, const Client& b) {
+        std::string id = CreateGame(a, {{"creator", ""}, {"invite", b.name}, {"ai", ""}}, 4);
+        if (id.empty()) return id;
+        Join(b, id);
+        PlayTurn(a, id);
+        vm::SceneManager::Unload();
+        return id;
+    }
+
+    // Bob's device as a process of its own, running FaultChildEndsItsTurn on the game; it leaves
+    // marks in its data folder ("playing", "sending", the seats started) and waits for "go".
+    // Its pid, or 0.
+    static pid_t StartFaultChild(const Client& b, const std::string& id) {
+        std::filesystem::create_directories(b.dir / "marks");
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        for (const std::string& e : BackendServer::Get().ChildEnvironment()) env.push_back(e);
+        env.push_back("VELLUMARK_FAULT_CHILD_DIR=" + b.dir.string());
+        env.push_back("VELLUMARK_FAULT_CHILD_GAME=" + id);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=GamesIntegration.FaultChildEndsItsTurn";
+        char* argv[] = {self.data(), filter.data(), nullptr};
+        pid_t child = 0;
+        return posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? child : 0;
+    }
+
+    // Bob's device (StartFaultChild) reaches his turn; then `fault` befalls the server, he ends his
+    // turn, and the turn is on its way or kept. The device's pid; 0 (with a failure) when a step
+    // did not come.
+    pid_t BobEndsHisTurnAfter(const Client& b, const std::string& id, const std::function<void()>& fault) {
+        const std::filesystem::path marks = b.dir / "marks";
+        const pid_t child = StartFaultChild(b, id);
+        EXPECT_NE(child, 0);
+        auto waitMark = [&](const char* name) {
+            return WaitFor([&] { return std::filesystem::exists(marks / name); }, 60);
+        };
+        if (!child) return 0;
+        if (!waitMark("playing")) {
+            ADD_FAILURE() << "Bob's device did not reach his turn";
+            return 0;
+        }
+        fault();
+        std::ofstream(marks / "go") << "go";
+        if (!waitMark("sending")) {
+            ADD_FAILURE() << "Bob's turn did not leave";
+            return 0;
+        }
+        return child;
+    }
+
+    // Bob's device (StartFaultChild) started his turn and the computer seat's after it, nobody
+    // else's; the game log the server holds has no word of the transport.
+    void ExpectOnlyBobsTurnAndNoTransportText(const Client& b, const std::string& id);
+
     std::optional<TableContext> world;
     std::map<std::string, int> endShown;
     bool exactNames = false;  // accounts named as given, not made unique
@@ -733,6 +791,16 @@ std::vector<std::string> LatestLog(const vm::Json& listTurns) {
 
 }  // namespace
 
+void GamesIntegration::ExpectOnlyBobsTurnAndNoTransportText(const Client& b, const std::string& id) {
+    std::ifstream seen(b.dir / "marks" / "started");
+    std::vector<std::string> started;
+    for (std::string line; std::getline(seen, line);) started.push_back(line);
+    EXPECT_EQ(started, (std::vector<std::string>{b.name, "Computer 1"})) << "no other seat's turn on Bob's device";
+    Use(b);
+    for (const std::string& line : LatestLog(Call("listTurns", {{"gameId", id}, {"limit", 1}}).json))
+        EXPECT_FALSE(TransportText(line)) << line;
+}
+
 // Bob's turn goes up while the server is frozen, then stopped dead mid-upload, then back; later
 // Ann's while it is frozen long enough for the transport to give up. Each turn arrives once, the
 // device never starts another person's turn, and the game log holds no word of the transport.
@@ -817,35 +885,10 @@ TEST_F(GamesIntegration, ATurnOutlivesAFrozenAndAStoppedServer) {
 TEST_F(GamesIntegration, AKilledClientsTurnIsSentWhenItStartsAgain) {
     BackendServer& server = BackendServer::Get();
     Client a = NewClient("Ann"), b = NewClient("Bob");
-    std::string id = CreateGame(a, {{"creator", ""}, {"invite", b.name}, {"ai", ""}}, 4);
+    const std::string id = GameAtBobsTurn(a, b);
     ASSERT_FALSE(id.empty());
-    Join(b, id);
-    ASSERT_NO_FATAL_FAILURE(PlayTurn(a, id));
-    vm::SceneManager::Unload();
-
-    // Bob's device is a process of its own, running the test below.
-    const std::filesystem::path marks = b.dir / "marks";
-    std::filesystem::create_directories(marks);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    for (const std::string& e : server.ChildEnvironment()) env.push_back(e);
-    env.push_back("VELLUMARK_FAULT_CHILD_DIR=" + b.dir.string());
-    env.push_back("VELLUMARK_FAULT_CHILD_GAME=" + id);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=GamesIntegration.FaultChildEndsItsTurn";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-    auto waitMark = [&](const char* name) {
-        return WaitFor([&] { return std::filesystem::exists(marks / name); }, 60);
-    };
-    ASSERT_TRUE(waitMark("playing")) << "Bob's device did not reach his turn";
-    server.Freeze();
-    std::ofstream(marks / "go") << "go";
-    ASSERT_TRUE(waitMark("sending")) << "Bob's turn did not leave";
+    const pid_t child = BobEndsHisTurnAfter(b, id, [&] { server.Freeze(); });
+    ASSERT_NE(child, 0);
     vm::Files::SetDataFolder(b.dir);
     EXPECT_EQ(PendingTurns::Of(*b.login.objectID, id).size(), 1u);
     ::kill(child, SIGKILL);
@@ -859,13 +902,7 @@ TEST_F(GamesIntegration, AKilledClientsTurnIsSentWhenItStartsAgain) {
     EXPECT_TRUE(PendingTurns::Of(*b.login.objectID).empty());
     EXPECT_EQ(Turns(a, id), 2) << "accepted exactly once";
     EXPECT_EQ(GameObject(a, id)["currentPlayer"]["user"]["objectId"], *a.login.objectID);
-    std::ifstream seen(marks / "started");
-    std::vector<std::string> started;
-    for (std::string line; std::getline(seen, line);) started.push_back(line);
-    EXPECT_EQ(started, (std::vector<std::string>{b.name, "Computer 1"})) << "no other seat's turn on Bob's device";
-    Use(b);
-    for (const std::string& line : LatestLog(Call("listTurns", {{"gameId", id}, {"limit", 1}}).json))
-        EXPECT_FALSE(TransportText(line)) << line;
+    ExpectOnlyBobsTurnAndNoTransportText(b, id);
 }
 
 // Bob's device in the test above: reaches his turn, ends it when told, and is killed on the way.
@@ -902,34 +939,10 @@ TEST_F(GamesIntegration, FaultChildEndsItsTurn) {
 TEST_F(GamesIntegration, AKilledClientStartedWhileTheServerIsDownSendsItsTurnWhenItIsBack) {
     BackendServer& server = BackendServer::Get();
     Client a = NewClient("Ann"), b = NewClient("Bob");
-    std::string id = CreateGame(a, {{"creator", ""}, {"invite", b.name}, {"ai", ""}}, 4);
+    const std::string id = GameAtBobsTurn(a, b);
     ASSERT_FALSE(id.empty());
-    Join(b, id);
-    ASSERT_NO_FATAL_FAILURE(PlayTurn(a, id));
-    vm::SceneManager::Unload();
-
-    const std::filesystem::path marks = b.dir / "marks";
-    std::filesystem::create_directories(marks);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    for (const std::string& e : server.ChildEnvironment()) env.push_back(e);
-    env.push_back("VELLUMARK_FAULT_CHILD_DIR=" + b.dir.string());
-    env.push_back("VELLUMARK_FAULT_CHILD_GAME=" + id);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=GamesIntegration.FaultChildEndsItsTurn";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-    auto waitMark = [&](const char* name) {
-        return WaitFor([&] { return std::filesystem::exists(marks / name); }, 60);
-    };
-    ASSERT_TRUE(waitMark("playing")) << "Bob's device did not reach his turn";
-    server.Halt();
-    std::ofstream(marks / "go") << "go";
-    ASSERT_TRUE(waitMark("sending")) << "Bob's turn did not leave";
+    const pid_t child = BobEndsHisTurnAfter(b, id, [&] { server.Halt(); });
+    ASSERT_NE(child, 0);
     WaitFor([] { return false; }, 1);  // its first tries fail against the dead port
     ::kill(child, SIGKILL);
     int status = 0;
@@ -959,11 +972,5 @@ TEST_F(GamesIntegration, AKilledClientStartedWhileTheServerIsDownSendsItsTurnWhe
     EXPECT_TRUE(InScene("Internet"));
     EXPECT_EQ(Turns(a, id), 2) << "accepted exactly once";
     EXPECT_EQ(GameObject(a, id)["currentPlayer"]["user"]["objectId"], *a.login.objectID);
-    std::ifstream seen(marks / "started");
-    std::vector<std::string> started;
-    for (std::string line; std::getline(seen, line);) started.push_back(line);
-    EXPECT_EQ(started, (std::vector<std::string>{b.name, "Computer 1"})) << "no other seat's turn on Bob's device";
-    Use(b);
-    for (const std::string& line : LatestLog(Call("listTurns", {{"gameId", id}, {"limit", 1}}).json))
-        EXPECT_FALSE(TransportText(line)) << line;
+    ExpectOnlyBobsTurnAndNoTransportText(b, id);
 }
