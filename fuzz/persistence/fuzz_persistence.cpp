@@ -1,5 +1,7 @@
 // Saved games arrive from other players' clients: every decoder of them must refuse bad input
-// cleanly, and whatever the reader accepts must be written back and read again.
+// cleanly, and whatever the reader accepts must be written back and read again. The one-pass reader
+// and the decoder through the record graph must agree on every input both read, and the one-pass
+// reader may read nothing the graph decoder refuses.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,9 +11,21 @@
 #include "persistence/LoginJson.h"
 #include "persistence/SaveGame.h"
 #include "persistence/SaveLobby.h"
+#include "persistence/OnePass.h"
 #include "persistence/SoundSave.h"
 #include "persistence/nrbf/Reader.h"
 #include "persistence/nrbf/Writer.h"
+
+namespace {
+template <class R>
+void Agree(std::span<const uint8_t> bytes) {
+    R fast;
+    bool read = RecordCodec::OnePass::Read(bytes, fast);
+    auto slow = RecordCodec::DecodeViaGraph<R>(bytes, nullptr);
+    // Written again, equal records give equal bytes (and a NaN volume equals itself).
+    if (read && (!slow || RecordCodec::Encode(*slow) != RecordCodec::Encode(fast))) std::abort();
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> bytes(data, size);
@@ -22,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto again = SaveGame::Load(SaveGame::ToBytes(*g), &error);
         if (!again || !(*again == *g)) std::abort();
     }
+    Agree<SaveGame>(bytes);
+    Agree<SaveLobby>(bytes);
+    Agree<SoundSave>(bytes);
+    Agree<LoginJson>(bytes);
     SaveGame::StringToSave(std::string_view(reinterpret_cast<const char*>(data), size), &error);
     LoginJson::FromBytes(bytes, &error);
     SaveLobby::FromBytes(bytes, &error);

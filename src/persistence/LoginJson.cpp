@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "persistence/RecordCodec.h"
+#include "persistence/OnePass.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "persistence/AIDiff.h"
@@ -54,6 +55,41 @@ template <class T>
 concept Record = requires { T::kClassName; };
 template <class T>
 concept Enum = std::is_enum_v<T>;
+// A record whose equal values are written once and referred to after (the same card in a deck).
+template <class T>
+concept SharedRecord = Record<T> && requires { T::kWrittenOncePerValue; };
+
+// Hashes of strings and of flat records, for finding values already written.
+inline uint64_t Mix(uint64_t h, uint64_t v) {
+    h = (h ^ v) * 0xbf58476d1ce4e5b9ull;
+    return h ^ (h >> 31);
+}
+inline uint64_t HashOf(std::string_view s) {
+    const char* p = s.data();
+    const size_t n = s.size();
+    uint64_t h = n * 0x9E3779B97F4A7C15ull, w = 0;
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            h = Mix(h, w);
+        }
+        std::memcpy(&w, p + n - 8, 8);  // the tail, overlapping the last whole word
+    } else {
+        for (size_t i = 0; i < n; ++i) w = (w << 8) | static_cast<uint8_t>(p[i]);
+    }
+    return Mix(h, w);
+}
+template <Record R>
+uint64_t HashOf(const R& r) {
+    uint64_t h = 0x51ED27;
+    R::Fields(r, [&](const char*, const auto& m, auto...) {
+        using M = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<M, std::optional<std::string>>) h = Mix(h, m ? HashOf(*m) : 0x6E756C6Cull);
+        else if constexpr (std::is_same_v<M, int> || std::is_same_v<M, bool> || Enum<M>) h = Mix(h, static_cast<uint64_t>(m));
+        else static_assert(std::is_same_v<M, int>, "records written once per value hold only strings and numbers");
+    });
+    return h;
+}
 
 template <class T>
 struct Optional : std::false_type {};
@@ -87,11 +123,35 @@ struct Failure {
 };
 [[noreturn]] void Fail(std::string message);
 
+// What the decoder counts against its budget for a value (Decoder::Spend): each record, each
+// array element and each string's characters (as written: invalid UTF-8 becomes U+FFFD). Sharing
+// shrinks a stream but not this, so a writer that shares checks it against what the stream allows.
+inline size_t ExpandedString(const std::string& s) {
+    return sizeof(std::string) + (vm::nrbf::IsPlainAscii(s) || vm::nrbf::IsValidUtf8(s) ? s.size() : vm::nrbf::SanitizeUtf8(s).size());
+}
+template <class T>
+size_t Expanded(const T& v) {
+    if constexpr (std::is_same_v<T, std::optional<std::string>>) return v ? ExpandedString(*v) : 0;
+    else if constexpr (std::is_same_v<T, std::string>) return ExpandedString(v);
+    else if constexpr (std::is_arithmetic_v<T> || Enum<T>) return 0;
+    else if constexpr (Optional<T>::value) return v ? Expanded(*v) : 0;
+    else if constexpr (Vector<T>::value) {
+        size_t n = v.size() * sizeof(typename Vector<T>::type);
+        for (const auto& e : v) n += Expanded(e);
+        return n;
+    } else {
+        size_t n = sizeof(T);
+        T::Fields(v, [&](const char*, const auto& m, auto...) { n += Expanded(m); });
+        return n;
+    }
+}
+
 // ---------------------------------------------------------------- encoding
 
 class Encoder {
 public:
     vm::nrbf::Graph g;
+    bool share = true;  // equal strings, shared records and equal lists become one object
 
     Encoder() { library_ = g.AddLibrary(kLibrary); }
 
@@ -102,10 +162,30 @@ public:
         g.text.clear();
         g.decimals.clear();
         scratch_.clear();
+        strings_.clear();
+        shared_.clear();
+        lists_.clear();
     }
 
     template <Record R>
     vm::nrbf::Value Put(const R& r) {
+        if constexpr (SharedRecord<R>) {
+            if (!share) return PutNew(r);
+            // Equal records are one object.
+            uint64_t h = HashOf(r);
+            for (const auto& k : shared_)
+                if (k.hash == h && k.tag == &Tag<R>::id && *static_cast<const R*>(k.value) == r) return vm::nrbf::Value::Ref(k.object);
+            vm::nrbf::Value v = PutNew(r);
+            shared_.push_back({&Tag<R>::id, &r, h, v.Object()});
+            return v;
+        } else {
+            return PutNew(r);
+        }
+    }
+
+private:
+    template <Record R>
+    vm::nrbf::Value PutNew(const R& r) {
         uint32_t o = g.AddInstance(ClassOf<R>());
         uint32_t first = g.objects[o].first, i = 0;
         R::Fields(r, [&](const char*, const auto& m, auto... list) {
@@ -115,8 +195,8 @@ public:
         return vm::nrbf::Value::Ref(o);
     }
 
-private:
     friend class Direct;
+    friend class OnePass;
     template <class T>
     struct Tag {
         static constexpr char id = 0;
@@ -232,9 +312,12 @@ private:
         if (!s) return vm::nrbf::Value::Null();
         return String(*s);
     }
+    // Equal strings are one object.
     vm::nrbf::Value String(const std::string& s) {
-        if (vm::nrbf::IsValidUtf8(s)) return vm::nrbf::Value::Ref(g.AddString(s));
-        return vm::nrbf::Value::Ref(g.AddString(vm::nrbf::SanitizeUtf8(s)));
+        if (!share) return vm::nrbf::Value::Ref(vm::nrbf::IsValidUtf8(s) ? g.AddString(s) : g.AddString(vm::nrbf::SanitizeUtf8(s)));
+        auto [it, fresh] = strings_.try_emplace(s, 0);
+        if (fresh) it->second = vm::nrbf::IsValidUtf8(s) ? g.AddString(s) : g.AddString(vm::nrbf::SanitizeUtf8(s));
+        return vm::nrbf::Value::Ref(it->second);
     }
     template <Enum E>
     vm::nrbf::Value Member(E e) {
@@ -258,12 +341,17 @@ private:
     }
     template <class E>
     vm::nrbf::Value Member(const std::vector<E>& v, AsList) {
+        // Equal lists are one object (a best turn is the list its recorded turn holds).
+        for (const auto& k : lists_)
+            if (share && k.tag == &Tag<std::vector<E>>::id && *static_cast<const std::vector<E>*>(k.value) == v)
+                return vm::nrbf::Value::Ref(k.object);
         vm::nrbf::Value items = Array(v);
         uint32_t o = g.AddInstance(ListClassOf<E>());
         vm::nrbf::Value* m = g.MutableValues(o);
         m[0] = items;
         m[1] = vm::nrbf::Value::Int32(static_cast<int32_t>(v.size()));
         m[2] = vm::nrbf::Value::Int32(0);
+        lists_.push_back({&Tag<std::vector<E>>::id, &v, 0, o});
         return vm::nrbf::Value::Ref(o);
     }
     template <class E>
@@ -285,9 +373,17 @@ private:
         return vm::nrbf::Value::Ref(o);
     }
 
+    struct Written {
+        const void* tag;
+        const void* value;
+        uint64_t hash;
+        uint32_t object;
+    };
     uint32_t library_ = 0;
     std::vector<Cached> classes_, elements_;
     std::vector<vm::nrbf::Value> scratch_;
+    std::unordered_map<std::string, uint32_t> strings_;
+    std::vector<Written> shared_, lists_;
 };
 
 // ---------------------------------------------------------------- decoding
@@ -584,19 +680,21 @@ std::optional<R> DecodeViaGraph(std::span<const uint8_t> bytes, std::string* err
     return std::nullopt;
 }
 
-template <Record R>
-std::optional<R> Decode(std::span<const uint8_t> bytes, std::string* error) {
-    return DecodeViaGraph<R>(bytes, error);
-}
-
 // The stream of a record through the object graph and the generic writer.
+// Shared values are written once, unless the stream would then expand past what the decoder
+// allows a stream of its size (many equal long lines): then every occurrence is written.
 template <Record R>
 std::vector<uint8_t> EncodeViaGraph(const R& r) {
     thread_local Encoder e;
-    e.Reset();
-    e.g.root = e.Put(r).Object();
     std::vector<uint8_t> out;
-    WriteGraph(e.g, out);
+    for (bool share : {true, false}) {
+        e.Reset();
+        e.share = share;
+        e.g.root = e.Put(r).Object();
+        out.clear();
+        WriteGraph(e.g, out);
+        if (Expanded(r) <= Decoder::BudgetFor(out.size())) break;
+    }
     return out;
 }
 
@@ -610,12 +708,27 @@ class Direct {
 public:
     template <Record R>
     std::vector<uint8_t> Write(const R& r) {
+        // Shared values are written once, unless the stream would then expand past what the
+        // decoder allows a stream of its size (many equal long lines): then every occurrence is.
+        WriteOnce(r, true);
+        if (spend_ > Decoder::BudgetFor(pos_)) WriteOnce(r, false);
+        return std::vector<uint8_t>(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(pos_));
+    }
+
+private:
+    template <Record R>
+    void WriteOnce(const R& r, bool share) {
+        share_ = share;
+        spend_ = 0;
         // The buffer keeps its size between streams, so a later stream neither grows nor zeroes it.
         pos_ = 0;
         nextId_ = 1;
         nextInline_ = 1;
-        queue_.clear();
+        queued_ = 0;
+        lists_.clear();
         write_ = ++Writes();
+        strings_.Start(write_);
+        records_.Start(write_);
         U8(0);
         I32(1);
         I32(-1);
@@ -625,13 +738,14 @@ public:
         U8(12);
         I32(nextId_++);  // the library, always id 2
         String(kLibrary);
-        queue_.push_back({&r, &Thunk<R>, root});
-        for (size_t head = 0; head < queue_.size(); ++head) queue_[head].write(*this, queue_[head].object, queue_[head].id);
+        Queue({&r, &Thunk<R>, root});
+        for (size_t head = 0; head < queued_; ++head) {
+            const Pending p = queue_[head];
+            p.write(*this, p.object, p.id);
+        }
         U8(11);
-        return std::vector<uint8_t>(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(pos_));
     }
 
-private:
     static constexpr int32_t kLibraryId = 2;  // as the generic writer numbers it: after the root
     struct Pending {
         const void* object;
@@ -656,14 +770,16 @@ private:
         return n;
     }
 
-    uint8_t* Room(size_t n) {
-        if (out_.size() - pos_ < n) out_.resize(std::max(out_.size() * 2, pos_ + n + 4096));
+    [[gnu::always_inline]] uint8_t* Room(size_t n) {
+        if (out_.size() - pos_ < n) [[unlikely]]
+            Grow(n);
         uint8_t* p = out_.data() + pos_;
         pos_ += n;
         return p;
     }
-    void U8(uint8_t b) { *Room(1) = b; }
-    void I32(int32_t v) {
+    [[gnu::noinline]] void Grow(size_t n) { out_.resize(std::max(out_.size() * 2, pos_ + n + 4096)); }
+    [[gnu::always_inline]] void U8(uint8_t b) { *Room(1) = b; }
+    [[gnu::always_inline]] void I32(int32_t v) {
         uint32_t u = static_cast<uint32_t>(v);
         uint8_t* p = Room(4);
         p[0] = static_cast<uint8_t>(u);
@@ -681,18 +797,91 @@ private:
         } while (n);
         if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
     }
+    // A string is written where it first occurs; later occurrences refer to it.
     void InlineString(const std::string& s) {
+        const bool valid = vm::nrbf::IsPlainAscii(s) || vm::nrbf::IsValidUtf8(s);
+        if (share_) {
+            int32_t& id = strings_.Find(HashOf(s), [&](const void* p) {
+                const auto& o = *static_cast<const std::string*>(p);
+                return o.size() == s.size() && std::memcmp(o.data(), s.data(), s.size()) == 0;
+            }, &s);
+            if (id != 0) {
+                U8(9);
+                I32(id);
+                spend_ += valid ? sizeof(std::string) + s.size() : ExpandedString(s);
+                return;
+            }
+            id = nextId_;
+        }
         U8(6);
         I32(nextId_++);
-        if (vm::nrbf::IsValidUtf8(s)) String(s);
-        else String(vm::nrbf::SanitizeUtf8(s));
+        if (valid) {
+            String(s);
+            spend_ += sizeof(std::string) + s.size();
+        } else {
+            std::string clean = vm::nrbf::SanitizeUtf8(s);
+            String(clean);
+            spend_ += sizeof(std::string) + clean.size();
+        }
     }
     void Reference(const void* object, void (*write)(Direct&, const void*, int32_t)) {
         int32_t id = nextId_++;
         U8(9);
         I32(id);
-        queue_.push_back({object, write, id});
+        Queue({object, write, id});
     }
+    [[gnu::always_inline]] void Queue(const Pending& p) {
+        if (queued_ == queue_.size()) [[unlikely]]
+            queue_.resize(std::max<size_t>(256, queue_.size() * 2));
+        queue_[queued_++] = p;
+    }
+
+    // Values already written in this stream, by hash: the id each got. Slots of an earlier stream
+    // count as free, so that a new stream starts without clearing the table.
+    class Written {
+    public:
+        void Start(uint64_t write) {
+            write_ = write;
+            used_ = 0;
+        }
+        // The id of a value equal to `value` (0 for none yet: the caller stores the new id there).
+        template <class Equal>
+        [[gnu::always_inline]] int32_t& Find(uint64_t hash, Equal&& equal, const void* value) {
+            if (used_ * 2 >= slots_.size()) Rehash();
+            size_t mask = slots_.size() - 1;
+            for (size_t i = hash & mask;; i = (i + 1) & mask) {
+                Slot& s = slots_[i];
+                if (s.write != write_) {
+                    s = {write_, hash, value, 0};
+                    ++used_;
+                    return s.id;
+                }
+                if (s.hash == hash && equal(s.value)) return s.id;
+            }
+        }
+
+    private:
+        struct Slot {
+            uint64_t write;
+            uint64_t hash;
+            const void* value;
+            int32_t id;
+        };
+        [[gnu::noinline]] void Rehash() {
+            std::vector<Slot> old = std::move(slots_);
+            slots_.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
+            size_t mask = slots_.size() - 1;
+            for (const Slot& s : old) {
+                if (s.write != write_) continue;
+                size_t i = s.hash & mask;
+                while (slots_[i].write == write_) i = (i + 1) & mask;
+                slots_[i] = s;
+            }
+        }
+        std::vector<Slot> slots_;
+        uint64_t write_ = 0;
+        size_t used_ = 0;
+    };
     // The first instance of a class carries its metadata; later ones point back to it.
     void ClassHeader(Meta& m, bool system, int32_t id, const std::vector<uint8_t>& body) {
         if (m.write == write_) {
@@ -739,12 +928,14 @@ private:
     template <Record R>
     static void Thunk(Direct& d, const void* p, int32_t id) {
         const R& r = *static_cast<const R*>(p);
+        d.spend_ += sizeof(R);
         d.ClassHeader(MetaOf<R>(), false, id, Body<R>());
         R::Fields(r, [&](const char*, const auto& m, auto... list) { d.Member(m, list...); });
     }
     template <class E>
     static void ArrayThunk(Direct& d, const void* p, int32_t id) {
         const auto& v = *static_cast<const std::vector<E>*>(p);
+        d.spend_ += v.size() * sizeof(E);
         if constexpr (std::is_same_v<E, std::string>) {
             d.U8(17);
             d.I32(id);
@@ -813,6 +1004,20 @@ private:
     }
     template <Record R>
     void Member(const R& r) {
+        if constexpr (SharedRecord<R>) {
+            if (share_) {
+                // Equal records are written once; the tag keeps records of different types apart.
+                const uint64_t hash = Mix(HashOf(r), reinterpret_cast<uintptr_t>(&Tag<R>::id));
+                int32_t& id = records_.Find(hash, [&](const void* p) { return *static_cast<const R*>(p) == r; }, &r);
+                if (id != 0) {
+                    U8(9);
+                    I32(id);
+                    spend_ += Expanded(r);
+                    return;
+                }
+                id = nextId_;
+            }
+        }
         Reference(&r, &Thunk<R>);
     }
     template <class T>
@@ -826,6 +1031,18 @@ private:
     }
     template <class E>
     void Member(const std::vector<E>& v, AsList) {
+        // Equal lists are written once (a best turn is the list its recorded turn holds).
+        if (share_) {
+            for (const auto& k : lists_) {
+                if (k.tag == &Tag<std::vector<E>>::id && *static_cast<const std::vector<E>*>(k.value) == v) {
+                    U8(9);
+                    I32(k.id);
+                    spend_ += Expanded(v);
+                    return;
+                }
+            }
+            lists_.push_back({&Tag<std::vector<E>>::id, &v, nextId_});
+        }
         Reference(&v, &ListThunk<E>);
     }
 
@@ -833,7 +1050,17 @@ private:
     size_t pos_ = 0;
     int32_t nextId_ = 1, nextInline_ = 1;
     std::vector<Pending> queue_;
+    size_t queued_ = 0;
     uint64_t write_ = 0;
+    Written strings_, records_;
+    struct List {
+        const void* tag;
+        const void* value;
+        int32_t id;
+    };
+    std::vector<List> lists_;
+    bool share_ = true;
+    size_t spend_ = 0;  // what the decoder will count for the stream so far
 };
 
 template <Record R>

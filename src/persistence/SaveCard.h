@@ -11,6 +11,7 @@ struct SaveCard {
     SaveCardPositions pos = SaveCardPositions::Deck;
     bool sac = false;  // always written false, never read
     static constexpr const char* kClassName = "SaveCard";
+    static constexpr bool kWrittenOncePerValue = true;  // a deck's equal cards are one record in the stream
     template <class Self, class F>
     static void Fields(Self& s, F&& f) {
         f("ID", s.ID);

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "persistence/Base64.h"
-#include "persistence/RecordCodec.h"
+#include "persistence/OnePass.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 

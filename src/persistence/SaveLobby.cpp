@@ -1,6 +1,6 @@
 #include "persistence/SaveLobby.h"
 
-#include "persistence/RecordCodec.h"
+#include "persistence/OnePass.h"
 #include "persistence/SettingsFile.h"
 
 std::vector<uint8_t> SaveLobby::ToBytes(const SaveLobby& s) { return RecordCodec::Encode(s); }

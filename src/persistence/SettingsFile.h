@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "persistence/RecordCodec.h"
+#include "persistence/OnePass.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 

@@ -1,6 +1,6 @@
 #include "persistence/SoundSave.h"
 
-#include "persistence/RecordCodec.h"
+#include "persistence/OnePass.h"
 #include "persistence/SettingsFile.h"
 
 std::vector<uint8_t> SoundSave::ToBytes(const SoundSave& s) { return RecordCodec::Encode(s); }

@@ -78,7 +78,9 @@ void KillAfter(pid_t pid, std::chrono::microseconds delay) {
 // A late game with a long log, written to `bin` and dumped by the save tool as JSON to `json`.
 void WriteGameAndItsJson(int logLines, const fs::path& bin, const fs::path& json) {
     SaveGame game = LateGame();
-    game.logs = std::vector<std::string>(static_cast<size_t>(logLines), std::string(100, 'l'));
+    // Distinct lines: equal ones would be written once.
+    game.logs.emplace();
+    for (int i = 0; i < logLines; ++i) game.logs->push_back(std::to_string(i) + std::string(100, 'l'));
     auto save = SaveGame::ToBytes(game);
     std::ofstream(bin, std::ios::binary).write(reinterpret_cast<const char*>(save.data()), static_cast<std::streamsize>(save.size()));
     std::string dump = std::string(VM_SAVE_TOOL) + " dump " + bin.string() + " > " + json.string();

@@ -9,6 +9,7 @@
 
 #include "RecordListing.h"
 #include "SampleGames.h"
+#include "persistence/OnePass.h"
 
 namespace {
 
@@ -101,6 +102,38 @@ TEST_F(Interop, ReferenceFormatterReadsEveryValueTheGameWrites) {
     EXPECT_EQ(ReadBack(SaveLobby::ToBytes(SampleLobby()), "lobby"), Listing(SampleLobby()));
     EXPECT_EQ(ReadBack(SoundSave::ToBytes(SampleSound()), "sound"), Listing(SampleSound()));
     EXPECT_EQ(ReadBack(LoginJson::ToBytes(SampleLogin()), "login"), Listing(SampleLogin()));
+}
+
+// Streams the reference writes for games held as a .NET build would hold them (shared card names, a best
+// turn that is its recorded turn's list, the empty lists' one empty array): the game reads each in
+// one pass, writes it again no larger, and the reference reads the game's stream as its own.
+TEST_F(Interop, ReferenceStreamsReEncodedAreNoLargerAndReadTheSame) {
+    int status = 0;
+    std::string out = Mono("corpus " + dir_.string(), status);
+    ASSERT_EQ(status, 0) << out;
+    int streams = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> theirs = Read(entry.path());
+        SaveGame g;
+        ASSERT_TRUE(RecordCodec::OnePass::Read(theirs, g));
+        std::string error;
+        auto viaGraph = RecordCodec::DecodeViaGraph<SaveGame>(theirs, &error);
+        ASSERT_TRUE(viaGraph) << error;
+        EXPECT_TRUE(*viaGraph == g);
+        const std::vector<uint8_t> ours = SaveGame::ToBytes(g);
+        EXPECT_LE(ours.size(), theirs.size());
+        EXPECT_EQ(SaveGame::Load(ours), g);
+        // The reference reads from ours what the game holds, which is what it reads from its own
+        // stream (null strings in string arrays aside: the game holds them as empty ones).
+        EXPECT_EQ(ReadBack(ours, ("ours-" + name).c_str()), Listing(g));
+        if (name != "nulls") {
+            EXPECT_EQ(Listing(g), Mono("read " + entry.path().string(), status));
+        }
+        ++streams;
+    }
+    EXPECT_EQ(streams, 21);
 }
 
 }  // namespace

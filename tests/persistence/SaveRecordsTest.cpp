@@ -140,6 +140,38 @@ TEST(SaveRecords, DirectWritingMatchesTheGraphWriter) {
     EXPECT_EQ(SaveLobby::FromBytes(SaveLobby::ToBytes(runs)), runs);
 }
 
+// Equal strings, equal cards and equal lists are one object in the stream, referred to after; a
+// stream that would then expand past what the decoder allows it is written without sharing.
+TEST(SaveRecords, EqualValuesAreWrittenOnce) {
+    SaveGame g = EdgeGame();
+    g.players[0].cards.assign(100, g.players[0].cards[1]);
+    auto count = [](const Graph& graph, std::string_view cls) {
+        int n = 0;
+        for (const auto& o : graph.objects) n += o.kind == Object::Kind::Class && graph.classes[o.info].name == cls;
+        return n;
+    };
+    auto bytes = SaveGame::ToBytes(g);
+    Graph graph = GraphOf(bytes);
+    // The hundred cards of the first seat are one; the other seats' cards and the offer row differ.
+    EXPECT_EQ(count(graph, "SaveCard"), 1 + 2);
+    // The recorded turn's two lists are the best turn's; the empty turn's two lists are one.
+    EXPECT_EQ(count(graph, "System.Collections.Generic.List`1[[ReplayMaster+ReplayCard, " + std::string(RecordCodec::kLibrary) + "]]"),
+              2 + 1);
+    int adventure = 0;
+    for (const auto& o : graph.objects) adventure += o.kind == Object::Kind::String && graph.StringOf(o) == "Adventure12";
+    EXPECT_EQ(adventure, 1);
+    EXPECT_EQ(SaveGame::Load(bytes), g);
+    EXPECT_EQ(bytes, RecordCodec::EncodeViaGraph(g));
+
+    // Twenty thousand equal lines: shared, the stream would be a thirtieth of the game it holds.
+    SaveGame lines;
+    lines.logs = std::vector<std::string>(20000, std::string(150, 'l'));
+    auto many = SaveGame::ToBytes(lines);
+    EXPECT_GT(many.size(), 20000u * 150u);
+    EXPECT_EQ(SaveGame::Load(many), lines);
+    EXPECT_EQ(many, RecordCodec::EncodeViaGraph(lines));
+}
+
 TEST(SaveRecords, InvalidUtf8IsWrittenAsReplacementCharacters) {
     SaveGame g;
     g.logs = std::vector<std::string>{std::string("bad \xC3 byte")};

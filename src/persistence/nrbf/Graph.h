@@ -49,6 +49,24 @@ const char* PrimitiveTypeName(PrimitiveType t);
 std::optional<PrimitiveType> PrimitiveTypeFromName(std::string_view name);
 // Strings in a stream are UTF-8; readers refuse anything else.
 bool IsValidUtf8(std::string_view s);
+// No byte of `s` has its high bit set, checked a word at a time: most strings of a stream are short
+// plain ASCII, and this spares them the full check.
+inline bool IsPlainAscii(std::string_view s) {
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t high = 0, w;
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            high |= w;
+        }
+        std::memcpy(&w, p + n - 8, 8);
+        high |= w;
+    } else {
+        for (size_t i = 0; i < n; ++i) high |= static_cast<uint8_t>(p[i]);
+    }
+    return !(high & 0x8080808080808080ull);
+}
 // `s` with every invalid sequence replaced by U+FFFD, as .NET encodes unpaired surrogates.
 std::string SanitizeUtf8(std::string_view s);
 
