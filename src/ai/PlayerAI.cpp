@@ -662,7 +662,7 @@ void PlayerAI::BuyAdvert(int cost) {
     const int prestige = Game_Rules::Advert_Victory[static_cast<size_t>(playerStats->advertBought)];
     GameLog(GetPlayerString() + "bought an Advert for " + std::to_string(cost) + " and gains " + std::to_string(prestige) +
             " Victory points");
-    if (PlayerStats::hooks.advertBought) PlayerStats::hooks.advertBought(this);
+    PlayerStats::AdvertBoughtEvent.Invoke(this);
     playerStats->AddAdvert(1);
 }
 

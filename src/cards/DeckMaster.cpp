@@ -174,7 +174,7 @@ void DeckMaster::CardBought(BaseCard* card) {
     std::erase(cards, card);
     RemoveFromRow(card);
     beforeCardBought = true;
-    if (hooks.cardBaught) hooks.cardBaught(card, CurrentSeat());
+    CardBaughtEvent.Invoke(card, CurrentSeat());
     EventCardBought.Invoke(card);
 }
 
@@ -283,7 +283,7 @@ void DeckMaster::SweepPressed() {
 
 void DeckMaster::SweepDisplayed() {
     PlayerBase* seat = CurrentSeat();
-    if (seat && hooks.sweep) hooks.sweep();
+    if (seat) SweepEvent.Invoke();
     if (ITableTouch::instance) ITableTouch::instance->ClearDrag();
     sweepTurn = true;
     if (seat && !seat->ai) SoundCue::Play(sweepSound);

@@ -63,11 +63,10 @@ public:
     std::string sweepSound = "sweep";
     std::string buySound;
 
-    // Where the replay recorder joins in; each optional.
-    struct Hooks {
-        std::function<void()> sweep;                                  // a sweep happened
-        std::function<void(BaseCard*, PlayerBase*)> cardBaught;       // a purchase happened
-    } hooks;
+    // A sweep of the row; a purchase from it (the card and the seat buying), raised before
+    // EventCardBought. The replay recorder listens.
+    vm::CallbackList<> SweepEvent;
+    vm::CallbackList<BaseCard*, PlayerBase*> CardBaughtEvent;
 
     // The catalogue (lookups go to the table's card pool).
     const CardTemplate* GetCardPre(std::string_view id) const;

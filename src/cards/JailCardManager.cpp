@@ -124,7 +124,7 @@ void JailCardManager::BuyBypass() {
     // Not counted as an offer-row purchase: the sweep stays available and the row's callback is
     // not raised.
     playerBase->playerDeck->BuyCard(card);
-    if (hooks.cardBaught) hooks.cardBaught(card, playerBase);
+    CardBaughtEvent.Invoke(card, playerBase);
     playerBase->playerStats->RemoveMoney(card->cost);
 }
 

@@ -5,6 +5,7 @@
 #include "cards/ICardMaster.h"
 #include "persistence/PlayerPhases.h"
 #include "platform/Vec.h"
+#include "platform/CallbackList.h"
 
 namespace vm {
 class Node;
@@ -32,9 +33,8 @@ public:
     vm::Image* jailImage = nullptr;
     std::string jailSound = "jail";  // sound cue
 
-    struct Hooks {
-        std::function<void(BaseCard*, PlayerBase*)> cardBaught;  // replay recorder
-    } hooks;
+    // A purchase of the jailed card (the card and its buyer). The replay recorder listens.
+    vm::CallbackList<BaseCard*, PlayerBase*> CardBaughtEvent;
 
     void AddCard(BaseCard* card);
     void RemoveCard();

@@ -219,7 +219,7 @@ void PlayerAreaMaster::AcceptWord() {
     if (seat && seat->handMaster)
         for (BaseCard* c : seat->handMaster->hand) c->DisableWildChange(true);
     SetButtonText(2);
-    if (hooks.wordSpelt) hooks.wordSpelt(word);
+    WordSpeltEvent.Invoke(word);
     if (hooks.worldSpelt) {
         std::string spelt;
         for (const BaseCard* c : word) spelt += c->WordLetter();
@@ -248,7 +248,7 @@ void PlayerAreaMaster::Undo() {
     if (seat) seat->ChangePhase(PlayerPhases::Main);
     if (hooks.clearChoiceOutlines) hooks.clearChoiceOutlines();
     SetButtonText(0);
-    if (hooks.undoWordSpelt) hooks.undoWordSpelt();
+    UndoWordSpeltEvent.Invoke();
     ResetHand();
     // The counters showed the choices' preview (a double, say): back to the word's own.
     RecalulateMoney();

@@ -38,6 +38,9 @@ public:
     vm::Button* endTurnButton = nullptr;
     vm::Button* undoButton = nullptr;
     vm::CallbackList<> WordApproved;
+    // An accepted word's cards, and its undoing. The replay recorder listens.
+    vm::CallbackList<const std::vector<BaseCard*>&> WordSpeltEvent;
+    vm::CallbackList<> UndoWordSpeltEvent;
     std::string invalidWordSound = "invalidWord";  // sound cue
     int currentLook = 0;
 
@@ -52,8 +55,6 @@ public:
         std::function<void()> restoreChoiceHolders;                           // after ResetHand in Choices
         // Is the genre condition of a combo effect met within the cards?
         std::function<bool(const BaseCardEffect&, const BaseCard*, const std::vector<BaseCard*>&)> checkThemeEffect;
-        std::function<void(const std::vector<BaseCard*>&)> wordSpelt;         // replay recorder
-        std::function<void()> undoWordSpelt;
         std::function<void(int length, PlayerBase*, const std::string& word)> worldSpelt;  // literary award
         // The prompt line: why a word was refused; empty clears it.
         std::function<void(const std::string&)> explain;

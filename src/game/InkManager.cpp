@@ -123,13 +123,13 @@ void InkManager::ConfirmSellCallBack() {
     if (player->playerStats) player->playerStats->AddMoney(1);
     RemoveInk(3);
     AddLog(player->GetPlayerString() + ": Sold Ink!");
-    if (hooks.inkSold) hooks.inkSold(1);
+    InkSoldEvent.Invoke(1);
 }
 
 void InkManager::AddInk(int amount) {
     Sound("ink");
     inkCount += amount;
-    if (hooks.inkBaught) hooks.inkBaught(1);
+    InkBaughtEvent.Invoke(1);
     AddLog(player->GetPlayerString() + " got Ink");
     UpdateText();
 }
@@ -144,7 +144,7 @@ void InkManager::AddInkRemover(int amount) {
     Sound("remover");
     inkRemoverCount += amount;
     AddLog(player->GetPlayerString() + " got Ink Remover");
-    if (hooks.removerGot) hooks.removerGot(1);
+    RemoverGotEvent.Invoke(1);
     UpdateText();
 }
 

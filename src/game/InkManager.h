@@ -31,11 +31,10 @@ public:
         std::function<void(BaseCard*)> addToPlayArea;     // the inked card joins the word
         std::function<void(BaseCard*)> tapOutOfPlayArea;  // a cleaned card leaves the word
         // The turn recorder's counters.
-        std::function<void(int)> inkSold;
-        std::function<void(int)> inkBaught;
-        std::function<void(int)> removerGot;
     };
     static inline thread_local Hooks hooks;
+    // Any seat's ink sold, ink got, remover got (one each time). The replay recorder listens.
+    static inline thread_local vm::CallbackList<int> InkSoldEvent, InkBaughtEvent, RemoverGotEvent;
 
     InkManager(PlayerBase* player, vm::Node* seatRoot);
     ~InkManager();

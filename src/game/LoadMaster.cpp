@@ -7,6 +7,7 @@
 #include "game/SaveMaster.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "replay/ReplayMaster.h"
 
 namespace {
 constexpr size_t kMostSeats = 5;
@@ -83,8 +84,8 @@ bool LoadMaster::PrepareContinue(std::string* message) {
 }
 
 void LoadMaster::LoadReplays(const std::optional<ReplaySave>& r) {
-    if (hooks.loadReplays) {
-        hooks.loadReplays(r);
+    if (ReplayMaster::instance) {
+        ReplayMaster::instance->Load(r);
         return;
     }
     if (SaveMaster* sm = SaveMaster::instnace) sm->carriedReplays = r;

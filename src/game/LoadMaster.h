@@ -39,9 +39,6 @@ public:
 
     // The replay recorder restores the previous turns; until there is one they are carried on.
     void LoadReplays(const std::optional<ReplaySave>& r);
-    struct Hooks {
-        std::function<void(const std::optional<ReplaySave>&)> loadReplays;
-    } hooks;
 };
 
 template <>

@@ -136,7 +136,7 @@ void PlayerStats::BuyAdvert() {
         LogMaster::instance->AddLog(player->GetPlayerString() + "bought an Advert for " + std::to_string(cost) +
                                     " and gains " + std::to_string(Game_Rules::Advert_Victory[n]) +
                                     " Victory points");
-    if (hooks.advertBought) hooks.advertBought(player);
+    AdvertBoughtEvent.Invoke(player);
     // Heard whoever buys it: an advert is news for the whole table.
     if (PlayerBase::playSound) PlayerBase::playSound("advert");
     AddAdvert(1);

@@ -45,11 +45,12 @@ public:
     // Where the replay recorder (marks the turn) and the card faces (prestige symbol flying from
     // the advert track to the prestige label) join an advert purchase; each optional.
     struct Hooks {
-        std::function<void(PlayerBase*)> advertBought;
         // A human turn is about to end by itself: the last coin was spent in Buy.
         std::function<void(PlayerBase*)> outOfMoney;
     };
     static inline thread_local Hooks hooks;
+    // Any seat bought an advert. The replay recorder listens.
+    static inline thread_local vm::CallbackList<PlayerBase*> AdvertBoughtEvent;
     // What the table says when a turn ends because its coins ran out.
     static std::string OutOfMoneyNote(const PlayerBase* p);
 

@@ -9,6 +9,7 @@
 #include "game/PlayerBase.h"
 #include "game/TurnMaster.h"
 #include "platform/Log.h"
+#include "replay/ReplayMaster.h"
 
 SaveMaster::SaveMaster() {}
 
@@ -24,7 +25,7 @@ SaveGame SaveMaster::GetSave() const {
     }
     if (DeckMaster* dm = DeckMaster::instance) g.deck = dm->GetSave();
     g.rules = Game_Rules::GetSave();
-    g.previousTurn = hooks.replaySave ? hooks.replaySave() : carriedReplays;
+    g.previousTurn = ReplayMaster::instance ? std::optional<ReplaySave>(ReplayMaster::instance->GetSave()) : carriedReplays;
     if (LogMaster* log = LogMaster::instance) g.logs = log->GetSave();
     if (LiteraryMaster* lit = LiteraryMaster::instance) g.literary = lit->GetSave();
     return g;

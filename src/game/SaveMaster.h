@@ -30,7 +30,6 @@ public:
 
     struct Hooks {
         std::function<void(const SaveGame&)> sendSave;               // online upload
-        std::function<std::optional<ReplaySave>()> replaySave;       // the replay recorder's record
     } hooks;
 
     // Replays as loaded, handed on unchanged while no replay recorder takes them over.

@@ -200,7 +200,7 @@ void TurnMaster::BypassPlayerTurnEnd() {
         });
         return;
     }
-    if (hooks.replayTurnEnd) hooks.replayTurnEnd();
+    TurnScoredEvent.Invoke();
     EndTurnEvent.Invoke();
     if (hooks.clearPlayArea) hooks.clearPlayArea();
     p->EndTurn();

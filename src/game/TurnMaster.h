@@ -43,12 +43,13 @@ public:
     vm::Label* lastTurnText = nullptr;
 
     vm::CallbackList<> EndTurnEvent;
+    // Just before EndTurnEvent, when the turn's prestige is final (the replay recorder stores it).
+    vm::CallbackList<> TurnScoredEvent;
     vm::CallbackList<PlayerBase*> PlayerTurnStartEvent;
     vm::CallbackList<> GameEndEvent;
 
     // Places where later parts of the table join the turn cycle. Each is optional.
     struct Hooks {
-        std::function<void()> replayTurnEnd;          // store the turn's prestige in its record
         std::function<void()> clearPlayArea;          // play area to discard / timeless classics
         // After every turn; an online game uploads the turn unless the seat that ended was a
         // computer seat (the argument).

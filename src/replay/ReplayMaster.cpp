@@ -11,10 +11,8 @@
 #include "cards/PlayerAreaMaster.h"
 #include "game/GameMaster.h"
 #include "game/InkManager.h"
-#include "game/LoadMaster.h"
 #include "game/PlayerBase.h"
 #include "game/PlayerStats.h"
-#include "game/SaveMaster.h"
 #include "game/TurnMaster.h"
 #include "platform/Log.h"
 #include "scoring/CardStatsCounter.h"
@@ -22,6 +20,11 @@
 ReplayMaster::ReplayMaster() {}
 
 ReplayMaster::~ReplayMaster() {
+    // The ink's and the adverts' events are every table's on this thread.
+    InkManager::InkBaughtEvent.RemoveTarget(this);
+    InkManager::RemoverGotEvent.RemoveTarget(this);
+    InkManager::InkSoldEvent.RemoveTarget(this);
+    PlayerStats::AdvertBoughtEvent.RemoveTarget(this);
 }
 
 PlayerBase* ReplayMaster::Seat(int id) {
@@ -50,66 +53,81 @@ ReplayCard ReplayMaster::MakeReplayCard(const BaseCard* c) {
 // ---- wiring ----
 
 void ReplayMaster::Attach() {
-    // Every hook reaches the recorder through the table's instance: the static hooks outlive tables.
+    // The parts of play raise what happened as events and the recorder listens; each listener goes
+    // through the table's instance, as the seats' and the ink's events outlive this recorder.
     auto rm = [] { return ReplayMaster::instance; };
     if (TurnMaster* tm = TurnMaster::instance) {
         tm->PlayerTurnStartEvent.Add([this](PlayerBase* p) { TurnStart(p); }, this, "TurnStart");
         tm->EndTurnEvent.Add([this] { EndTurn(); }, this, "EndTurn");
-        tm->hooks.replayTurnEnd = [rm] {
-            if (rm()) rm()->TurnEnd();
-        };
+        tm->TurnScoredEvent.Add(
+            [rm] {
+                if (rm()) rm()->TurnEnd();
+            },
+            this, "TurnEnd");
         tm->hooks.showTurnStartScreen = [rm] { return rm() && rm()->StartReplays(); };
     }
     if (PlayerAreaMaster* pam = PlayerAreaMaster::instance) {
-        pam->hooks.wordSpelt = [rm](const std::vector<BaseCard*>& w) {
-            if (rm()) rm()->WordSpelt(w);
-        };
-        pam->hooks.undoWordSpelt = [rm] {
-            if (rm()) rm()->UndoWordSpelt();
-        };
+        pam->WordSpeltEvent.Add(
+            [rm](const std::vector<BaseCard*>& w) {
+                if (rm()) rm()->WordSpelt(w);
+            },
+            this, "WordSpelt");
+        pam->UndoWordSpeltEvent.Add(
+            [rm] {
+                if (rm()) rm()->UndoWordSpelt();
+            },
+            this, "UndoWordSpelt");
     }
     if (CardStatsCounter* csc = CardStatsCounter::instance) {
-        csc->hooks.replayUpdateCards = [rm](const std::vector<BaseCard*>& b) {
-            if (rm()) rm()->UpdateCards(b);
-        };
-        csc->hooks.replayScoreFinished = [rm] {
-            if (rm()) rm()->ScoreFinished();
-        };
+        csc->CardsCountedEvent.Add(
+            [rm](const std::vector<BaseCard*>& b) {
+                if (rm()) rm()->UpdateCards(b);
+            },
+            this, "UpdateCards");
+        csc->ScoreFinishedEvent.Add(
+            [rm] {
+                if (rm()) rm()->ScoreFinished();
+            },
+            this, "ScoreFinished");
     }
     auto bought = [rm](BaseCard* b, PlayerBase*) {
         if (rm() && b) rm()->CardBaught(b);
     };
     if (DeckMaster* dm = DeckMaster::instance) {
-        dm->hooks.sweep = [rm] {
-            if (rm()) rm()->Sweep();
-        };
-        dm->hooks.cardBaught = bought;
+        dm->SweepEvent.Add(
+            [rm] {
+                if (rm()) rm()->Sweep();
+            },
+            this, "Sweep");
+        dm->CardBaughtEvent.Add(bought, this, "CardBaught");
     }
     // Jails are made with their seats; a jail purchase happens in its seat's own turn.
     if (TurnMaster* tm = TurnMaster::instance)
         tm->PlayerTurnStartEvent.Add(
-            [bought](PlayerBase* p) {
-                if (p && p->jailManager) p->jailManager->hooks.cardBaught = bought;
+            [this, bought](PlayerBase* p) {
+                if (p && p->jailManager) p->jailManager->CardBaughtEvent.AddOnce(bought, this, "CardBaught");
             },
             this, "JailHook");
-    InkManager::hooks.inkBaught = [rm](int n) {
-        if (rm()) rm()->InkBaught(n);
-    };
-    InkManager::hooks.removerGot = [rm](int n) {
-        if (rm()) rm()->RemoverGot(n);
-    };
-    InkManager::hooks.inkSold = [rm](int n) {
-        if (rm()) rm()->InkSold(n);
-    };
-    PlayerStats::hooks.advertBought = [rm](PlayerBase*) {
-        if (rm()) rm()->AdvertBought();
-    };
-    if (SaveMaster* sm = SaveMaster::instnace) sm->hooks.replaySave = [rm] {
-        return rm() ? std::optional<ReplaySave>(rm()->GetSave()) : std::nullopt;
-    };
-    if (LoadMaster* lm = LoadMaster::instnace) lm->hooks.loadReplays = [rm](const std::optional<ReplaySave>& r) {
-        if (rm()) rm()->Load(r);
-    };
+    InkManager::InkBaughtEvent.AddOnce(
+        [rm](int n) {
+            if (rm()) rm()->InkBaught(n);
+        },
+        this, "InkBaught");
+    InkManager::RemoverGotEvent.AddOnce(
+        [rm](int n) {
+            if (rm()) rm()->RemoverGot(n);
+        },
+        this, "RemoverGot");
+    InkManager::InkSoldEvent.AddOnce(
+        [rm](int n) {
+            if (rm()) rm()->InkSold(n);
+        },
+        this, "InkSold");
+    PlayerStats::AdvertBoughtEvent.AddOnce(
+        [rm](PlayerBase*) {
+            if (rm()) rm()->AdvertBought();
+        },
+        this, "AdvertBought");
 }
 
 // ---- recording ----

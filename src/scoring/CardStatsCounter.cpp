@@ -122,7 +122,7 @@ void CardStatsCounter::StartScoring() {
     currentPlayer->ChangePhase(PlayerPhases::Score);
     if (hooks.setButtonText) hooks.setButtonText(2);
     if (hooks.showEndTurnButton) hooks.showEndTurnButton(false);
-    if (hooks.replayUpdateCards) hooks.replayUpdateCards(hooks.playAreaCards ? hooks.playAreaCards() : currentCards);
+    CardsCountedEvent.Invoke(hooks.playAreaCards ? hooks.playAreaCards() : currentCards);
     ScoreNextCard();
 }
 
@@ -165,7 +165,7 @@ void CardStatsCounter::FinishScoringCards() {
     scoring = false;
     FinishedScoringTrashSac();
     vm::Log::Info("Scoring Finished");
-    if (hooks.replayScoreFinished) hooks.replayScoreFinished();
+    ScoreFinishedEvent.Invoke();
     if (!currentPlayer) return;
     currentPlayer->ChangePhase(PlayerPhases::Buy);
     const std::string who = currentPlayer->GetPlayerString();

@@ -7,6 +7,7 @@
 
 #include "persistence/CardEffectEnum.h"
 #include "scoring/ScoringEffect.h"
+#include "platform/CallbackList.h"
 
 class BaseCard;
 class PlayerBase;
@@ -46,9 +47,10 @@ public:
         // The timeless-classic area lets go of a card that leaves the game.
         std::function<void(BaseCard*)> removeFromPersistent;
         // The replay recorder.
-        std::function<void(const std::vector<BaseCard*>&)> replayUpdateCards;
-        std::function<void()> replayScoreFinished;
     } hooks;
+    // The cards a scoring step counts, and the end of the word's scoring. The replay recorder listens.
+    vm::CallbackList<const std::vector<BaseCard*>&> CardsCountedEvent;
+    vm::CallbackList<> ScoreFinishedEvent;
 
     // The dictionary accepted the word b (play-area order).
     void ScoreCards(const std::vector<BaseCard*>& b);

@@ -312,7 +312,7 @@ TEST_F(TableTest, SaveHookRunsAfterEveryTurnAndGameOverDeletesTheLocalSave) {
     StartTable(16, [&](MainTable& t) {
         t.turnMaster->hooks.saveGame = [&](bool) { ++saves; };
         t.turnMaster->hooks.deleteLocalSave = [&] { ++deletes; };
-        t.turnMaster->hooks.replayTurnEnd = [&] { ++replays; };
+        t.turnMaster->TurnScoredEvent.Add([&] { ++replays; });
         t.turnMaster->hooks.clearPlayArea = [&] { ++plays; };
     });
     ClickTurnStart();

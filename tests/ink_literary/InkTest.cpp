@@ -244,8 +244,15 @@ TEST_F(InkTable, SubmittingWhileTargetingCancelsIt) {
 
 TEST_F(InkTable, GainsCountAndSaveRoundTrips) {
     int gained = 0, removers = 0;
-    InkManager::hooks.inkBaught = [&](int n) { gained += n; };
-    InkManager::hooks.removerGot = [&](int n) { removers += n; };
+    // The ink's events are the thread's: the counters leave them with the test.
+    struct Listening {
+        ~Listening() {
+            InkManager::InkBaughtEvent.RemoveTarget(this);
+            InkManager::RemoverGotEvent.RemoveTarget(this);
+        }
+    } listening;
+    InkManager::InkBaughtEvent.Add([&](int n) { gained += n; }, &listening, "Count");
+    InkManager::RemoverGotEvent.Add([&](int n) { removers += n; }, &listening, "Count");
     Ink().AddInk(2);
     Ink().AddInkRemover(1);
     Ink().RemoveInk(5);

@@ -142,9 +142,9 @@ TEST(ReplayRecording, BestTurnRuleClassicsAndUndo) {
 
     rm->TurnStart(seat);
     // The play area's take-back reaches the recorder.
-    ASSERT_TRUE(PlayerAreaMaster::instance->hooks.undoWordSpelt);
+    ASSERT_TRUE(PlayerAreaMaster::instance->UndoWordSpeltEvent.Contains(rm, "UndoWordSpelt"));
     rm->WordSpelt({borrowed});
-    PlayerAreaMaster::instance->hooks.undoWordSpelt();
+    PlayerAreaMaster::instance->UndoWordSpeltEvent.Invoke();
     plain->iconMarkers = {"double", "ink", "uncover", "double"};
     plain->SetWild(true);
     plain->SetWildLetter("Q");
