@@ -24,12 +24,14 @@
 namespace {
 void usage(FILE* out) {
     std::fprintf(out,
-                 "usage: vellumark [--scene NAME] [--seats LIST] [--continue] [--tutorial] [--frames N] [--screenshot FILE]\n"
+                 "usage: vellumark [--scene NAME] [--seats LIST] [--continue] [--tutorial] [--size WxH] [--frames N]\n"
+                 "                 [--screenshot FILE]\n"
                  "  --scene NAME       start on scene NAME (default Menu)\n"
                  "  --seats LIST       open the table at once with these seats in slot order, e.g. human,hard\n"
                  "                     (human, easy, med or hard; 2 to 5 seats)\n"
                  "  --continue         open the saved game at once, as the menu's Continue does\n"
                  "  --tutorial         open the guided tutorial at once, as the menu's Tutorial does\n"
+                 "  --size WxH         open the window at W by H pixels (default 1280x720), e.g. 360x640\n"
                  "  --frames N         run N frames, then exit\n"
                  "  --screenshot FILE  save the last frame as a PNG (with --frames; 1 frame if not given)\n"
                  "Without a display, run headless: SDL_VIDEODRIVER=offscreen vellumark --frames 60 --screenshot menu.png\n");
@@ -62,6 +64,18 @@ bool parseSeats(const std::string& list, std::vector<std::optional<SaveLobbyPlay
     return true;
 }
 
+// "360x640" -> 360, 640; each side from 64 to 16384 pixels.
+bool parseSize(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i != x && (text[i] < '0' || text[i] > '9')) return false;
+    if (x > 5 || text.size() - x - 1 > 5) return false;
+    w = std::stoi(text.substr(0, x));
+    h = std::stoi(text.substr(x + 1));
+    return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
 bool parseCount(const char* text, long& out) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
@@ -74,6 +88,7 @@ bool parseCount(const char* text, long& out) {
 int main(int argc, char** argv) {
     std::string scene = "Menu", screenshot;
     long frames = 0;
+    int width = 1280, height = 720;
     bool sceneGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -113,6 +128,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "vellumark: --frames wants a positive whole number, not \"%s\"\n", v);
                 return 2;
             }
+        } else if (a == "--size") {
+            const char* v = value();
+            if (!parseSize(v, width, height)) {
+                std::fprintf(stderr, "vellumark: --size wants WIDTHxHEIGHT in pixels, 64 to 16384 each, not \"%s\"\n", v);
+                return 2;
+            }
         } else if (a == "--screenshot") {
             screenshot = value();
         } else if (a == "--help" || a == "-h") {
@@ -137,7 +158,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<vm::Window> window;
     std::unique_ptr<vm::Renderer> renderer;
     try {
-        window = std::make_unique<vm::Window>("Vellumark", 1280, 720);
+        window = std::make_unique<vm::Window>("Vellumark", width, height);
         renderer = std::make_unique<vm::Renderer>(*window);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vellumark: %s\n", e.what());
