@@ -1,4 +1,6 @@
-// Arbitrary bytes as a dictionary word list: loading and checking words must never crash.
+// Arbitrary bytes as a dictionary word list: loading and checking words must never crash, and the
+// list's sorted lookup takes exactly the entries a scan of the list finds.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,5 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)dm.CheckWord(w);
     }
     (void)dm.CheckWord(std::string(reinterpret_cast<const char*>(data), size));
+    const std::vector<std::string> entries = dm.loadedDict();
+    auto listed = [&](const std::string& w) { return !w.empty() && std::find(entries.begin(), entries.end(), w) != entries.end(); };
+    for (size_t k = 0; k < entries.size() && k < 8; ++k) {
+        const std::string& w = entries[k];
+        for (const std::string& probe : {w, w.substr(0, w.size() / 2), w + "a"})
+            if (dm.Contains(probe) != listed(probe)) __builtin_trap();
+    }
     return 0;
 }
