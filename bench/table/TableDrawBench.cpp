@@ -3,6 +3,7 @@
 // median and the 99th percentile of the frame's drawing time (the goal is a p99 of 5 ms or less),
 // then the same with the overlay closed; each for an unchanged frame and for one in which a card moves.
 // A moving card is also timed end to end: drawn and presented in the window, as the game's frame is.
+// Usage: bench_table_draw [FRAMES] [WIDTHxHEIGHT of the window, 1920x1080 if not given]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -96,13 +97,16 @@ int main(int argc, char** argv) {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+    // The window: the design size by default; the game opens 1280x720.
+    int windowW = 1920, windowH = 1080;
+    if (argc > 2 && std::sscanf(argv[2], "%dx%d", &windowW, &windowH) != 2) return 2;
     vm::Engine::Get().Reset();
     Game_Rules::Reset();
     Game_Single::Reset();
     Game_Single::seed = 4242;
     vm::Random::InitState(4242);
     vm::RegisterScenes();
-    vm::Window window("Vellumark draw bench", 1920, 1080);
+    vm::Window window("Vellumark draw bench", windowW, windowH);
     vm::Renderer renderer(window);
     if (!vm::SceneManager::LoadScene("Main")) return 1;
     auto* start = dynamic_cast<vm::Button*>(vm::SceneManager::Active()->root()->Find("TurnStartButton"));
@@ -169,7 +173,7 @@ int main(int argc, char** argv) {
     // The worst case: everything drawn anew, as after a window resize or when an overlay's dimming
     // comes or goes.
     Figures whole = Measure(renderer, frames, nullptr, [&](int) { renderer.Invalidate(); });
-    std::printf("table frame, 1920x1080, software renderer, %d frames\n", frames);
+    std::printf("table frame, 1920x1080 in a %dx%d window, software renderer, %d frames\n", windowW, windowH, frames);
     auto line = [](const char* what, const Figures& f) {
         std::printf("  %-48s p50 %6.2f ms  p99 %6.2f ms  worst %6.2f ms  drawn %5.1f%%\n", what, f.p50, f.p99,
                     f.worst, 100 * f.share);

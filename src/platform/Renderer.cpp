@@ -591,20 +591,35 @@ void Renderer::Present() {
 bool Renderer::PresentAreas(const Letterbox& lb, int ow, int oh) {
     // The software renderer draws straight into the window's surface, which keeps what the last
     // present put there: only the changed areas are copied over and handed to the window system.
-    // Only where the target's pixels are the window's, one to one: SDL's scaled copy of a part of
-    // a texture does not give the pixels the whole copy gives there.
+    // A part copies to the very pixels the whole copy gives only where it starts and ends on whole
+    // pixels on both sides: the scale must be a small fraction p/q, and each area is widened to
+    // blocks of q target pixels (p window pixels), with a block more around it for the blending.
+    int p = 0, q = 0;
+    for (int d = 1; d <= 8 && !p; ++d) {
+        const long n = std::lround(static_cast<double>(lb.scale) * d);
+        if (n > 0 && Screen::width % d == 0 && Screen::height % d == 0 &&
+            std::abs(static_cast<double>(n) / d - static_cast<double>(lb.scale)) < 1e-6) {
+            p = static_cast<int>(n);
+            q = d;
+        }
+    }
     const int dx = static_cast<int>(lb.offsetX), dy = static_cast<int>(lb.offsetY);
-    if (lb.scale != 1.0f || static_cast<float>(dx) != lb.offsetX || static_cast<float>(dy) != lb.offsetY) return false;
+    if (!p || static_cast<float>(dx) != lb.offsetX || static_cast<float>(dy) != lb.offsetY) return false;
+    const int margin = p == q ? 0 : q;
+    auto down = [q](int v) { return v >= 0 ? v / q * q : -((-v + q - 1) / q * q); };
+    auto up = [q, &down](int v) { return down(v + q - 1); };
     const PixelBox window{0, 0, ow, oh};
     std::vector<SDL_Rect> shown;
     for (const PixelBox& a : MergeAreas(presentAreas_, 8)) {
-        const PixelBox box = a.Intersect(WholeTarget());
-        const PixelBox onWindow = PixelBox{box.x0 + dx, box.y0 + dy, box.x1 + dx, box.y1 + dy}.Intersect(window);
+        const PixelBox box =
+            PixelBox{down(a.x0 - margin), down(a.y0 - margin), up(a.x1 + margin), up(a.y1 + margin)}.Intersect(WholeTarget());
+        if (box.empty()) continue;
+        const SDL_Rect src{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        const SDL_Rect dst{dx + box.x0 / q * p, dy + box.y0 / q * p, src.w / q * p, src.h / q * p};
+        const PixelBox onWindow = PixelBox{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h}.Intersect(window);
         if (onWindow.empty()) continue;
-        const SDL_Rect src{onWindow.x0 - dx, onWindow.y0 - dy, onWindow.x1 - onWindow.x0, onWindow.y1 - onWindow.y0};
-        const SDL_Rect dst{onWindow.x0, onWindow.y0, src.w, src.h};
         SDL_RenderCopy(renderer_, target_, &src, &dst);
-        shown.push_back(dst);
+        shown.push_back(SDL_Rect{onWindow.x0, onWindow.y0, onWindow.x1 - onWindow.x0, onWindow.y1 - onWindow.y0});
     }
     SDL_RenderFlush(renderer_);
     // The window's surface may have gone (a resize the events have not told of yet): then the

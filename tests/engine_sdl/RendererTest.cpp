@@ -325,13 +325,20 @@ TEST_F(RendererTest, AnUnchangedFrameIsNeitherDrawnNorPresentedAgain) {
 
 namespace {
 
+// A window size, and whether the window is given only the changed areas at that size (its scale
+// a small fraction with whole-pixel margins) or every changed frame whole.
+struct WindowSize {
+    int w, h;
+    bool presentedInPart;
+};
+class RendererPartsTest : public RendererTest, public ::testing::WithParamInterface<WindowSize> {};
+
 // Every change of a busy scene is drawn only where it changed; the picture must be the very one a
-// whole redraw gives, pixel for pixel, or stale pixels would stay on screen.
-TEST_F(RendererTest, AFrameDrawnWhereItChangedEqualsAWholeRedraw) {
-    // At the design size the window takes the target one to one, so it is given only the changed
-    // areas too.
+// whole redraw gives, pixel for pixel, or stale pixels would stay on screen. The same holds for
+// what the window shows.
+TEST_P(RendererPartsTest, AFrameDrawnWhereItChangedEqualsAWholeRedraw) {
     renderer.reset();
-    window = std::make_unique<Window>("Vellumark test", 1920, 1080);
+    window = std::make_unique<Window>("Vellumark test", GetParam().w, GetParam().h);
     renderer = std::make_unique<Renderer>(*window);
     struct Parts {
         Image *a, *b, *turned, *svg, *dim, *panel, *onTop;
@@ -393,8 +400,10 @@ TEST_F(RendererTest, AFrameDrawnWhereItChangedEqualsAWholeRedraw) {
         SDL_FreeSurface(rgba);
         return out;
     };
+    // Each window size runs in a process of its own, at the same time as the others.
+    const std::string size = std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h);
     auto pixels = [&](const std::string& name) {
-        SDL_Surface* s = Shoot(name);
+        SDL_Surface* s = Shoot(size + "-" + name);
         std::vector<uint8_t> out = bytes(s);
         if (s) SDL_FreeSurface(s);
         return out;
@@ -430,10 +439,15 @@ TEST_F(RendererTest, AFrameDrawnWhereItChangedEqualsAWholeRedraw) {
             EXPECT_GT(renderer->framesDrawnInPart(), inPart);
         }
         if (std::string(what) != "overlay opened" && std::string(what) != "overlay closed") {
-            EXPECT_GT(renderer->presentsPartial(), presentedInPart);
+            EXPECT_EQ(renderer->presentsPartial() > presentedInPart, GetParam().presentedInPart);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, RendererPartsTest,
+                         ::testing::Values(WindowSize{1920, 1080, true}, WindowSize{1280, 720, true},
+                                           WindowSize{960, 540, true}, WindowSize{1366, 768, false}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
 }  // namespace
 
