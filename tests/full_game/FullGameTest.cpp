@@ -543,7 +543,7 @@ TEST_P(FullGame, TwoPeoplePlayAWholeGameWithTheMouse) {
 }
 
 // Seeds whose offer rows bring every kind of choice within reach before the prestige target.
-INSTANTIATE_TEST_SUITE_P(Seeds, FullGame, ::testing::Values(5, 7),
+INSTANTIATE_TEST_SUITE_P(Seeds, FullGame, ::testing::Values(5, 8),
                          [](const ::testing::TestParamInfo<int>& p) { return "Seed" + std::to_string(p.param); });
 
 }  // namespace

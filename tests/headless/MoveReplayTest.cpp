@@ -381,9 +381,19 @@ TEST(MoveReplay, EveryTurnOfRandomGamesReplaysToTheSameSave) {
     const std::vector<std::vector<bool>> mixes = {
         {false, false}, {false, true, false}, {true, false, true, false, true}, {false, false, false, false, false}};
     std::map<std::string, int> made;
+    const char* kinds[] = {"start", "like", "hand card", "order", "wild", "submit", "classic", "ink used", "remover",
+                           "undo", "finish", "either-or", "double", "uncover", "jail", "trash", "sacrifice", "buy",
+                           "buy from jail", "sweep", "ink bought", "ink sold", "advert", "end"};
+    auto missing = [&] {
+        for (const char* kind : kinds)
+            if (made[kind] == 0) return true;
+        return false;
+    };
     int turns = 0, over = 0;
-    for (size_t mix = 0; mix < mixes.size(); ++mix)
-        for (unsigned seed = 1; seed <= 12; ++seed) {
+    // Twelve games of each mix, and more while a rare decision (a sacrifice, say: it needs the
+    // card, the word and the choice) has not come up yet.
+    for (unsigned seed = 1; seed <= 12 || (seed <= 36 && missing()); ++seed)
+        for (size_t mix = 0; mix < mixes.size(); ++mix) {
             const std::string id = "game" + std::to_string(mix) + "-" + std::to_string(seed);
             // Some games under the hardcore rule, some of them round-limit games.
             SaveGame start = NewOnlineGame(id, mixes[mix], seed % 2 == 1, seed % 4 == 3);
@@ -405,9 +415,7 @@ TEST(MoveReplay, EveryTurnOfRandomGamesReplaysToTheSameSave) {
     EXPECT_GT(turns, 100);
     EXPECT_GT(over, 0) << "no game reached its end";
     // Every kind of decision came up.
-    for (const char* kind : {"start", "like", "hand card", "order", "wild", "submit", "classic", "ink used", "remover",
-                             "undo", "finish", "either-or", "double", "uncover", "jail", "trash", "sacrifice", "buy", "buy from jail", "sweep", "ink bought", "ink sold", "advert", "end"})
-        EXPECT_GT(made[kind], 0) << kind;
+    for (const char* kind : kinds) EXPECT_GT(made[kind], 0) << kind;
 }
 
 // Two tables opened from the same new online game deal the same hands and offer row; another

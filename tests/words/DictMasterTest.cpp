@@ -278,7 +278,7 @@ TEST(WordAssets, EveryIndexWordIsADictionaryWord) {
             }
         };
         walk(nc.Root());
-        EXPECT_GT(count, 30000u) << name;
+        EXPECT_GT(count, 10000u) << name;
         EXPECT_EQ(missing, 0u) << name;
     }
 }

@@ -7,6 +7,7 @@ their numbers, because the tutorial's script counts on them.
 
   retune.py --prestige-scale 1.5 --min-cost 4    prestige printed on cards costing 4 or more, x1.5
   retune.py --cost-shift -1 --min-cost 7          cards costing 7 or more get 1 cheaper
+  retune.py --genre Romance --prestige-scale 0.7  Romance cards only (--genre repeats)
   retune.py --dry ...                             show what would change, write nothing
 """
 import argparse
@@ -36,6 +37,7 @@ def main():
     ap.add_argument("--cost-shift", type=int, default=0)
     ap.add_argument("--min-cost", type=int, default=0, help="only cards costing at least this much")
     ap.add_argument("--max-cost", type=int, default=99)
+    ap.add_argument("--genre", action="append", help="only cards of this genre (repeatable)")
     ap.add_argument("--dry", action="store_true")
     a = ap.parse_args()
 
@@ -50,6 +52,9 @@ def main():
         if "supply" not in r[1].split("|") or r[0] in TUTORIAL or len(r) < OFFSET + COST + 1:
             out.append(line)
             continue
+        if a.genre and r[OFFSET].strip() not in a.genre:
+            out.append(line)
+            continue
         cost = number(r[OFFSET + COST])
         if not (a.min_cost <= cost <= a.max_cost):
             out.append(line)
@@ -58,8 +63,9 @@ def main():
         for field in (PRESTIGE, COMBO_PRESTIGE):
             p = number(r[OFFSET + field])
             if p > 0:
-                p = int(math.floor(p * a.prestige_scale + 0.5)) + a.prestige_add
-                r[OFFSET + field] = str(max(p, 0)) if p > 0 else ""
+                # A card that printed prestige keeps at least 1: scaling does not blank it.
+                p = max(1, int(math.floor(p * a.prestige_scale + 0.5)) + a.prestige_add)
+                r[OFFSET + field] = str(p)
         if a.cost_shift:
             r[OFFSET + COST] = str(max(2, cost + a.cost_shift))
         if r != before:

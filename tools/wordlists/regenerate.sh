@@ -6,10 +6,12 @@
 # The lists are committed so that the game's data does not depend on the build machine; run this
 # only when the word data is meant to change (a new SCOWL or blocklist version, other sizes).
 #
-#   main.txt       human words checked by the dictionary  (SCOWL sizes up to $MAIN_SIZE, 80)
-#   hard.txt       computer opponent, Hard                  (sizes up to $HARD_SIZE)
-#   med.txt        computer opponent, Medium                (sizes up to $MED_SIZE)
-#   easy.txt       computer opponent, Easy                  (sizes up to $EASY_SIZE)
+#   main.txt       human words checked by the dictionary  (SCOWL sizes up to 80)
+#   hard.txt       computer opponent, Hard                  (sizes up to 80)
+#   med.txt        computer opponent, Medium                (sizes up to 20)
+#   easy.txt       computer opponent, Easy                  (sizes up to 20)
+# The computer sizes set how much stronger each difficulty plays (tools/balance/NOTES.md);
+# MAIN_SIZE, HARD_SIZE, MED_SIZE and EASY_SIZE in the environment override them.
 #   blocklist.txt  words refused with "Family-friendly words", never played by a computer seat
 #
 # SCOWL gives lower-case words of the letters a-z (no possessives, capitals, digits or
@@ -22,9 +24,9 @@ cd "$(dirname "$0")/../.."
 scowl=${SCOWL_DIR:-/usr/share/dict/scowl}
 out=assets/words
 MAIN_SIZE=${MAIN_SIZE:-80}
-HARD_SIZE=${HARD_SIZE:-70}
-MED_SIZE=${MED_SIZE:-50}
-EASY_SIZE=${EASY_SIZE:-35}
+HARD_SIZE=${HARD_SIZE:-80}
+MED_SIZE=${MED_SIZE:-20}
+EASY_SIZE=${EASY_SIZE:-20}
 [ -r "$scowl/english-words.10" ] || { echo "SCOWL not found in $scowl (apt-get install scowl)" >&2; exit 1; }
 (cd tools/wordlists && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
 blocked=tools/wordlists/node_modules/naughty-words
