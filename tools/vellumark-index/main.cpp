@@ -8,6 +8,7 @@
 //                                                     wild stands for in brackets: "c[a]t"
 //
 // Exit status 0 on success, 1 on any failure (with a message on standard error), 2 on bad usage.
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <fstream>
@@ -66,20 +67,25 @@ int Lookup(const std::string& indexPath, std::string_view letters) {
     return 0;
 }
 
-// The dictionary asset holds the same words the index builder would use, in list order, each
-// followed by a comma; the empty line (which the index treats as a word) is left out.
+// The dictionary asset holds the same words the index builder would use, each followed by a comma;
+// the empty line (which the index treats as a word) is left out. They are written in byte order,
+// each once, so that the game looks them up in the file as it stands, with no sorting at start.
 void WriteDict(const std::string& wordsPath, const std::string& dictPath) {
     errno = 0;
     std::ifstream in(wordsPath, std::ios::binary);
     if (!in) throw std::system_error(errno ? errno : EIO, std::generic_category(), "cannot open word list '" + wordsPath + "'");
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) throw std::system_error(EIO, std::generic_category(), "cannot read word list '" + wordsPath + "'");
-    std::string dict;
+    std::vector<std::string> words;
     vm::WordListReader reader(std::move(text));
     std::string word;
-    while (reader.Next(word)) {
-        if (word.empty()) continue;
-        dict += word;
+    while (reader.Next(word))
+        if (!word.empty()) words.push_back(word);
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    std::string dict;
+    for (const std::string& w : words) {
+        dict += w;
         dict += ',';
     }
     std::string error;
