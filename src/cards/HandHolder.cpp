@@ -35,6 +35,7 @@ void HandHolder::AddCardDontReset(BaseCard* t) {
 void HandHolder::RemoveCard(BaseCard* t) {
     if (t) {
         if (t->handHolder == this) t->handHolder = nullptr;
+        if (shrinkToFit) t->localScale = restScale;
         std::erase(cardsInHand, t);
     }
     ResetHand();
@@ -55,8 +56,20 @@ int HandHolder::GetCardPos(const BaseCard* b) const {
     return it == cardsInHand.end() ? 0 : static_cast<int>(it - cardsInHand.begin());
 }
 
+float HandHolder::FitScale(int n) const {
+    const float need = (cardWidth + Padding) * static_cast<float>(n);
+    return shrinkToFit && n > 0 && need > size.x ? size.x / need : 1.0f;
+}
+
+float HandHolder::SlotFor(int k, int n) const {
+    // Shrunk cards are centred as a whole, so neither end card leaves the row.
+    if (FitScale(n) < 1.0f) return StepFor(n) * (static_cast<float>(k) - static_cast<float>(n - 1) / 2.0f);
+    return SlotX(StepFor(n), k, n);
+}
+
 float HandHolder::StepFor(int n) const {
     if (n <= 0) return 0;
+    if (const float fit = FitScale(n); fit < 1.0f) return (cardWidth + Padding) * fit;
     const float W = size.x;
     // Wide enough: padded slots. Otherwise the cards overlap so the row keeps to its area.
     if (W >= cardWidth * static_cast<float>(n)) return cardWidth + Padding;
@@ -71,10 +84,9 @@ std::vector<vm::Vec3> HandHolder::ComputeSlots() const {
 
 void HandHolder::FillSlots(std::vector<vm::Vec3>& slots) const {
     const int n = static_cast<int>(cardsInHand.size());
-    const float step = StepFor(n);
     slots.clear();
     slots.reserve(cardsInHand.size());
-    for (int k = 0; k < n; ++k) slots.push_back({SlotX(step, k, n), 0, 0});
+    for (int k = 0; k < n; ++k) slots.push_back({SlotFor(k, n), 0, 0});
 }
 
 // Odd rows centre on the middle card; even rows have one more card left of the centre.
@@ -116,6 +128,11 @@ void HandHolder::ResetHand() {
             else
                 c->SetAsLastSibling();
         }
+    if (shrinkToFit) {
+        const float fit = FitScale(static_cast<int>(cardsInHand.size()));
+        for (BaseCard* c : cardsInHand)
+            if (c->parent() == this) c->localScale = restScale * fit;
+    }
     GlideAll(nullptr);
 }
 
@@ -198,10 +215,9 @@ void HandHolder::MoveCardToIndex(BaseCard* b, int index) {
 
 int HandHolder::InsertionIndex(float x, const BaseCard* except) const {
     const int n = static_cast<int>(cardsInHand.size()) - (Contains(except) ? 1 : 0);
-    const float step = StepFor(n);
     int index = 0;
     for (int k = 0; k < n; ++k)
-        if (SlotX(step, k, n) < x) index = k + 1;
+        if (SlotFor(k, n) < x) index = k + 1;
     return index;
 }
 

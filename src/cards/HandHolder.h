@@ -26,6 +26,13 @@ public:
     vm::CallbackList<BaseCard*> cardDragEvent;
     bool reverseHandOrder = false;          // cards further left drawn on top
     bool noswipeySound = false;
+    // A row that must show every card whole (the play area, where a word may run to 12 cards):
+    // when the cards do not fit side by side they are drawn smaller, centred in the row, instead
+    // of overlapping past its ends. `restScale` is their scale when they fit.
+    bool shrinkToFit = false;
+    vm::Vec3 restScale{1, 1, 1};
+    // 1 when n cards fit; otherwise the scale they are drawn at.
+    float FitScale(int n) const;
 
     // Plays the card-shifting sound; the table's sound part sets it.
     static inline thread_local std::function<void()> playShiftingSound;
@@ -58,6 +65,8 @@ public:
     std::vector<vm::Vec3> ComputeSlots() const;
     // Where slot k of n sits, for neighbouring slots `step` apart.
     static float SlotX(float step, int k, int n);
+    // Where slot k of n sits in this row.
+    float SlotFor(int k, int n) const;
 
 private:
     // ComputeSlots into `slots`, keeping its storage.

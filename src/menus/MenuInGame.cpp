@@ -40,9 +40,9 @@ MenuInGame::MenuInGame(vm::Node* root) {
     scroll->color = {255, 255, 255, 90};
     scroll->raycastTarget = true;
     // How to play comes first; the rules in force sit at the end, where the menu opens.
-    auto* help = MakeLabel(scroll->content, "HowToPlay", kHowToPlay, {0, -20 - 330, 0}, {900, 660}, 30);
+    auto* help = MakeLabel(scroll->content, "HowToPlay", kHowToPlay, {0, -20 - 345, 0}, {900, 690}, 30);
     help->align = vm::TextAlign::Left;
-    const float y = -720;
+    const float y = -750;
     gameRuleText = MakeLabel(scroll->content, "GameRuleText", "", {-60, y - 100, 0}, {700, 200}, 38);
     gameRuleText->align = vm::TextAlign::Left;
     for (size_t i = 0; i < checkImages.size(); ++i) {
@@ -51,7 +51,7 @@ MenuInGame::MenuInGame(vm::Node* root) {
         check->localPosition = {-10, y - 30 - 48.0f * static_cast<float>(i), 0};
         checkImages[i] = check;
     }
-    scroll->contentHeight = 940;
+    scroll->contentHeight = 970;
 
     resumeButton = MakeButton(parent, "ResumeButton", "Resume", {-340, -340, 0}, {300, 100});
     resumeButton->onClick.Add([this] {

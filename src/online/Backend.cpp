@@ -69,8 +69,9 @@ std::string Backend::RawErrorMessage(const vm::HttpResponse& r) {
         }
     }
     std::string text = r.error;
-    const std::string host = "Cannot resolve destination host";
-    if (auto at = text.find(host); at != std::string::npos) text.replace(at, host.size(), unreachable);
+    // No server at the address says the same as no address: a player cannot tell them apart.
+    for (const std::string host : {"Cannot resolve destination host", "Cannot connect to destination host"})
+        if (auto at = text.find(host); at != std::string::npos) text.replace(at, host.size(), unreachable);
     return text;
 }
 

@@ -93,14 +93,16 @@ void InternetScene::Build(Scene& scene) {
     Button* submit = MakeButton(login, "LoginButton", "Sign In", {0, -190, 0}, {320, 90});
     Button* forgot = MakeButton(login, "ForgotButton", "Forgot password?", {0, -285, 0}, {400, 70}, 32);
 
-    // The password-reset panel, over the sign-in panel.
-    Image* reset = MenuStyle::MakePanel(root, "ResetPanel", {w / 2, h / 2 + 10, 0}, {900, 460});
-    lm->resetPanel = reset;
+    // The password-reset panel, over the sign-in panel and as large, on a shade of its own, so that
+    // none of the sign-in fields shows through or takes a tap.
+    Image* rshade = MenuStyle::MakeBlocker(root, "ResetBlocker");
+    Image* reset = MenuStyle::MakePanel(rshade, "ResetPanel", {0, 10, 0}, {900, 700});
+    lm->resetPanel = rshade;
     MakeLabel(reset, "Heading", "Reset your password", {0, 160, 0}, {800, 80}, 48);
     lm->resetEmailInput = field(reset, "ResetEmailInput", "E-mail", {0, 50, 0});
     Button* sendReset = MakeButton(reset, "ResetButton", "Send reset mail", {0, -70, 0}, {400, 90});
     Button* cancelReset = MakeButton(reset, "CancelResetButton", "Cancel", {0, -175, 0}, {260, 70}, 32);
-    reset->SetActive(false);
+    rshade->SetActive(false);
 
     // The game lists with their tabs, and the buttons beside the tabs.
     const float tabsY = h - 215;

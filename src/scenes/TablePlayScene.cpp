@@ -151,6 +151,15 @@ static void DressCounters(PlayerBase* seat) {
                 img->picture = picture;
                 img->color = vm::Color::White();
             }
+        // The table's button look, with room for the longest caption ("Use Remover").
+        for (vm::Button* b : {ink->buyInkBut, ink->sellInk})
+            if (b) {
+                b->color = vm::Color{236, 226, 198, 255};
+                b->outline = 3;
+                b->outlineColor = vm::Color{52, 38, 30, 255};
+                b->label->fontSize = 26;
+                b->label->color = vm::Color{52, 38, 30, 255};
+            }
     }
 }
 
@@ -272,6 +281,9 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     tp->rules->playRow->size = Size(play, "size", {1100, 200});
     tp->rules->playRow->cardWidth = Num(play, "cardWidth", 130);
     backing(tp->rules->playRow, "PlayAreaBack", Col(play, "backColor", {36, 58, 46, 255}));
+    // A word of up to 12 cards shows whole: its cards are drawn smaller when they do not fit.
+    tp->rules->playRow->shrinkToFit = true;
+    tp->rules->playRow->restScale = Game_Single::Card_Scale;
     PlayerAreaMaster* pam = tp->rules->playerArea;
     // A card pulled up out of the hand and let go over the offer row is not played.
     vm::Node* offerBack = tp->root->Find("OfferRowBack");

@@ -1,5 +1,9 @@
 #include "table_ui/MassCardDisplayer.h"
 
+#include <utility>
+
+#include "platform/ScreenShare.h"
+
 #include <algorithm>
 
 #include "cards/BaseCard.h"
@@ -72,6 +76,9 @@ void MassCardDisplayer::ShowCounter(vm::Image* image, vm::Label* text, int n) {
 void MassCardDisplayer::DisplayCards(const std::vector<BaseCard*>& cards, std::function<void()> onClose,
                                      const std::string& title, int ink, int remover, bool dontOrder) {
     if (Showing()) Clear();
+    // The share button of the end of the game lies over everything; it waits behind this view.
+    shareHidden_ = vm::ScreenShare::Get().shareButtonVisible();
+    if (shareHidden_) vm::ScreenShare::Get().HideShareButton();
     cards_.clear();
     for (BaseCard* c : cards)
         if (c) cards_.push_back(c);
@@ -124,6 +131,7 @@ void MassCardDisplayer::DisplayCards(const std::vector<BaseCard*>& cards, std::f
 
 void MassCardDisplayer::Clear() {
     if (!Showing()) return;
+    if (std::exchange(shareHidden_, false)) vm::ScreenShare::Get().ShowShareButton();
     PlaySound("overlayClose");
     if (hooks.removeBackAction) hooks.removeBackAction(this, "Clear");
     // Back in reverse, so sibling places are restored as they were.

@@ -74,4 +74,5 @@ private:
     std::vector<RowLock> rows_;
     std::vector<BaseCard*> cards_;
     std::function<void()> onClose_;
+    bool shareHidden_ = false;
 };

@@ -310,6 +310,48 @@ TEST_F(HostileServerTest, HugeNamesAreCutToTheServersLimit) {
     EXPECT_LE(longest, vm::TextMetrics::maxPieceBytes);
 }
 
+// With no server at the address the screen says the server cannot be reached and offers Retry; the
+// transport's own words are shown nowhere.
+TEST_F(HostileServerTest, NoServerSaysItCannotBeReachedWithRetry) {
+    vm::Settings::Set("backend_address", "http://127.0.0.1:1");
+    vm::Node* root = OpenInternet();
+    auto* overlay = LoadingOverlay::instnace;
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->Failed());
+    EXPECT_EQ(overlay->text->text, Backend::unreachable);
+    EXPECT_TRUE(overlay->retryButton->activeInHierarchy());
+    std::function<void(const vm::Node*)> noTransportText = [&](const vm::Node* n) {
+        if (auto* l = dynamic_cast<const vm::Label*>(n); l && n->activeInHierarchy()) {
+            EXPECT_EQ(l->text.find("destination host"), std::string::npos) << l->name << ": " << l->text;
+        }
+        for (const auto& c : n->children()) noTransportText(c.get());
+    };
+    noTransportText(root);
+    Shot("online_no_server");
+}
+
+// Signed out, the password-reset panel covers the sign-in panel whole.
+TEST_F(HostileServerTest, TheResetPanelCoversTheSignInPanel) {
+    LoginMaster::login.reset();
+    vm::Files::Delete("/login.token");
+    vm::Node* root = OpenInternet();
+    auto* forgot = dynamic_cast<vm::Button*>(root->Find("ForgotButton"));
+    ASSERT_NE(forgot, nullptr);
+    ASSERT_TRUE(forgot->activeInHierarchy());
+    forgot->Click();
+    vm::Engine::Get().Step(2);
+    const vm::Node* reset = root->Find("ResetPanel");
+    ASSERT_TRUE(reset->activeInHierarchy());
+    const vm::Quad r = reset->WorldQuad(), s = root->Find("LoginPanel")->WorldQuad();
+    EXPECT_GE(r.size.x, s.size.x);
+    EXPECT_GE(r.size.y, s.size.y);
+    // A tap where the sign-in button is reaches the shade, not the button under it.
+    const auto hits = vm::HitTest(*root, Centre(root->Find("LoginButton")));
+    ASSERT_FALSE(hits.empty());
+    EXPECT_NE(hits.front().node->name, "LoginButton");
+    Shot("online_reset_password");
+}
+
 // A server that answers a byte now and then is given up on at the deadline: the loading panel says
 // the server did not answer and offers Retry, which lists the games once the server is back.
 TEST_F(HostileServerTest, ADrippingServerMeetsTheDeadlineAndRetryListsTheGames) {

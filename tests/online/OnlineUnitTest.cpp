@@ -76,7 +76,8 @@ TEST(Backend, ErrorMessageOrder) {
         {R"({"error":{"message":"Nested reason","code":3}})", "HTTP/1.1 400 Bad Request", "Nested reason"},
         {"<html>gateway</html>", "HTTP/1.1 502 Bad Gateway", "HTTP/1.1 502 Bad Gateway"},
         {"", "Cannot resolve destination host", Backend::unreachable},
-        {"", "Cannot connect to destination host", "Cannot connect to destination host"},
+        // No server at the address reads as no address at all.
+        {"", "Cannot connect to destination host", Backend::unreachable},
     };
     for (const auto& c : cases) {
         vm::HttpResponse r;

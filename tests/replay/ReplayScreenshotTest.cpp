@@ -91,6 +91,11 @@ TEST(ReplayScreens, TurnScreenReplayScoresAndEndOfGame) {
     EndGameOverlay::instnace->shareText->text =
         "Screenshot saved to /home/player/.local/share/Vellumark/Screenshots/Vellumark-20270103-095026.png";
     Shot(renderer, "end_of_game");
+    // A seat's cards cover the share button too; it comes back when they close.
+    EndGameOverlay::instnace->ShowDeck(0);
+    EXPECT_FALSE(vm::ScreenShare::Get().shareButtonVisible());
+    MassCardDisplayer::instance->Clear();
+    EXPECT_TRUE(vm::ScreenShare::Get().shareButtonVisible());
     vm::Files::SetDataFolder({});
     fs::remove_all(data);
 }

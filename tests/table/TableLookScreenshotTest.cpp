@@ -143,6 +143,32 @@ TEST_F(TableTest, TheEndScreenItemisesEachTotal) {
     Shoot(renderer, "look_end_itemised");
 }
 
+// Words of 8 and 12 cards, drawn smaller to stay whole in the play area.
+TEST_F(TableTest, ScreenshotsOfLongWords) {
+    vm::Window window("Vellumark table", 1920, 1080);
+    vm::Renderer renderer(window);
+    ClearHand();
+    const std::string letters = "STRENGTHENED";
+    std::vector<BaseCard*> cards;
+    // Cards without coins: the offer row's price tags do not start blinking under the shot.
+    for (char l : letters) {
+        CardTemplate& t = NewTemplate("W", std::string(1, l), 3);
+        t.theme = CardThemes::Adventure;
+        BaseCard* c = Create(t);
+        Seat()->playerDeck->AddCard(c);
+        Seat()->handMaster->AddCard(c);
+        cards.push_back(c);
+    }
+    Settle(30);
+    for (size_t i = 0; i < 8; ++i) Seat()->handMaster->Clicked(cards[i]);
+    Settle(90);
+    Shoot(renderer, "look_word_8");
+    for (size_t i = 8; i < cards.size(); ++i) Seat()->handMaster->Clicked(cards[i]);
+    Settle(90);
+    EXPECT_EQ(Area().GetWord(), "STRENGTHENED");
+    Shoot(renderer, "look_word_12");
+}
+
 TEST_F(TableTest, ScreenshotsOfTheTablesMainViews) {
     vm::Window window("Vellumark table", 1920, 1080);
     vm::Renderer renderer(window);

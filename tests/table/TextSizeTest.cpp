@@ -18,6 +18,11 @@
 #include "table_ui/AbilityGlossary.h"
 #include "table_ui/MassCardDisplayer.h"
 #include "table_ui/ZoomOverlay.h"
+#include "table_ui/ScoreOverlay.h"
+#include "table_ui/EndGameOverlay.h"
+#include "game/InkManager.h"
+#include "game/LiteraryMaster.h"
+#include "menus/MenuInGame.h"
 
 namespace {
 constexpr float kWindowScale = 720.0f / 1080.0f;
@@ -159,6 +164,95 @@ TEST_F(TableTest, EveryTextReadsAt1280x720AndStaysInsideItsElement) {
     Settle(5);
     check("deck browser");
     MassCardDisplayer::instance->Clear();
+}
+
+// Every caption in each look of the table's buttons, every overlay of the table, and words of 8 to 12
+// cards: the texts read and fit, and every card of a long word stays whole inside the play area.
+TEST_F(TableTest, EveryButtonStateOverlayAndLongWordStaysInItsPlace) {
+    Fonts fonts;
+    ASSERT_TRUE(fonts.ok());
+    vm::Node* root = vm::SceneManager::Active()->root();
+    std::map<std::string, int> seen;
+    auto check = [&](const std::string& state) {
+        std::vector<std::string> problems;
+        Walk(root, fonts, problems, seen);
+        EXPECT_TRUE(problems.empty()) << state << ":" << Join(problems);
+    };
+    Game_Rules::LiteraryDisabled = false;
+    Game_Rules::AdvertsDisabled = false;
+    LiteraryMaster::instance->UpdateText();
+    PlayerBase* me = Seat();
+
+    // Words of 8 to 12 cards.
+    ClearHand();
+    std::vector<BaseCard*> cards;
+    for (int i = 0; i < 12; ++i) cards.push_back(HandCard(std::string(1, static_cast<char>('A' + i))));
+    Settle(30);
+    const vm::Quad area = Find<vm::Node>("PlayAreaBack")->WorldQuad();
+    for (int n = 1; n <= 12; ++n) {
+        me->handMaster->Clicked(cards[static_cast<size_t>(n - 1)]);
+        if (n < 8) continue;
+        Settle(60);
+        ASSERT_EQ(Area().handHolder->GetAllCards().size(), static_cast<size_t>(n));
+        for (const BaseCard* c : Area().handHolder->GetAllCards()) {
+            const vm::Quad q = c->cardImage->WorldQuad();
+            EXPECT_GE(q.center.x - q.size.x / 2, area.center.x - area.size.x / 2 - 1) << n << " cards, " << c->letter;
+            EXPECT_LE(q.center.x + q.size.x / 2, area.center.x + area.size.x / 2 + 1) << n << " cards, " << c->letter;
+        }
+        check(std::to_string(n) + "-card word");
+    }
+    for (BaseCard* c : std::vector<BaseCard*>(Area().handHolder->GetAllCards())) Area().Clicked(c);
+    Settle(30);
+
+    // Main with ink, and an inked card in the word: "Use Ink" and "Use Remover".
+    me->inkManager->inkCount = 2;
+    me->inkManager->inkRemoverCount = 1;
+    me->handMaster->Clicked(cards[0]);
+    cards[0]->InkCard();
+    me->inkManager->UpdateText();
+    Settle(30);
+    ASSERT_TRUE(me->inkManager->sellInk->activeInHierarchy());
+    EXPECT_EQ(me->inkManager->sellInk->label->text, "Use Remover");
+    check("main, ink and remover");
+
+    LiteraryMaster::instance->WorldSpelt(7, me, "rentals");
+    LiteraryMaster::instance->ToggleOverlay(true);
+    Settle(5);
+    check("award explained");
+    LiteraryMaster::instance->ToggleOverlay(false);
+
+    // Buy: ink to buy and sell, an advert.
+    EnterBuy(12);
+    me->inkManager->inkCount = 3;
+    me->inkManager->UpdateText();
+    me->playerStats->UpdateText();
+    Settle(10);
+    ASSERT_TRUE(me->inkManager->sellInk->activeInHierarchy());
+    check("buy");
+
+    ScoreOverlay::instance->ShowScores();
+    Settle(5);
+    check("scores");
+    ScoreOverlay::instance->ShowDeck(0);
+    Settle(5);
+    check("a seat's deck");
+    MassCardDisplayer::instance->Clear();
+    ScoreOverlay::instance->ClearOverlay();
+    Settle(5);
+
+    Classics().ViewPersistantCards();
+    Settle(5);
+    check("timeless classics");
+    Classics().Cancel();
+
+    MenuInGame::instance->ShowMenu();
+    Settle(5);
+    check("table menu");
+    MenuInGame::instance->HideMenu();
+
+    EndGameOverlay::instnace->SetupEndGame();
+    Settle(90);
+    check("end of game");
 }
 
 // The game log as drawn: every block is as tall as its lines, so the lines stand one under the
