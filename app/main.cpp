@@ -200,6 +200,13 @@ int main(int argc, char** argv) {
         }
     } else {
         engine.Run();
+#ifdef __EMSCRIPTEN__
+        // In the browser Run returns at once and the page calls the frames from then on: the
+        // window, renderer and scenes stay for as long as the page is open.
+        (void)window.release();
+        (void)renderer.release();
+        return 0;
+#endif
     }
 
     vm::SceneManager::Unload();

@@ -14,7 +14,9 @@
 //   VELLUMARK_LOCKOUT_THRESHOLD (failed logins before a lockout), VELLUMARK_LOCKOUT_MINUTES,
 //   VELLUMARK_UPLOAD_LIMIT (turn uploads per account a minute),
 //   VELLUMARK_MAX_REQUEST (largest request body, e.g. 2mb), VELLUMARK_TRUST_PROXY (for a load balancer),
-//   VELLUMARK_SMTP_URL and VELLUMARK_MAIL_FROM (send mail over SMTP instead of the file outbox).
+//   VELLUMARK_SMTP_URL and VELLUMARK_MAIL_FROM (send mail over SMTP instead of the file outbox),
+//   VELLUMARK_WEB_DIR (the browser build served at /play, build-web/site),
+//   VELLUMARK_WEB_ORIGINS (other origins whose pages may call the backend, comma-separated).
 const cluster = require('node:cluster');
 const path = require('node:path');
 
@@ -28,6 +30,7 @@ const { definitions, uniques } = require('./schema');
 const emailAdapter = require('./FileOutbox');
 const gate = require('./gate');
 const { rateLimits } = require('./RateLimits');
+const { playSite } = require('./play');
 
 const env = process.env;
 function required(name) {
@@ -62,6 +65,10 @@ const data = path.resolve(required('VELLUMARK_DATA'));
 const appId = env.VELLUMARK_APP_ID || 'vellumark';
 const publicURL = env.VELLUMARK_PUBLIC_URL || `http://${host}:${port}/parse`;
 const processes = count('VELLUMARK_CLUSTER', 1) || 1;
+const webDir = path.resolve(env.VELLUMARK_WEB_DIR || path.join(__dirname, '..', 'build-web', 'site'));
+// Browsers let a page call the backend from another origin only when it says so: the game served
+// here (/play) is the backend's own origin; a build served elsewhere must be named.
+const webOrigins = [new URL(publicURL).origin, ...(env.VELLUMARK_WEB_ORIGINS || '').split(',').map((o) => o.trim()).filter(Boolean)];
 
 function options() {
   const databaseURI = required('VELLUMARK_DATABASE_URI');
@@ -78,6 +85,7 @@ function options() {
       }),
       appId,
       appName: 'Vellumark',
+      allowOrigin: webOrigins,
       masterKey: required('VELLUMARK_MASTER_KEY'),
       databaseURI,
       cloud: path.join(__dirname, 'cloud', 'main.js'),
@@ -179,7 +187,8 @@ async function startOne() {
   // The limits run first: a flood is turned away before anything reads its body.
   const guard = limits();
   const inner = parse.middleware;
-  parse.middleware = (req, res, next) => guard.middleware(req, res, () => inner(req, res, next));
+  const play = playSite(webDir, '/play');
+  parse.middleware = (req, res, next) => play(req, res, () => guard.middleware(req, res, () => inner(req, res, next)));
   // The store's connection would keep a stopped server alive.
   parse.serverCloseComplete = () => guard.close();
   const server = await ParseServer.startApp(parse);

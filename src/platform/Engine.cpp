@@ -1,8 +1,6 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
@@ -293,23 +291,6 @@ bool Engine::StepUntil(const std::function<bool()>& pred, int maxFrames, double 
         Frame(frameTime);
     }
     return pred();
-}
-
-void Engine::Run() {
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    while (!quit_) {
-        if (pollEvents) pollEvents();
-        if (quit_) break;
-        auto now = clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        Frame(dt);
-        if (targetFrameRate > 0) {
-            auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
-            std::this_thread::sleep_until(next);
-        }
-    }
 }
 
 void Engine::Reset() {

@@ -30,7 +30,8 @@ public:
     // Runs until `pred()` is true or `maxFrames` have passed; returns whether pred became true.
     bool StepUntil(const std::function<bool()>& pred, int maxFrames = 10000, double frameTime = 1.0 / 60.0);
     void Frame(double dt);
-    // Real-time loop for the window: frames at the target rate until Quit().
+    // Real-time loop for the window: frames at the target rate until Quit(). In the browser it
+    // returns at once and the page's animation callback runs the frames.
     void Run();
     void Quit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }

@@ -14,6 +14,7 @@
 
 #include "platform/CallbackList.h"
 #include "platform/Engine.h"
+#include "platform/HttpHeaders.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -65,26 +66,6 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) noexcept {
     return size * n;
 }
 
-bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
-
-// Why a header cannot be sent as given (empty when it can).
-std::string badHeader(const std::string& name, const std::string& value) {
-    if (name.empty()) return "refused request header without a name";
-    if (hasLineBreak(name) || hasLineBreak(value)) return "refused request header with a line break: " + name;
-    if (name.find(':') != std::string::npos) return "refused request header name with a colon: " + name;
-    if (name.find('\0') != std::string::npos || value.find('\0') != std::string::npos)
-        return "refused request header with a NUL byte";
-    return {};
-}
-
-bool isContentType(const std::string& name) {
-    static const std::string_view want = "content-type";
-    if (name.size() != want.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[i])) != want[i]) return false;
-    return true;
-}
-
 // The wording the online screens look for when there is no network.
 std::string transportError(CURLcode rc, const char* detail) {
     switch (rc) {
@@ -115,7 +96,7 @@ public:
     uint64_t Submit(HttpRequest request, HttpClient::Completion done) {
         uint64_t id = ++nextId_;
         for (const auto& [name, value] : request.headers)
-            if (std::string why = badHeader(name, value); !why.empty()) {
+            if (std::string why = BadHeader(name, value); !why.empty()) {
                 // A line break would smuggle extra headers into the request, a colon or NUL mangle one.
                 HttpResponse bad;
                 bad.error = why;
@@ -124,7 +105,7 @@ public:
                 Engine::Get().Post([this, id, bad] { Deliver(id, bad); });
                 return id;
             }
-        if (hasLineBreak(request.contentType)) request.contentType = "application/octet-stream";
+        if (HasLineBreak(request.contentType)) request.contentType = "application/octet-stream";
         pending_[id] = {Engine::Get().currentToken, std::move(done)};
         auto job = std::make_unique<Job>();
         job->id = id;
@@ -196,7 +177,7 @@ private:
         job->easy = e;
         const HttpRequest& r = job->request;
         // A caller's own Content-Type replaces the built-in one rather than adding a second.
-        bool ownType = std::any_of(r.headers.begin(), r.headers.end(), [](const auto& h) { return isContentType(h.first); });
+        bool ownType = std::any_of(r.headers.begin(), r.headers.end(), [](const auto& h) { return IsContentType(h.first); });
         if (!ownType) job->headers = curl_slist_append(job->headers, ("Content-Type: " + r.contentType).c_str());
         job->headers = curl_slist_append(job->headers, "Expect:");  // no 100-continue round trip
         for (const auto& [name, value] : r.headers)

@@ -71,7 +71,7 @@ std::shared_ptr<const DictMaster::WordList> DictMaster::Asset(const std::string&
     std::error_code ec;
     const auto size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
     const auto time = path.empty() || ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
-    const std::string key = path.string() + '\n' + std::to_string(size) + '\n' + std::to_string(time.time_since_epoch().count());
+    const std::string key = path.string() + '\n' + std::to_string(size) + '\n' + std::to_string(static_cast<long long>(time.time_since_epoch().count()));
     static std::mutex& mutex = *new std::mutex;
     static auto& lists = *new std::map<std::string, std::shared_ptr<const WordList>>;
     if (!path.empty() && !ec) {

@@ -1,0 +1,16 @@
+# Lays the page around the game into OUT: the HTML, manifest and icons from WEB, and the service
+# worker with a cache name taken from the build's contents.
+foreach(file index.html manifest.webmanifest)
+  configure_file(${WEB}/${file} ${OUT}/${file} COPYONLY)
+endforeach()
+file(COPY ${WEB}/icons DESTINATION ${OUT})
+set(parts "")
+foreach(file vellumark.js vellumark.wasm vellumark.data index.html)
+  file(SHA256 ${OUT}/${file} sum)
+  string(APPEND parts ${sum})
+endforeach()
+string(SHA256 build "${parts}")
+string(SUBSTRING ${build} 0 16 build)
+file(READ ${WEB}/sw.js sw)
+string(REPLACE "@BUILD@" ${build} sw "${sw}")
+file(WRITE ${OUT}/sw.js "${sw}")
