@@ -39,7 +39,8 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 
 set(web ${CMAKE_SOURCE_DIR}/web)
 set(out ${CMAKE_BINARY_DIR}/site)
-add_executable(vellumark ${CMAKE_SOURCE_DIR}/app/main.cpp)
+# The probe lets the browser tests see where things are on the screen (it reads, never changes).
+add_executable(vellumark ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/WebProbe.cpp)
 target_link_libraries(vellumark PRIVATE vm_scenes)
 set_target_properties(vellumark PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${out})
 
@@ -62,7 +63,7 @@ list(APPEND packed
 target_link_options(vellumark PRIVATE
   -O2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=5242880
   -sFORCE_FILESYSTEM=1 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS,ccall
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
   # What SDL's browser audio calls: sound starts on the first touch or key, as browsers require.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-functions.txt
   "SHELL:--pre-js ${web}/pre.js" "SHELL:--exclude-file *.md" ${packed})

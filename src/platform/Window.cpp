@@ -180,6 +180,11 @@ void Window::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+#ifdef __EMSCRIPTEN__
+            // In the browser SDL reports the first finger of a touch as the mouse, and only that
+            // finger until it lifts: a drag follows one finger and a second one is ignored.
+            break;
+#endif
             // Finger positions come normalised to the window.
             Vec2 at = ToDesign(e.tfinger.x * static_cast<float>(Screen::windowWidth),
                                e.tfinger.y * static_cast<float>(Screen::windowHeight));
