@@ -20,7 +20,7 @@
 #include "platform/Scene.h"
 #include "platform/Slider.h"
 #include "platform/Window.h"
-#include "table_ui/BaseOverlay.h"
+#include "ui_kit/BaseOverlay.h"
 
 namespace {
 vm::Json At(const vm::Node& n) {

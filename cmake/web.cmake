@@ -45,17 +45,18 @@ target_link_libraries(vellumark PRIVATE vm_scenes)
 set_target_properties(vellumark PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${out})
 
 # What the game reads at run time: the committed assets but the word sources, the generated word
-# files, and the two fonts (from Debian's font packages, as the desktop finds them).
+# files (made by the native tools), and the two fonts (from Debian's font packages, as the desktop finds them).
 set(packed)
 foreach(dir art cards layout menus sounds)
   list(APPEND packed "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/${dir}@/assets/${dir}")
 endforeach()
-foreach(file words.random.index wordsMed.random.index wordsEasy.random.index words/dict.txt words/tutorialDict.txt)
+# The generated folder whole, so a new generated file needs no edit here.
+foreach(file words.random.index wordsMed.random.index wordsEasy.random.index words/dict.txt)
   if(NOT EXISTS ${VELLUMARK_NATIVE_ASSETS}/${file})
     message(FATAL_ERROR "${VELLUMARK_NATIVE_ASSETS}/${file} is missing: build the native word assets first (scripts/build build)")
   endif()
-  list(APPEND packed "SHELL:--preload-file ${VELLUMARK_NATIVE_ASSETS}/${file}@/assets/${file}")
 endforeach()
+list(APPEND packed "SHELL:--preload-file ${VELLUMARK_NATIVE_ASSETS}@/assets")
 list(APPEND packed
   "SHELL:--preload-file /usr/share/fonts/opentype/ebgaramond/EBGaramond12-Regular.otf@/assets/fonts/EBGaramond12-Regular.otf"
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf")
@@ -67,7 +68,11 @@ target_link_options(vellumark PRIVATE
   # What SDL's browser audio calls: sound starts on the first touch or key, as browsers require.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-functions.txt
   "SHELL:--pre-js ${web}/pre.js" "SHELL:--exclude-file *.md" ${packed})
-set_property(TARGET vellumark APPEND PROPERTY LINK_DEPENDS ${web}/pre.js)
+# A changed asset packs the data again.
+file(GLOB_RECURSE packed_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/cards/*
+     ${CMAKE_SOURCE_DIR}/assets/layout/* ${CMAKE_SOURCE_DIR}/assets/menus/* ${CMAKE_SOURCE_DIR}/assets/sounds/*
+     ${VELLUMARK_NATIVE_ASSETS}/*)
+set_property(TARGET vellumark APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/library-functions.txt ${packed_files})
 
 # The page around it: the game's own HTML, manifest, icons and the service worker that keeps the
 # build for offline play (its cache name follows the build's contents).
