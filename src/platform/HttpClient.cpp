@@ -101,12 +101,12 @@ public:
                 HttpResponse bad;
                 bad.error = why;
                 Log::Error(bad.error);
-                pending_[id] = {0, std::move(done)};
+                pending_.Add(id, 0, std::move(done));
                 Engine::Get().Post([this, id, bad] { Deliver(id, bad); });
                 return id;
             }
         if (HasLineBreak(request.contentType)) request.contentType = "application/octet-stream";
-        pending_[id] = {Engine::Get().currentToken, std::move(done)};
+        pending_.Add(id, Engine::Get().currentToken, std::move(done));
         auto job = std::make_unique<Job>();
         job->id = id;
         job->request = std::move(request);
@@ -122,7 +122,7 @@ public:
     }
 
     void Cancel(uint64_t id) {
-        if (pending_.erase(id) == 0) return;
+        if (!pending_.Remove(id)) return;
         {
             std::lock_guard lock(mutex_);
             cancelled_.insert(id);
@@ -131,13 +131,10 @@ public:
     }
 
     void CancelToken(uint64_t token) {
-        std::vector<uint64_t> ids;
-        for (const auto& [id, p] : pending_)
-            if (p.token == token) ids.push_back(id);
-        for (uint64_t id : ids) Cancel(id);
+        for (uint64_t id : pending_.Of(token)) Cancel(id);
     }
 
-    bool IsPending(uint64_t id) const { return pending_.count(id) > 0; }
+    bool IsPending(uint64_t id) const { return pending_.Has(id); }
     size_t PendingCount() const { return pending_.size(); }
 
     void Stop() {
@@ -151,18 +148,7 @@ public:
     }
 
 private:
-    struct Pending {
-        uint64_t token;
-        Once<const HttpResponse&> done;
-    };
-
-    void Deliver(uint64_t id, const HttpResponse& response) {
-        auto it = pending_.find(id);
-        if (it == pending_.end()) return;  // cancelled meanwhile
-        auto done = std::move(it->second.done);
-        pending_.erase(it);
-        done(response);
-    }
+    void Deliver(uint64_t id, const HttpResponse& response) { pending_.Deliver(id, response); }
 
     void EnsureWorker() {
         if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
@@ -277,7 +263,7 @@ private:
     CURLM* multi_ = nullptr;
     uint64_t cancelHook_ = 0;
     uint64_t nextId_ = 0;
-    std::map<uint64_t, Pending> pending_;  // main thread only
+    HttpCompletions pending_;  // main thread only
     std::map<uint64_t, std::unique_ptr<Job>> running_;  // worker only
     std::mutex mutex_;
     std::vector<std::unique_ptr<Job>> incoming_;
@@ -294,16 +280,6 @@ Client& client() {
 }  // namespace
 
 uint64_t HttpClient::Post(HttpRequest request, Completion done) { return client().Submit(std::move(request), std::move(done)); }
-
-uint64_t HttpClient::Post(const std::string& url, const std::string& body, const std::string& contentType,
-                          const std::vector<std::pair<std::string, std::string>>& headers, Completion done) {
-    HttpRequest r;
-    r.url = url;
-    r.body.assign(body.begin(), body.end());
-    r.contentType = contentType;
-    r.headers = headers;
-    return Post(std::move(r), std::move(done));
-}
 
 void HttpClient::Cancel(uint64_t id) { client().Cancel(id); }
 bool HttpClient::IsPending(uint64_t id) { return client().IsPending(id); }

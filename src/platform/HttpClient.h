@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/CallbackList.h"
 
 namespace vm {
 
@@ -33,7 +36,14 @@ public:
 
     static uint64_t Post(HttpRequest request, Completion done);
     static uint64_t Post(const std::string& url, const std::string& body, const std::string& contentType,
-                         const std::vector<std::pair<std::string, std::string>>& headers, Completion done);
+                         const std::vector<std::pair<std::string, std::string>>& headers, Completion done) {
+        HttpRequest r;
+        r.url = url;
+        r.body.assign(body.begin(), body.end());
+        r.contentType = contentType;
+        r.headers = headers;
+        return Post(std::move(r), std::move(done));
+    }
     // Aborts the transfer; its completion never runs.
     static void Cancel(uint64_t id);
     static bool IsPending(uint64_t id);
@@ -47,6 +57,43 @@ public:
     static inline long stallSeconds = 120;
     // The largest response body accepted is the setting "max_response_bytes" (Settings), counted
     // after decompression; a longer body stops the transfer with an error.
+};
+
+// The completions still waiting for their transfers, kept on the main thread by the desktop and
+// the browser clients alike: each runs once, and never once it was cancelled. `token` is the scene
+// the request belongs to.
+class HttpCompletions {
+public:
+    void Add(uint64_t id, uint64_t token, HttpClient::Completion done) { pending_[id] = {token, std::move(done)}; }
+    bool Remove(uint64_t id) { return pending_.erase(id) > 0; }
+    void Deliver(uint64_t id, const HttpResponse& response) {
+        auto it = pending_.find(id);
+        if (it == pending_.end()) return;  // cancelled meanwhile
+        auto done = std::move(it->second.done);
+        pending_.erase(it);
+        done(response);
+    }
+    std::vector<uint64_t> Of(uint64_t token) const {
+        std::vector<uint64_t> ids;
+        for (const auto& [id, p] : pending_)
+            if (p.token == token) ids.push_back(id);
+        return ids;
+    }
+    std::vector<uint64_t> All() const {
+        std::vector<uint64_t> ids;
+        for (const auto& [id, p] : pending_) ids.push_back(id);
+        return ids;
+    }
+    bool Has(uint64_t id) const { return pending_.count(id) > 0; }
+    size_t size() const { return pending_.size(); }
+    void clear() { pending_.clear(); }
+
+private:
+    struct Pending {
+        uint64_t token;
+        Once<const HttpResponse&> done;
+    };
+    std::map<uint64_t, Pending> pending_;
 };
 
 }  // namespace vm

@@ -99,7 +99,7 @@ public:
                 HttpResponse bad;
                 bad.error = why;
                 Log::Error(bad.error);
-                pending_[id] = {0, std::move(done)};
+                pending_.Add(id, 0, std::move(done));
                 Engine::Get().Post([this, id, bad] { Deliver(id, bad); });
                 return id;
             }
@@ -111,7 +111,7 @@ public:
             headers[name] = value;
         }
         if (!ownType) headers["Content-Type"] = request.contentType;
-        pending_[id] = {Engine::Get().currentToken, std::move(done)};
+        pending_.Add(id, Engine::Get().currentToken, std::move(done));
         const std::string fields = headers.dump(-1, ' ', false, Json::error_handler_t::replace);
         vm_fetch_start(static_cast<double>(id), request.url.c_str(), request.body.data(),
                        static_cast<int>(request.body.size()), fields.c_str(), Settings::RequestDeadlineSeconds() * 1000,
@@ -120,24 +120,19 @@ public:
     }
 
     void Cancel(uint64_t id) {
-        if (pending_.erase(id) == 0) return;
+        if (!pending_.Remove(id)) return;
         vm_fetch_abort(static_cast<double>(id));
     }
 
     void CancelToken(uint64_t token) {
-        std::vector<uint64_t> ids;
-        for (const auto& [id, p] : pending_)
-            if (p.token == token) ids.push_back(id);
-        for (uint64_t id : ids) Cancel(id);
+        for (uint64_t id : pending_.Of(token)) Cancel(id);
     }
 
-    bool IsPending(uint64_t id) const { return pending_.count(id) > 0; }
+    bool IsPending(uint64_t id) const { return pending_.Has(id); }
     size_t PendingCount() const { return pending_.size(); }
 
     void Stop() {
-        std::vector<uint64_t> ids;
-        for (const auto& [id, p] : pending_) ids.push_back(id);
-        for (uint64_t id : ids) Cancel(id);
+        for (uint64_t id : pending_.All()) Cancel(id);
     }
 
     void Done(uint64_t id, HttpResponse response) {
@@ -145,22 +140,11 @@ public:
     }
 
 private:
-    struct Pending {
-        uint64_t token;
-        Once<const HttpResponse&> done;
-    };
-
-    void Deliver(uint64_t id, const HttpResponse& response) {
-        auto it = pending_.find(id);
-        if (it == pending_.end()) return;  // cancelled meanwhile
-        auto done = std::move(it->second.done);
-        pending_.erase(it);
-        done(response);
-    }
+    void Deliver(uint64_t id, const HttpResponse& response) { pending_.Deliver(id, response); }
 
     uint64_t cancelHook_ = 0;
     uint64_t nextId_ = 0;
-    std::map<uint64_t, Pending> pending_;
+    HttpCompletions pending_;
 };
 
 Client& client() {
@@ -171,16 +155,6 @@ Client& client() {
 }  // namespace
 
 uint64_t HttpClient::Post(HttpRequest request, Completion done) { return client().Submit(std::move(request), std::move(done)); }
-
-uint64_t HttpClient::Post(const std::string& url, const std::string& body, const std::string& contentType,
-                          const std::vector<std::pair<std::string, std::string>>& headers, Completion done) {
-    HttpRequest r;
-    r.url = url;
-    r.body.assign(body.begin(), body.end());
-    r.contentType = contentType;
-    r.headers = headers;
-    return Post(std::move(r), std::move(done));
-}
 
 void HttpClient::Cancel(uint64_t id) { client().Cancel(id); }
 bool HttpClient::IsPending(uint64_t id) { return client().IsPending(id); }
