@@ -157,6 +157,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<vm::Window> window;
     std::unique_ptr<vm::Renderer> renderer;
+    // The layouts follow the window's shape: upright on a phone held upright, and so on.
+    vm::Window::followShape = true;
     try {
         window = std::make_unique<vm::Window>("Vellumark", width, height);
         renderer = std::make_unique<vm::Renderer>(*window);

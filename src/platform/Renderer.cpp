@@ -196,6 +196,8 @@ bool Renderer::MakeDeviceTextures() {
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::width,
                                 Screen::height);
     if (!target_) return false;
+    targetW_ = Screen::width;
+    targetH_ = Screen::height;
     SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
     // A white pixel, tinted and stretched, draws every plain or rotated quad.
@@ -275,6 +277,12 @@ void Renderer::Draw() { DrawFrame(); }
 bool Renderer::DrawFrame() {
     pixelsLastDrawn_ = 0;
     frame_.Clear();
+    // The window changed shape: the design area, so the target, has a new size.
+    if (target_ && (targetW_ != Screen::width || targetH_ != Screen::height)) {
+        if (!MakeDeviceTextures()) Log::Error(std::string("cannot remake the drawing target: ") + SDL_GetError());
+        redraw_ = true;
+        presentWhole_ = true;
+    }
     if (Scene* s = SceneManager::Active()) s->root()->DrawTree(frame_);
     // Where stand-in pictures were drawn last time is drawn again, with the pictures made.
     std::vector<PixelBox> redo = std::exchange(standIns_, {});

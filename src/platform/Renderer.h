@@ -178,6 +178,7 @@ private:
     bool presentsInPart_ = false;      // the driver keeps the window's pixels between presents
     bool presentWhole_ = true;         // the next present must give the whole target
     std::vector<PixelBox> presentAreas_;  // else the target areas drawn since the last present
+    int targetW_ = 0, targetH_ = 0;  // the design area the target was made for
     int presentedW_ = -1, presentedH_ = -1;  // the window size of the last whole present
     uint64_t presentsWhole_ = 0, presentsPartial_ = 0;
     uint64_t frameCount_ = 0;

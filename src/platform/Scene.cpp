@@ -1,5 +1,7 @@
 #include "platform/Scene.h"
 
+#include <utility>
+
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -72,6 +74,43 @@ void SceneManager::Unload() {
     Engine::Get().currentToken = 0;
 }
 
+namespace {
+struct PendingArea {
+    int width = 0, height = 0;
+};
+PendingArea& pendingArea() {
+    static thread_local PendingArea p;
+    return p;
+}
+// A pending design area becomes the screen's; a scene built after this lays out for it.
+void TakePendingArea() {
+    PendingArea& p = pendingArea();
+    if (p.width <= 0) return;
+    Screen::width = std::exchange(p.width, 0);
+    Screen::height = std::exchange(p.height, 0);
+}
+}  // namespace
+
+void SceneManager::ChangeArea(int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    pendingArea() = {w, h};
+    if (w == Screen::width && h == Screen::height) {
+        pendingArea() = {};
+        return;
+    }
+    Scene* s = Active();
+    if (!s) {
+        TakePendingArea();
+        return;
+    }
+    if (s->keepsShape) return;
+    const std::string name = s->name;
+    Engine::Get().AtEndOfFrame([name] {
+        if (pendingArea().width <= 0 || !Active() || Active()->name != name) return;
+        LoadScene(name);
+    });
+}
+
 bool SceneManager::LoadScene(const std::string& name) {
     hook();
     auto it = builders().find(name);
@@ -80,6 +119,7 @@ bool SceneManager::LoadScene(const std::string& name) {
         return false;
     }
     Unload();
+    TakePendingArea();
     active() = std::make_unique<Scene>(name);
     Engine::Get().currentToken = active()->token();
     it->second(*active());

@@ -22,6 +22,9 @@ public:
     const std::string name;
     Node* root() const { return root_.get(); }
     uint64_t token() const { return token_; }
+    // A scene whose state lives only in its objects (a game in progress) keeps its design area
+    // when the window changes shape, and takes the new one when the next scene loads.
+    bool keepsShape = false;
 
     template <class T, class... A>
     T* Make(A&&... args) {
@@ -70,6 +73,10 @@ public:
     static void LoadSceneAsync(const std::string& name);
     static Scene* Active();
     static void Unload();  // tears down the active scene (tests, shutdown)
+    // The window wants a design area of w x h: taken at once when no scene is loaded, by building
+    // the active scene again at the end of the frame, or with the next scene for one that keeps
+    // its shape.
+    static void ChangeArea(int w, int h);
 
     // Dispatches this frame's pointer input to the active scene's controls (the engine calls it).
     static void DispatchPointer();

@@ -9,6 +9,8 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/ScreenShape.h"
 
 namespace vm {
 
@@ -71,6 +73,10 @@ void Window::UpdateSize() {
     if (w > 0 && h > 0) {
         Screen::windowWidth = w;
         Screen::windowHeight = h;
+        if (followShape) {
+            const ShapeArea area = DesignArea(ShapeFor(w, h));
+            SceneManager::ChangeArea(area.width, area.height);
+        }
     }
 }
 

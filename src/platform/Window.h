@@ -40,6 +40,8 @@ public:
     // Window size in pixels, as the input coordinates use it.
     int width() const;
     int height() const;
+    // The design area follows the window's shape (the game); tests keep the landscape one.
+    static inline bool followShape = false;
     // Drawing goes nowhere visible (SDL's offscreen driver: tests, headless runs).
     bool offscreen() const;
 

@@ -4,6 +4,7 @@
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/ScreenShape.h"
 
 namespace layout {
 namespace {
@@ -20,6 +21,20 @@ vm::Json Read(const std::string& name) {
     if (j.is_discarded() || !j.is_object()) {
         vm::Log::Error(name + " is not a JSON object; using built-in layout");
         return vm::Json::object();
+    }
+    // The window's shape may have a variant beside the file ("table.upright.json"): its values
+    // replace the landscape ones they name.
+    const vm::ScreenShape shape = vm::CurrentShape();
+    if (shape == vm::ScreenShape::Landscape) return j;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return j;
+    const std::string variant = name.substr(0, dot) + "." + vm::ShapeName(shape) + name.substr(dot);
+    if (auto more = vm::Files::ReadAssetText(variant)) {
+        vm::Json patch = vm::Json::parse(*more, nullptr, false);
+        if (patch.is_discarded() || !patch.is_object())
+            vm::Log::Error(variant + " is not a JSON object; using the landscape layout");
+        else
+            j.merge_patch(patch);
     }
     return j;
 }

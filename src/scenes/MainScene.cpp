@@ -120,6 +120,8 @@ MainTable BuildMainTable(vm::Scene& scene) {
 
 void BuildMainScene(vm::Scene& scene) {
     SceneCommon::Start(scene);
+    // A game in progress lives in the table's objects: a turned window waits for the next scene.
+    scene.keepsShape = true;
     MainTable t = BuildMainTable(scene);
     TablePlay* play = BuildTablePlay(scene, t);
     BuildReplayDisplays(scene, t);

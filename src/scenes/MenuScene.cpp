@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
+#include "scenes/LayoutData.h"
 #include "scenes/SceneCommon.h"
 #include "table_ui/ConfirmOverlay.h"
 
@@ -21,9 +22,14 @@ void MenuScene::Build(vm::Scene& scene) {
     vm::Node* root = scene.root();
     SceneCommon::Backdrop(root);
     const float w = static_cast<float>(vm::Screen::width), h = static_cast<float>(vm::Screen::height);
+    const vm::Json layout = layout::Read("layout/menu.json");
+    const vm::Json& titleAt = layout::Section(layout, "title");
+    const vm::Json& places = layout::Section(layout, "buttons");
 
     vm::Node* title = root->AddChild<vm::Node>("Title");
-    title->localPosition = {w / 2, h * 0.78f, 0};
+    title->localPosition = {w / 2, h * layout::Num(titleAt, "height", 0.78f), 0};
+    const float titleScale = layout::Num(titleAt, "scale", 1);
+    title->localScale = {titleScale, titleScale, 1};
 
     vm::Node* buttons = root->AddChild<vm::Node>("MenuButtons");
     buttons->localPosition = {w / 2, 0, 0};
@@ -57,6 +63,24 @@ void MenuScene::Build(vm::Scene& scene) {
 
     auto* skip = MakeButton(root, "SkipButton", "Skip", {w - 180, 100, 0}, {220, 80}, 40);
     auto* intro = scene.Make<MenuButtonAnimations>(title, buttons, skip);
+    // Each button where the window's shape puts it.
+    for (int i = 0; i < buttons->childCount(); ++i) {
+        vm::Node* b = buttons->GetChild(i);
+        const vm::Json& place = layout::Section(places, b->name.c_str());
+        b->localPosition = layout::Vec(place, "pos", b->localPosition);
+        b->size = layout::Size(place, "size", b->size);
+    }
+    // Text is drawn at its own size, whatever the scale: the letters shrink with their tiles.
+    for (int i = 0; i < title->childCount() && titleScale != 1; ++i)
+        if (auto* letter = dynamic_cast<vm::Label*>(title->GetChild(i)->Find("Letter")))
+            letter->fontSize = static_cast<int>(static_cast<float>(letter->fontSize) * titleScale);
+    // A narrowed title keeps its line readable: the subtitle is not shrunk with the letters.
+    if (auto* subtitle = dynamic_cast<vm::Label*>(title->Find("Subtitle")); subtitle && titleScale != 1) {
+        subtitle->localScale = {1 / titleScale, 1 / titleScale, 1};
+        subtitle->size = layout::Size(titleAt, "subtitleSize", subtitle->size);
+        if (vm::Node* line = title->Find("TitleUnderline"))
+            subtitle->localPosition.y = line->localPosition.y - (20 + subtitle->size.y / 2) / titleScale;
+    }
 
     menu->soundOptions = scene.Make<SoundOptions>(root);
     scene.Make<ConfirmOverlay>(root)->panel->localPosition = {w / 2, h / 2, 0};

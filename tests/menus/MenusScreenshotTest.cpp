@@ -17,6 +17,7 @@
 #include "table_ui/IconHelp.h"
 #include "table_ui/MassCardDisplayer.h"
 #include "table_ui/ZoomOverlay.h"
+#include "platform/Label.h"
 #include "platform/Renderer.h"
 #include "platform/Toggle.h"
 #include "platform/Window.h"
@@ -34,6 +35,9 @@ protected:
     }
     void TearDown() override {
         vm::SceneManager::Unload();
+        vm::Window::followShape = false;
+        vm::Screen::width = 1920;
+        vm::Screen::height = 1080;
         renderer.reset();
         window.reset();
         MenusTest::TearDown();
@@ -73,6 +77,67 @@ TEST_F(MenusScreenshotTest, MenuIntroAndButtons) {
     MenuMaster::instance->HideComingSoon();
     Btn("SoundButton")->Click();
     Shot("menu_sound", {0, 0});
+}
+
+// Turns the live window to w x h pixels, as a rotated phone or a dragged window edge does.
+void Turn(vm::Window& window, int w, int h) {
+    SDL_SetWindowSize(window.sdl(), w, h);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = w;
+    e.window.data2 = h;
+    window.HandleEvent(e);
+}
+
+// Every active button lies whole inside the design area and is at least `minTarget` units high;
+// every active text is at least `minText` units.
+void ExpectFits(vm::Node* n, float minTarget, float minText) {
+    if (!n->activeInHierarchy()) return;
+    if (auto* b = dynamic_cast<vm::Button*>(n)) {
+        const vm::Vec3 p = b->position();
+        EXPECT_GE(p.x - b->size.x / 2, 0) << b->name;
+        EXPECT_LE(p.x + b->size.x / 2, vm::Screen::width) << b->name;
+        EXPECT_GE(p.y - b->size.y / 2, 0) << b->name;
+        EXPECT_LE(p.y + b->size.y / 2, vm::Screen::height) << b->name;
+        EXPECT_GE(b->size.y, minTarget) << b->name;
+    }
+    if (auto* l = dynamic_cast<vm::Label*>(n); l && !l->text.empty()) {
+        EXPECT_GE(l->fontSize, minText) << l->name;
+    }
+    for (int i = 0; i < n->childCount(); ++i) ExpectFits(n->GetChild(i), minTarget, minText);
+}
+
+TEST_F(MenusScreenshotTest, MenuFollowsTheWindowsShape) {
+    vm::Window::followShape = true;
+    struct Shape {
+        int w, h;
+        const char* shot;
+        int designW, designH;
+    };
+    // 360x640 draws a 720x1280 area at half size: 15 px of text are 30 units, 44 px of target 88.
+    const Shape shapes[] = {{360, 640, "menu_upright", 720, 1280},
+                            {768, 1024, "menu_tablet_upright", 960, 1280},
+                            {1024, 768, "menu_tablet", 1440, 1080},
+                            {1280, 720, "menu", 1920, 1080}};
+    Open("Menu");
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.shot);
+        const uint64_t before = vm::SceneManager::Active()->token();
+        Turn(*window, s.w, s.h);
+        Frames(2);
+        ASSERT_EQ(vm::Screen::width, s.designW);
+        ASSERT_EQ(vm::Screen::height, s.designH);
+        // The menu was built again for the new shape.
+        EXPECT_NE(vm::SceneManager::Active()->token(), before);
+        Btn("SkipButton")->Click();
+        Frames(2);
+        const float scale = std::min(static_cast<float>(s.w) / s.designW, static_cast<float>(s.h) / s.designH);
+        // The phone's least sizes: 44 px to touch, 15 px of text.
+        ExpectFits(vm::SceneManager::Active()->root(), s.w == 360 ? 44 / scale : 0, s.w == 360 ? 15 / scale : 0);
+        // The landscape picture is the one the menu always had.
+        Shot(s.shot, {0, 0});
+    }
 }
 
 TEST_F(MenusScreenshotTest, LobbyWithItsPanels) {
