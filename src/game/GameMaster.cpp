@@ -70,6 +70,8 @@ void GameMaster::LoadGame(const std::shared_ptr<SaveGame>& g) {
         if (hooks.loadRefused) hooks.loadRefused(*why);
         return;
     }
+    // A saved game keeps no computer seat's best turn: the end of the game knows only the turns since.
+    resumed = !Game_Single::useTutorial;
     currentSave = g->internet;
     if (g->rules) Game_Rules::Load(*g->rules);
     Load(g->saveGM.value_or(SaveGM{Game_Single::seed, 0, false, false, 0, std::nullopt}));

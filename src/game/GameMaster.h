@@ -44,6 +44,7 @@ public:
     bool aiPlayerTookTurn = false;
     // An online game opened to look at its result (finished, or ended when someone left).
     bool resultOnly = false;
+    bool resumed = false;  // the table was opened from a saved game
     bool aiTesting = false;
 
     vm::CallbackList<> GameCreated;

@@ -245,6 +245,7 @@ void InkManager::UseRemover() {
     Sound("remover");
     removerTargeting = true;
     ITableTouch::instance->TargetingSetup(targets, [this](BasicCardImage* img) { RemoverCallBack(img); });
+    if (hooks.explainTargeting && !player->ai) hooks.explainTargeting(removerTargetText);
     inkRemoverCount -= 1;
     UpdateText();
 }
@@ -254,6 +255,7 @@ void InkManager::RemoverCallBack(BasicCardImage* target) {
     MoveRecorder::Scope move(vm::Json{{"m", "target"}}, card);
     if (!move || !removerTargeting) return;
     removerTargeting = false;
+    if (hooks.explainTargeting) hooks.explainTargeting("");
     if (!card) {
         // Nothing was cleaned, so the remover set aside goes back.
         inkRemoverCount += 1;
@@ -329,6 +331,7 @@ void InkManager::PhaseChanged(PlayerPhases p) {
             if (removerTargeting) {
                 removerTargeting = false;
                 if (ITableTouch::instance) ITableTouch::instance->CancelTargeting();
+                if (hooks.explainTargeting) hooks.explainTargeting("");
             }
             buyInkBut->SetActive(false);
             sellInk->SetActive(false);

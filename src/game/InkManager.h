@@ -30,9 +30,12 @@ public:
         std::function<std::vector<BaseCard*>()> playAreaCards;
         std::function<void(BaseCard*)> addToPlayArea;     // the inked card joins the word
         std::function<void(BaseCard*)> tapOutOfPlayArea;  // a cleaned card leaves the word
+        // Tells a person what the remover waits for (the text), and that it waits no more (empty).
+        std::function<void(const std::string&)> explainTargeting;
         // The turn recorder's counters.
     };
     static inline thread_local Hooks hooks;
+    static constexpr const char* removerTargetText = "Tap an inked card in your word to take its ink away";
     // Any seat's ink sold, ink got, remover got (one each time). The replay recorder listens.
     static inline thread_local vm::CallbackList<int> InkSoldEvent, InkBaughtEvent, RemoverGotEvent;
 

@@ -373,6 +373,14 @@ TablePlay* BuildTablePlay(vm::Scene& scene, const MainTable& t) {
     };
 
     PromptTextMaster* promptLine = tp->prompt;
+    InkManager::hooks.explainTargeting = [](const std::string& text) {
+        PromptTextMaster* line = PromptTextMaster::instance;
+        if (!line) return;
+        if (!text.empty())
+            line->SetPromptText(text);
+        else if (line->Text() == InkManager::removerTargetText)
+            line->ClearText();
+    };
     pam->hooks.explain = [promptLine](const std::string& text) { promptLine->SetPromptText(text); };
     // The hooks outlive the scene: reached through the current table's prompt line.
     PlayerStats::hooks.outOfMoney = [](PlayerBase* p) {

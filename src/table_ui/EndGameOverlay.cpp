@@ -86,6 +86,9 @@ void EndGameOverlay::SetupEndGame() {
     const float below = 350 - 80 * static_cast<float>(std::min(seats.size(), tracks.size())) - 50;
     bestTurnTitle->localPosition.y = below;
     mvpShower->root->localPosition.y = below - 140;
+    // A computer seat's turns before a resume are not in the saved game: say what the best turn is.
+    const bool computerSeat = std::any_of(seats.begin(), seats.end(), [](const PlayerBase* p) { return p->ai; });
+    bestTurnTitle->text = gm->resumed && computerSeat ? "Best turn since this game was resumed" : "Best turn of the game";
     bestTurnSeat = EndGameRules::BestTurnSeat(seats);
     mvpShower->LoadReplay(bestTurnSeat ? bestTurnSeat->mvpTurn : std::nullopt, bestTurnSeat);
 

@@ -141,6 +141,13 @@ TEST_F(TableTest, TheEndScreenItemisesEachTotal) {
     EXPECT_EQ(EndGameOverlay::instnace->tracks[1]->detailText->text, "Cards 50 + Award 0 + Adverts 9 = 59");
     EXPECT_EQ(EndGameOverlay::instnace->tracks[0]->valueText->text, "49");
     Shoot(renderer, "look_end_itemised");
+    EXPECT_EQ(EndGameOverlay::instnace->bestTurnTitle->text, "Best turn of the game");
+    // Resumed with a computer seat, whose turns before the save are not kept: the title says so.
+    GameMaster::instance->resumed = true;
+    b->ai = true;
+    EndGameOverlay::instnace->SetupEndGame();
+    EXPECT_EQ(EndGameOverlay::instnace->bestTurnTitle->text, "Best turn since this game was resumed");
+    b->ai = false;
 }
 
 // Words of 8 and 12 cards, drawn smaller to stay whole in the play area.

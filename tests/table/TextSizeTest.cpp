@@ -23,6 +23,7 @@
 #include "game/InkManager.h"
 #include "game/LiteraryMaster.h"
 #include "menus/MenuInGame.h"
+#include "table_ui/PromptTextMaster.h"
 
 namespace {
 constexpr float kWindowScale = 720.0f / 1080.0f;
@@ -214,6 +215,15 @@ TEST_F(TableTest, EveryButtonStateOverlayAndLongWordStaysInItsPlace) {
     ASSERT_TRUE(me->inkManager->sellInk->activeInHierarchy());
     EXPECT_EQ(me->inkManager->sellInk->label->text, "Use Remover");
     check("main, ink and remover");
+    // The remover says what it waits for, and stops saying it once a card is chosen.
+    me->inkManager->sellInk->Click();
+    Settle(2);
+    EXPECT_EQ(PromptTextMaster::instance->Text(), InkManager::removerTargetText);
+    check("remover targeting");
+    me->inkManager->RemoverCallBack(cards[0]->cardImage);
+    Settle(2);
+    EXPECT_NE(PromptTextMaster::instance->Text(), InkManager::removerTargetText);
+    EXPECT_FALSE(cards[0]->inked);
 
     LiteraryMaster::instance->WorldSpelt(7, me, "rentals");
     LiteraryMaster::instance->ToggleOverlay(true);
