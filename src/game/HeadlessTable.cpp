@@ -47,7 +47,7 @@ TableContext::Options ContextOptions(const HeadlessTable::Options& o) {
     return c;
 }
 
-// The hand-over record is process-wide: one table at a time takes its seats from it.
+// Table starts take their turns; the hand-over record each fills is its own thread's.
 std::mutex& HandOverMutex() {
     static std::mutex m;
     return m;

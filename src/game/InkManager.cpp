@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "cards/BasicCardImage.h"
 #include "game/TablePresentation.h"
+#include "cards/PlayerAreaMaster.h"
 
 InkManager::InkManager(PlayerBase* p, vm::Node* seatRoot) : player(p) {
     inkRoot = seatRoot->AddChild<vm::Node>("Ink");
@@ -166,7 +167,7 @@ void InkManager::UseInk() {
         return;
     }
     // Without a word to put it in, the drawn card would be lost.
-    if (!hooks.addToPlayArea) {
+    if (!PlayerAreaMaster::instance) {
         vm::Log::Warning("InkManager: no play area to put the inked card in");
         return;
     }
@@ -205,15 +206,15 @@ void InkManager::InkByPass() {
     RemoveInk(1);
     card->InkCard();
     AddLog(player->GetPlayerString() + " used Ink on Card: " + card->GetCardString());
-    if (hooks.addToPlayArea) hooks.addToPlayArea(card);
+    if (PlayerAreaMaster::instance) PlayerAreaMaster::instance->AddCard(card);
     buyInkBut->interactable = true;
     UpdateText();
 }
 
 std::vector<BaseCard*> InkManager::InkedPlayAreaCards() const {
     std::vector<BaseCard*> out;
-    if (!hooks.playAreaCards) return out;
-    for (BaseCard* c : hooks.playAreaCards())
+    if (!PlayerAreaMaster::instance) return out;
+    for (BaseCard* c : PlayerAreaMaster::instance->heldList)
         if (c && c->inked) out.push_back(c);
     return out;
 }
@@ -265,7 +266,7 @@ void InkManager::RemoverCallBack(BasicCardImage* target) {
     card->InkRemover();
     AddLog(player->GetPlayerString() + " used Ink Remover");
     std::erase(card->iconMarkers, std::string("ink"));
-    if (hooks.tapOutOfPlayArea) hooks.tapOutOfPlayArea(card);
+    if (PlayerAreaMaster::instance) PlayerAreaMaster::instance->Clicked(card);
     UpdateText();
 }
 

@@ -25,14 +25,11 @@ class BasicCardImage;
 // second cleans one.
 class InkManager {
 public:
-    // Table parts the seat's ink reaches without owning them; the scene fills them in.
+    // The inked card joins the word in the table's play area (`PlayerAreaMaster::instance`), and
+    // a cleaned one leaves it.
     struct Hooks {
-        std::function<std::vector<BaseCard*>()> playAreaCards;
-        std::function<void(BaseCard*)> addToPlayArea;     // the inked card joins the word
-        std::function<void(BaseCard*)> tapOutOfPlayArea;  // a cleaned card leaves the word
         // Tells a person what the remover waits for (the text), and that it waits no more (empty).
         std::function<void(const std::string&)> explainTargeting;
-        // The turn recorder's counters.
     };
     static inline thread_local Hooks hooks;
     static constexpr const char* removerTargetText = "Tap an inked card in your word to take its ink away";

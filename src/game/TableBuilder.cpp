@@ -128,15 +128,6 @@ void WireScoring(vm::Scene& scene, RulesTable& t) {
     pcm->hooks.restoreChoiceCards = [choices] { choices->ResetCards(); };
 }
 
-// Ink: the seats' ink managers and the play area they reach.
-void WireInk(RulesTable& t) {
-    InkManager::Hooks& ih = InkManager::hooks;
-    ih = {};
-    PlayerAreaMaster* pam = t.playerArea;
-    ih.playAreaCards = [pam] { return pam->heldList; };
-    ih.addToPlayArea = [pam](BaseCard* c) { pam->AddCard(c); };
-    ih.tapOutOfPlayArea = [pam](BaseCard* c) { pam->Clicked(c); };
-}
 }  // namespace
 
 void RulesTable::SetUpSeat(PlayerBase* seat) {
@@ -313,7 +304,8 @@ void BuildRulesPlay(vm::Scene& scene, RulesTable& t) {
     }
 
     WireScoring(scene, t);
-    WireInk(t);
+    // The ink's seam to the presentation is the thread's: a new table starts without the last one's.
+    InkManager::hooks = {};
     // A computer seat counts its ink itself.
     t.applier->hooks.computerInkCount = [](PlayerBase* p) { return p->computerInk; };
 

@@ -13,7 +13,7 @@ class EngineThread;
 // through a static name (`GameMaster::instance`, `ScoringMaster::instnace()` ...) are this
 // thread's and nobody else's: those names are per-thread access points to the current table.
 // It starts from the rules' initial values with a clean engine, input and scene, and leaves the
-// thread the same way. `Game_Single`, the hand-over record between scenes, stays process-wide.
+// thread the same way. `Game_Single`, the hand-over record between scenes, is per thread too.
 class TableContext {
 public:
     struct Options {

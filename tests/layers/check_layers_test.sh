@@ -14,7 +14,7 @@ copy() {
   rm -rf "$work/$1"
   mkdir -p "$work/$1/scripts" "$work/$1/cmake"
   cp -r "$root/src" "$work/$1/"
-  cp "$root/cmake/layers.txt" "$work/$1/cmake/"
+  cp "$root/cmake/layers.txt" "$root/cmake/rules-own-fills.txt" "$work/$1/cmake/"
   cp "$root/scripts/check-layers" "$work/$1/scripts/"
 }
 # plant COPY FILE LINE: appends the line to the file and records where it went.
@@ -132,8 +132,16 @@ grep -q "src/README.md: the picture of the layers is not the one drawn" <<<"$out
 grep -q "the dictionary check" "$work/picture/src/README.md" || problem "the drawn picture lacks the table's text"
 if ! output=$("$work/picture/scripts/check-layers" 2>&1); then problem "the picture drawn again still fails: $output"; fi
 
+# A slot of the rules filled by the rules themselves is named; the same fill by the layer above is not.
+copy fills
+echo 'void Planted(DeckMaster* dm) { dm->hooks.sweep = [] {}; }' >>"$work/fills/src/cards/TrashMaster.cpp"
+echo 'void Planted(DeckMaster* dm) { dm->hooks.sweep = [] {}; }' >>"$work/fills/src/scenes/MainScene.cpp"
+if output=$("$work/fills/scripts/check-layers" 2>&1); then problem "a fill of a rules slot inside the rules passed"; fi
+grep -q "src/cards/TrashMaster.cpp:dm->hooks.sweep  <- the rules fill their own slot" <<<"$output" || problem "the fill inside the rules was not named: $output"
+grep -q "MainScene" <<<"$output" && problem "a fill by the scenes was named: $output"
+
 if [ $failures -gt 0 ]; then
   echo "$failures problem(s)"
   exit 1
 fi
-echo "layer check: $pairs forbidden pairs, every kind of include and the picture checked"
+echo "layer check: $pairs forbidden pairs, every kind of include, the picture and the rules' own fills checked"
