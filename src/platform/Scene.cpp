@@ -1,5 +1,7 @@
 #include "platform/Scene.h"
 
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "platform/Engine.h"
@@ -75,39 +77,48 @@ void SceneManager::Unload() {
 }
 
 namespace {
-struct PendingArea {
-    int width = 0, height = 0;
-};
-PendingArea& pendingArea() {
-    static thread_local PendingArea p;
-    return p;
+// The shape the window asks for (absent until a window follows its shape), and the scenes that
+// have only the landscape layout so far.
+std::optional<ScreenShape>& wantedShape() {
+    static thread_local std::optional<ScreenShape> s;
+    return s;
 }
-// A pending design area becomes the screen's; a scene built after this lays out for it.
-void TakePendingArea() {
-    PendingArea& p = pendingArea();
-    if (p.width <= 0) return;
-    Screen::width = std::exchange(p.width, 0);
-    Screen::height = std::exchange(p.height, 0);
+std::set<std::string>& landscapeOnly() {
+    static thread_local std::set<std::string> s;
+    return s;
+}
+ShapeArea AreaFor(const std::string& scene) {
+    const ScreenShape shape = wantedShape().value_or(ScreenShape::Landscape);
+    return DesignArea(landscapeOnly().count(scene) ? ScreenShape::Landscape : shape);
+}
+// The scene about to be built lays out for the window's shape.
+void TakeArea(const std::string& scene) {
+    if (!wantedShape()) return;
+    const ShapeArea a = AreaFor(scene);
+    Screen::width = a.width;
+    Screen::height = a.height;
 }
 }  // namespace
 
-void SceneManager::ChangeArea(int w, int h) {
-    if (w <= 0 || h <= 0) return;
-    pendingArea() = {w, h};
-    if (w == Screen::width && h == Screen::height) {
-        pendingArea() = {};
-        return;
-    }
+void SceneManager::LandscapeOnly(const std::string& name) { landscapeOnly().insert(name); }
+
+void SceneManager::ChangeShape(ScreenShape shape) {
+    wantedShape() = shape;
     Scene* s = Active();
     if (!s) {
-        TakePendingArea();
+        const ShapeArea a = DesignArea(shape);
+        Screen::width = a.width;
+        Screen::height = a.height;
         return;
     }
-    if (s->keepsShape) return;
+    const ShapeArea a = AreaFor(s->name);
+    if (s->keepsShape || (a.width == Screen::width && a.height == Screen::height)) return;
     const std::string name = s->name;
-    Engine::Get().AtEndOfFrame([name] {
-        if (pendingArea().width <= 0 || !Active() || Active()->name != name) return;
-        LoadScene(name);
+    const uint64_t token = s->token();
+    Engine::Get().AtEndOfFrame([name, token] {
+        if (!Active() || Active()->token() != token) return;
+        const ShapeArea now = AreaFor(name);
+        if (now.width != Screen::width || now.height != Screen::height) LoadScene(name);
     });
 }
 
@@ -119,7 +130,7 @@ bool SceneManager::LoadScene(const std::string& name) {
         return false;
     }
     Unload();
-    TakePendingArea();
+    TakeArea(name);
     active() = std::make_unique<Scene>(name);
     Engine::Get().currentToken = active()->token();
     it->second(*active());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Node.h"
+#include "platform/ScreenShape.h"
 
 namespace vm {
 
@@ -73,10 +74,12 @@ public:
     static void LoadSceneAsync(const std::string& name);
     static Scene* Active();
     static void Unload();  // tears down the active scene (tests, shutdown)
-    // The window wants a design area of w x h: taken at once when no scene is loaded, by building
-    // the active scene again at the end of the frame, or with the next scene for one that keeps
-    // its shape.
-    static void ChangeArea(int w, int h);
+    // The window took this shape: its design area is taken at once when no scene is loaded, by
+    // building the active scene again at the end of the frame, or with the next scene for one
+    // that keeps its shape.
+    static void ChangeShape(ScreenShape shape);
+    // A scene laid out for landscape only: it keeps the landscape area, letterboxed, in any shape.
+    static void LandscapeOnly(const std::string& name);
 
     // Dispatches this frame's pointer input to the active scene's controls (the engine calls it).
     static void DispatchPointer();

@@ -73,10 +73,7 @@ void Window::UpdateSize() {
     if (w > 0 && h > 0) {
         Screen::windowWidth = w;
         Screen::windowHeight = h;
-        if (followShape) {
-            const ShapeArea area = DesignArea(ShapeFor(w, h));
-            SceneManager::ChangeArea(area.width, area.height);
-        }
+        if (followShape) SceneManager::ChangeShape(ShapeFor(w, h));
     }
 }
 

@@ -18,6 +18,8 @@ void RegisterScenes() {
     MenuMaster::tutorialAvailable = true;
     SceneManager::Register("Extra", BuildExtraScene);
     SceneManager::Register("Internet", InternetScene::Build);
+    // Laid out for landscape only so far: drawn whole, with bars, in the other shapes.
+    for (const char* name : {"Lobby", "Main", "Extra", "Internet"}) SceneManager::LandscapeOnly(name);
 }
 
 }  // namespace vm

@@ -138,6 +138,20 @@ TEST_F(MenusScreenshotTest, MenuFollowsTheWindowsShape) {
         // The landscape picture is the one the menu always had.
         Shot(s.shot, {0, 0});
     }
+    // A screen laid out for landscape only keeps its area, whole, in any shape; the next screen
+    // that has the window's shape takes it again.
+    Turn(*window, 360, 640);
+    Frames(2);
+    Open("Lobby");
+    EXPECT_EQ(vm::Screen::width, 1920);
+    const uint64_t lobby = vm::SceneManager::Active()->token();
+    Turn(*window, 768, 1024);
+    Frames(2);
+    EXPECT_EQ(vm::SceneManager::Active()->token(), lobby);
+    EXPECT_EQ(vm::Screen::width, 1920);
+    Open("Menu");
+    EXPECT_EQ(vm::Screen::width, 960);
+    EXPECT_EQ(vm::Screen::height, 1280);
 }
 
 TEST_F(MenusScreenshotTest, LobbyWithItsPanels) {
