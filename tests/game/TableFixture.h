@@ -1,5 +1,5 @@
 #pragma once
-#include "support/MainTableFixture.h"
+#include "support/RulesTableFixture.h"
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -27,22 +27,46 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
-#include "scenes/MainScene.h"
-#include "table_ui/ConfirmOverlay.h"
+#include "game/TableBuilder.h"
 
-// A headless "Main" table: rules and seats are set before the scene loads, the game is driven
-// through the table's public operations and its buttons, and frames are stepped until it is idle.
-class TableTest : public MainTableFixture {
+// The spine of the rules table (game log, card pool, turn cycle, seats, saving and loading) with a
+// question panel, in a scene of its own and no presentation.
+struct TableSpine {
+    RulesTable* rules = nullptr;
+    LogMaster* logMaster = nullptr;
+    CardPool* cardPool = nullptr;
+    TurnMaster* turnMaster = nullptr;
+    GameMaster* gameMaster = nullptr;
+    SaveMaster* saveMaster = nullptr;
+    LoadMaster* loadMaster = nullptr;
+    QuestionPanel* questions = nullptr;
+};
+inline TableSpine BuildTableSpine(vm::Scene& scene) {
+    TableSpine t;
+    t.rules = BuildRulesSpine(scene);
+    t.logMaster = t.rules->logMaster;
+    t.cardPool = t.rules->cardPool;
+    t.turnMaster = t.rules->turnMaster;
+    t.gameMaster = t.rules->gameMaster;
+    t.saveMaster = t.rules->saveMaster;
+    t.loadMaster = t.rules->loadMaster;
+    t.questions = scene.Make<QuestionPanel>();
+    return t;
+}
+
+// A rules table: rules and seats are set before the scene loads, the game is driven through the
+// table's public operations and its buttons, and frames are stepped until it is idle.
+class TableTest : public RulesTableFixture {
 protected:
     void SetUp() override { NewWorld(); }
 
     // Loads "Main" with the given seed; `beforeStart` runs after the table objects exist and
     // before the start path (to set hooks).
-    void StartTable(int seed = 1234, std::function<void(MainTable&)> beforeStart = {}) {
+    void StartTable(int seed = 1234, std::function<void(TableSpine&)> beforeStart = {}) {
         Game_Single::seed = seed;
         vm::Random::InitState(seed);
         vm::SceneManager::Register("Main", [this, beforeStart](vm::Scene& s) {
-            table = BuildMainTable(s);
+            table = BuildTableSpine(s);
             table.turnMaster->endTurnDelay = 0.5f;
             if (beforeStart) beforeStart(table);
             table.gameMaster->Start();
@@ -50,7 +74,7 @@ protected:
         ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
         gm = table.gameMaster;
         tm = table.turnMaster;
-        overlay = table.confirmOverlay;
+        overlay = table.questions;
         logMaster = table.logMaster;
     }
 
@@ -70,12 +94,8 @@ protected:
         StepUntilIdle();
     }
 
-    // The question on screen (a question without a card uses the text-only panel).
-    std::string Question() const {
-        if (!overlay->Showing()) return {};
-        if (overlay->textParent && overlay->textParent->activeInHierarchy()) return overlay->otherTopText->text;
-        return overlay->topText->text;
-    }
+    // The question asked and not answered yet.
+    std::string Question() const { return overlay->Showing() ? overlay->question : std::string(); }
 
     // Ends the turn as the player does, confirming a question if one comes up.
     void EndTurnConfirmed() {
@@ -118,9 +138,9 @@ protected:
         return n;
     }
 
-    MainTable table;
+    TableSpine table;
     GameMaster* gm = nullptr;
     TurnMaster* tm = nullptr;
-    ConfirmOverlay* overlay = nullptr;
+    QuestionPanel* overlay = nullptr;
     LogMaster* logMaster = nullptr;
 };

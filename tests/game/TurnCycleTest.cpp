@@ -13,7 +13,7 @@ TEST_F(TableTest, TwoSeatGameRunsFromCreateGameToVictoryAtTheWrap) {
     Game_Rules::Victory_Count = 5;
     int created = 0, ended = 0;
     std::vector<std::string> turnStarts;
-    StartTable(99, [&](MainTable& t) {
+    StartTable(99, [&](TableSpine& t) {
         t.gameMaster->GameCreated.Add([&] { ++created; });
         t.turnMaster->GameEndEvent.Add([&] { ++ended; });
         t.turnMaster->PlayerTurnStartEvent.Add([&](PlayerBase* p) { turnStarts.push_back(p->playerName); });
@@ -296,7 +296,7 @@ TEST_F(TableTest, WaitOnEndScreenStartsNoPauseUntilTheOwnerPassesTheTurn) {
 }
 
 TEST_F(TableTest, ZeroPauseStillPassesTheTurnOnTheNextFixedStep) {
-    StartTable(15, [](MainTable& t) { t.turnMaster->endTurnDelay = 0; });
+    StartTable(15, [](TableSpine& t) { t.turnMaster->endTurnDelay = 0; });
     tm->endTurnDelay = 0;
     ClickTurnStart();
     Current()->ChangePhase(PlayerPhases::Buy);
@@ -309,7 +309,7 @@ TEST_F(TableTest, ZeroPauseStillPassesTheTurnOnTheNextFixedStep) {
 TEST_F(TableTest, SaveHookRunsAfterEveryTurnAndGameOverDeletesTheLocalSave) {
     Game_Rules::Victory_Count = 1;
     int saves = 0, deletes = 0, replays = 0, plays = 0;
-    StartTable(16, [&](MainTable& t) {
+    StartTable(16, [&](TableSpine& t) {
         t.turnMaster->hooks.saveGame = [&](bool) { ++saves; };
         t.turnMaster->hooks.deleteLocalSave = [&] { ++deletes; };
         t.turnMaster->TurnScoredEvent.Add([&] { ++replays; });
@@ -342,7 +342,7 @@ TEST_F(TableTest, SavedGameWithoutDeckStartsAnOnlineGameInTheGivenSeatOrder) {
     Game_Rules::Round_Limit = 4;  // set by this process's lobby; not part of a game's rules
     int saves = 0;
     std::vector<bool> savedAfterComputer;
-    StartTable(41, [&](MainTable& t) {
+    StartTable(41, [&](TableSpine& t) {
         t.turnMaster->hooks.saveGame = [&](bool ai) {
             ++saves;
             savedAfterComputer.push_back(ai);
@@ -371,7 +371,7 @@ TEST_F(TableTest, SavedGameWithoutDeckStartsAnOnlineGameInTheGivenSeatOrder) {
 
 TEST_F(TableTest, NewGameChoosesASeedOnceAndTheProcessKeepsIt) {
     vm::SceneManager::Register("Main", [this](vm::Scene& s) {
-        table = BuildMainTable(s);
+        table = BuildTableSpine(s);
         table.gameMaster->Start();
     });
     vm::Random::InitState(5);
@@ -390,7 +390,7 @@ TEST_F(TableTest, PendingSavedGameWithoutSeatsIsRefusedAndNothingOfItApplied) {
     Game_Single::LoadGame(g);
     vm::LogCapture log;
     std::string refused;
-    StartTable(42, [&](MainTable& t) { t.gameMaster->hooks.loadRefused = [&](const std::string& why) { refused = why; }; });
+    StartTable(42, [&](TableSpine& t) { t.gameMaster->hooks.loadRefused = [&](const std::string& why) { refused = why; }; });
     EXPECT_TRUE(log.Contains("GameMaster: the saved game cannot be resumed: it has no seats"));
     EXPECT_EQ(refused, "it has no seats");
     EXPECT_TRUE(gm->allPlayers.empty());
