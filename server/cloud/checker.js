@@ -11,10 +11,11 @@ const size = Math.max(1, Number(process.env.VELLUMARK_CHECKERS || 1));
 const timeoutMs = Math.max(100, Number(process.env.VELLUMARK_CHECK_TIMEOUT_MS || 20000));
 
 class Worker {
-  constructor(onDeath) {
+  constructor(onDeath, { tool, args, timeoutMs }) {
     this.waiting = new Map();
     this.onDeath = onDeath;
-    this.child = spawn(tool, [], { stdio: ['pipe', 'pipe', 'pipe'] });
+    this.timeoutMs = timeoutMs;
+    this.child = spawn(tool, args, { stdio: ['pipe', 'pipe', 'pipe'] });
     this.child.on('error', (e) => this.die(`cannot run: ${e.code || e.message}`));
     this.child.on('exit', (code, signal) => this.die(`stopped (${signal || code})`));
     this.child.stdin.on('error', () => {});
@@ -40,7 +41,7 @@ class Worker {
       this.waiting.delete(id);
       reject(new Error('the turn checker took too long'));
       this.child.kill('SIGKILL');
-    }, timeoutMs);
+    }, this.timeoutMs);
     this.waiting.set(id, { resolve, reject, timer });
     this.child.stdin.write(JSON.stringify({ ...request, id }) + '\n');
   }
@@ -57,40 +58,49 @@ class Worker {
   }
 }
 
-const workers = [];
-let next = 0;
-let counter = 0;
-
-function worker() {
-  for (let i = workers.length; i < size; i++) {
-    const w = new Worker((dead) => {
-      const at = workers.indexOf(dead);
-      if (at >= 0) workers.splice(at, 1);
-    });
-    workers.push(w);
-  }
-  // Requests queue on each process's pipe; the fewest waiting takes the next.
-  let best = workers[next++ % workers.length];
-  for (const w of workers) if (w.waiting.size < best.waiting.size) best = w;
-  return best;
+// A pool of `size` checker processes (started on first use, each started again when it dies):
+// check(request) resolves to the process's answer to it, stop() ends them. The bench uses its own
+// pools (`--play` makes turns).
+function pool({ tool: program = tool, args = [], size: count = size, timeoutMs: limit = timeoutMs } = {}) {
+  const workers = [];
+  let next = 0;
+  let counter = 0;
+  const worker = () => {
+    for (let i = workers.length; i < count; i++) {
+      const w = new Worker(
+        (dead) => {
+          const at = workers.indexOf(dead);
+          if (at >= 0) workers.splice(at, 1);
+        },
+        { tool: program, args, timeoutMs: limit },
+      );
+      workers.push(w);
+    }
+    // Requests queue on each process's pipe; the fewest waiting takes the next.
+    let best = workers[next++ % workers.length];
+    for (const w of workers) if (w.waiting.size < best.waiting.size) best = w;
+    return best;
+  };
+  return {
+    check: (request) => new Promise((resolve, reject) => worker().send(++counter, request, resolve, reject)),
+    // The checkers end with their server process: a closed input ends each, and with them the
+    // pipes that would keep the process alive.
+    stop() {
+      for (const w of workers.splice(0)) {
+        w.dead = true;
+        w.child.stdin.end();
+        w.child.kill('SIGTERM');
+      }
+    },
+  };
 }
 
-// Replays one upload; resolves to the checker's answer ({ok: true, next, gameOver, final} or
-// {ok: false, code, message, detail}), rejects when the checker cannot answer.
-function checkTurn(request) {
-  return new Promise((resolve, reject) => worker().send(++counter, request, resolve, reject));
-}
+const server = pool();
+process.once('SIGTERM', server.stop);
+process.once('SIGINT', server.stop);
 
-// The checkers end with their server process: a closed input ends each, and with them the pipes
-// that would keep the process alive.
-function stop() {
-  for (const w of workers.splice(0)) {
-    w.dead = true;
-    w.child.stdin.end();
-    w.child.kill('SIGTERM');
-  }
-}
-process.once('SIGTERM', stop);
-process.once('SIGINT', stop);
+// Replays one upload; resolves to the checker's answer ({ok: true, next, gameOver, final, result}
+// or {ok: false, code, message, detail}), rejects when the checker cannot answer.
+const checkTurn = server.check;
 
-module.exports = { checkTurn };
+module.exports = { checkTurn, pool };

@@ -24,13 +24,14 @@ function freePort() {
 }
 
 // A given data folder is started again as it stands (a restart); otherwise a new one is made.
-async function startServer(extraEnv = {}, args = [], { data } = {}) {
+// `from` is the checkout whose scripts/server runs (another version, for benchmarks side by side).
+async function startServer(extraEnv = {}, args = [], { data, from = root } = {}) {
   const port = await freePort();
   if (!data) {
     data = fs.mkdtempSync(path.join(os.tmpdir(), 'vellumark-server-'));
     fs.chmodSync(data, 0o755);
   }
-  const child = spawn(path.join(root, 'scripts', 'server'), ['--port', String(port), '--data', data, ...args], {
+  const child = spawn(path.join(from, 'scripts', 'server'), ['--port', String(port), '--data', data, ...args], {
     env: {
       ...process.env,
       VELLUMARK_SAVE_TOOL: saveTool,
@@ -180,4 +181,4 @@ async function snapshot(server) {
   return out;
 }
 
-module.exports = { startServer, post, call, account, payload, uniqueName, snapshot, root, replay, replayLater, honestTurn, END_TURN };
+module.exports = { startServer, post, call, account, payload, uniqueName, snapshot, root, replay, replayLater, honestTurn, END_TURN, checkTool };
