@@ -8,7 +8,10 @@ const pgp = require('pg-promise')({ noWarnings: true });
 
 let db = null;
 function pool() {
-  if (!db) db = pgp({ connectionString: process.env.VELLUMARK_DATABASE_URI, max: 10 });
+  // 20 by default: every upload makes a few short round trips here, and with 10 the uploads of 50
+  // players at once waited for a connection longer than for the database (scripts/server sizes
+  // PostgreSQL's max_connections for it).
+  if (!db) db = pgp({ connectionString: process.env.VELLUMARK_DATABASE_URI, max: Number(process.env.VELLUMARK_DB_POOL || 20) });
   return db;
 }
 
@@ -41,29 +44,49 @@ function newObjectId() {
   return id;
 }
 
-// The newest turn number of a game; 0 before the first turn.
-async function lastTurnNumber(t, gameId) {
-  const row = await t.one('SELECT COALESCE(MAX("number"), 0) AS n FROM "Turn" WHERE "gameId" = $1', [gameId]);
-  return Number(row.n);
+// The newest turn of a game ({number, player, save}), or null before the first; read straight from
+// its table (the unique index on gameId and number finds it), without Parse Server's object layer.
+async function newestTurn(gameId) {
+  return pool().oneOrNone('SELECT "number", "player", "save" FROM "Turn" WHERE "gameId" = $1 ORDER BY "number" DESC LIMIT 1', [gameId]);
+}
+
+// Inside inTransaction: the game's row as it stands under the lock, and its newest turn's number,
+// player and save digest (MD5 of the Base64 text: the save itself stays in the database), in one
+// round trip. `game` is null for a game that does not exist.
+async function lockedGame(t, gameId) {
+  const row = await t.oneOrNone(
+    `SELECT g."state", g."turn", g."turnNumber", g."currentPlayer", g."config", g."members", g."over", g."seenEnd", g."result",
+            l."number" AS "lastNumber", l."player" AS "lastPlayer", md5(l."save") AS "lastDigest"
+     FROM "Game" g
+     LEFT JOIN LATERAL (SELECT "number", "player", "save" FROM "Turn" WHERE "gameId" = g."objectId" ORDER BY "number" DESC LIMIT 1) l ON true
+     WHERE g."objectId" = $1`,
+    [gameId],
+  );
+  if (!row) return { game: null, last: null };
+  const { lastNumber, lastPlayer, lastDigest, ...game } = row;
+  return { game, last: lastNumber === null ? null : { number: lastNumber, player: lastPlayer, digest: lastDigest } };
 }
 
 // Inside inTransaction: adds the Turn row and moves the Game row on, written as Parse Server stores
-// them (the class layouts are fixed in schema.js). `expected` is the game's turnNumber as read under
-// the lock; a game that moved on meanwhile stores nothing.
+// them (the class layouts are fixed in schema.js), in one statement. `expected` is the game's
+// turnNumber as read under the lock; a game that moved on meanwhile stores nothing.
 async function storeTurn(t, { gameId, number, player, save, final }, expected, game) {
   const now = new Date();
-  await t.none(
-    'INSERT INTO "Turn" ("objectId", "createdAt", "updatedAt", "gameId", "number", "player", "save", "final") VALUES ($1, $2, $2, $3, $4, $5, $6, $7)',
-    [newObjectId(), now, gameId, number, player, save, final],
-  );
-  const moved = await t.result(
-    `UPDATE "Game" SET "turnNumber" = $3, "order" = $4::jsonb, "over" = $5, "seenEnd" = $6::jsonb, "state" = $7,
-       "turn" = $8, "currentPlayer" = $9, "updatedAt" = $10, "result" = $11::jsonb
-     WHERE "objectId" = $1 AND COALESCE("turnNumber", 0) = $2`,
+  const { moved } = await t.one(
+    `WITH moved AS (
+       UPDATE "Game" SET "turnNumber" = $3, "order" = $4::jsonb, "over" = $5, "seenEnd" = $6::jsonb, "state" = $7,
+         "turn" = $8, "currentPlayer" = $9, "updatedAt" = $10, "result" = $11::jsonb
+       WHERE "objectId" = $1 AND COALESCE("turnNumber", 0) = $2
+       RETURNING 1),
+     added AS (
+       INSERT INTO "Turn" ("objectId", "createdAt", "updatedAt", "gameId", "number", "player", "save", "final")
+       SELECT $12, $10, $10, $1, $16, $13, $14, $15 WHERE EXISTS (SELECT 1 FROM moved)
+       RETURNING 1)
+     SELECT (SELECT count(*) FROM moved)::int AS moved, (SELECT count(*) FROM added)::int AS added`,
     [gameId, expected, game.turnNumber, JSON.stringify(game.order), game.over, JSON.stringify(game.seenEnd), game.state, game.turn, game.currentPlayer, now,
-      game.result ? JSON.stringify(game.result) : null],
+      game.result ? JSON.stringify(game.result) : null, newObjectId(), player, save, final, number],
   );
-  if (moved.rowCount !== 1) throw new Error('the game changed while its turn was stored');
+  if (moved !== 1) throw new Error('the game changed while its turn was stored');
   return now;
 }
 
@@ -117,4 +140,4 @@ function close() {
 process.once('SIGTERM', close);
 process.once('SIGINT', close);
 
-module.exports = { newObjectId, withLock, inTransaction, lastTurnNumber, storeTurn, countUpload, prepare, keyNames };
+module.exports = { newObjectId, withLock, inTransaction, newestTurn, lockedGame, storeTurn, countUpload, prepare, keyNames };

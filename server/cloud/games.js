@@ -3,7 +3,8 @@
 // checker before it is stored).
 const { kinds, int, params, invalid, forbidden, notFound, checkDisplayName, MAX_SAVE } = require('./check');
 const { checkTurn } = require('./checker');
-const { withLock, inTransaction, lastTurnNumber, storeTurn, countUpload } = require('./db');
+const crypto = require('node:crypto');
+const { withLock, inTransaction, newestTurn, lockedGame, storeTurn, countUpload } = require('./db');
 const { M, define, usersById } = require('./accounts');
 const { blockedBetween, blockSet, someone } = require('./friends');
 
@@ -356,21 +357,16 @@ function resultOf(checked) {
 
 const NOT_FOLLOWING = 'This turn does not follow from the last one.';
 
-async function lastTurn(gameId) {
-  const q = new Parse.Query(Turn);
-  q.equalTo('gameId', gameId);
-  q.descending('number');
-  return q.first(M);
-}
-
 // Whether `save` is this player's upload that already is the game's newest turn: a resend after the
 // answer was lost (the server or the connection died after the store). It is answered as the first
 // sending was, so that a retry neither stores a turn twice nor hears that a stored turn was refused.
-// `last` is the game's newest turn, read once for both this and the replay: read apart, a double
-// tap's copy could miss its twin here and then be replayed on it, and be refused.
+// `last` is the game's newest turn ({number, player} and its save, or the save's MD5 as `digest`),
+// read once for both this and the replay: read apart, a double tap's copy could miss its twin here
+// and then be replayed on it, and be refused.
 function resent(game, user, save, last) {
-  if (!last || last.get('player') !== user.id || last.get('save') !== save) return undefined;
-  return { number: last.get('number'), state: game.get('state') };
+  if (!last || last.player !== user.id) return undefined;
+  const same = last.digest !== undefined ? last.digest === crypto.createHash('md5').update(save).digest('hex') : last.save === save;
+  return same ? { number: last.number, state: game.get('state') } : undefined;
 }
 
 function mayUpload(game, user) {
@@ -387,11 +383,18 @@ const UPLOAD_LIMIT = Number(process.env.VELLUMARK_UPLOAD_LIMIT || 30);
 
 // `moves`: the person's moves of the turn ({"v": 1, "moves": [...]}), replayed by the checker.
 define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, false], moves: [kinds.object, null] }, async (user, p, request) => {
-  if ((await countUpload(user.id, 60)) > UPLOAD_LIMIT)
+  // The count and the game are asked at once (two round trips in the time of one); every call is
+  // counted, and the limit is said before anything else.
+  const [count, mine] = await Promise.allSettled([countUpload(user.id, 60), myGame(user, p.gameId)]);
+  if (count.status === 'rejected') throw count.reason;
+  if (count.value > UPLOAD_LIMIT)
     throw new Parse.Error(Parse.Error.REQUEST_LIMIT_EXCEEDED, 'Too many uploads, please wait a minute and try again.');
   if (p.save.length > MAX_SAVE) throw invalid('The turn is too large.');
-  const before = await myGame(user, p.gameId);
-  const last = await lastTurn(before.id);
+  if (mine.status === 'rejected') throw mine.reason;
+  const before = mine.value;
+  // Read after the game, never before it: a double tap's twin stored in between then shows in
+  // `last` (and this copy is answered as a resend) whenever `before` already shows its effect.
+  const last = await newestTurn(before.id);
   const again = resent(before, user, p.save, last);
   if (again) return again;
   mayUpload(before, user);
@@ -404,7 +407,7 @@ define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, fal
   const users = await usersById(slots.map((s) => s.user).concat(before.get('currentPlayer')));
   const answer = await checkTurn({
     game: gameJson(before, users),
-    last: last ? last.get('save') : null,
+    last: last ? last.save : null,
     moves: p.moves,
     save: p.save,
     seat,
@@ -414,16 +417,20 @@ define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, fal
     request.log.warn(`gameTurn refused for user ${user.id} in game ${before.id}: ${answer.code} ${String(answer.detail || '').slice(0, 300)}`);
     throw invalid(NOT_FOLLOWING);
   }
-  const checkedNumber = last ? last.get('number') : 0;
+  const checkedNumber = last ? last.number : 0;
 
   return inTransaction(`game:${p.gameId}`, async (t) => {
-    const game = await myGame(user, p.gameId);
-    const raced = resent(game, user, p.save, await lastTurn(game.id));
+    // Read again under the lock, on the transaction's own connection.
+    const locked = await lockedGame(t, p.gameId);
+    if (!locked.game || !(locked.game.members || []).includes(user.id)) throw notFound('No such game.');
+    const row = locked.game;
+    const game = { get: (key) => (row[key] === null ? undefined : row[key]) };
+    const raced = resent(game, user, p.save, locked.last);
     if (raced) return raced;
     mayUpload(game, user);
     // Numbered after the newest stored turn: a game left behind its turns by an older server version
     // moves on with its next upload instead of refusing every one as already sent.
-    const newest = await lastTurnNumber(t, game.id);
+    const newest = locked.last ? locked.last.number : 0;
     if (newest !== checkedNumber) throw forbidden('It is not your turn.');
     const number = newest + 1;
     const slotsNow = game.get('config').slots;
@@ -450,7 +457,7 @@ define('gameTurn', { gameId: kinds.id, save: kinds.text, final: [kinds.bool, fal
       turn: next < 0 ? game.get('turn') : next,
       currentPlayer: next < 0 ? game.get('currentPlayer') : slotsNow[next].user,
     };
-    await storeTurn(t, { gameId: game.id, number, player: user.id, save: p.save, final: answer.final }, game.get('turnNumber') || 0, moved);
+    await storeTurn(t, { gameId: p.gameId, number, player: user.id, save: p.save, final: answer.final }, game.get('turnNumber') || 0, moved);
     return { number, state: moved.state };
   });
 });
