@@ -89,11 +89,20 @@ async function uploads(server, clients, think) {
 
   let latencies = [];
   let errors = 0;
+  let resends = 0;
   let duplicated = 0;
   let lost = 0;
   const send = async (p, t) => {
     const t0 = process.hrtime.bigint();
-    const r = await call(server, 'gameTurn', { gameId: p.game.objectId, save: t.save, final: t.final, moves: t.moves }, p.who[t.seat].token);
+    const body = { gameId: p.game.objectId, save: t.save, final: t.final, moves: t.moves };
+    // An upload that gets no answer (a kept-alive connection the server closed that moment) is
+    // sent again, as the game does; the server answers a resend as it answered the first.
+    let r;
+    for (let tries = 1; !r; tries++)
+      r = await call(server, 'gameTurn', body, p.who[t.seat].token).catch((e) => {
+        if (tries >= 3) throw e;
+        resends++;
+      });
     if (r.status === 200) {
       latencies.push(ms(t0));
       return r.body.result.number;
@@ -131,7 +140,7 @@ async function uploads(server, clients, think) {
   }
   latencies.sort((a, b) => a - b);
   const stored = players.reduce((n, p) => n + p.answered.length, 0) - warmed;
-  return { rate: stored / elapsed, p50: percentile(latencies, 50), p99: percentile(latencies, 99), errors, lost, duplicated, stored };
+  return { rate: stored / elapsed, p50: percentile(latencies, 50), p99: percentile(latencies, 99), errors, resends, lost, duplicated, stored };
 }
 
 // The replay alone: one long-lived checker process, one request after another, timed from the
@@ -210,7 +219,7 @@ async function run(cluster) {
             seen.get(name).push(r);
             console.log(
               `uploads | ${compare ? `${name} | ` : ''}${label} | ${clients} clients | pause ${think} ms | ${r.stored} turns | ` +
-                `${f(r.rate)} uploads/s | p50 ${f(r.p50)} ms | p99 ${f(r.p99)} ms | errors ${r.errors} | lost ${r.lost} | duplicated ${r.duplicated}`,
+                `${f(r.rate)} uploads/s | p50 ${f(r.p50)} ms | p99 ${f(r.p99)} ms | errors ${r.errors} | resent ${r.resends} | lost ${r.lost} | duplicated ${r.duplicated}`,
             );
             sound = sound && r.errors === 0 && r.lost === 0 && r.duplicated === 0;
           }
