@@ -50,16 +50,22 @@ void MenuScene::Build(vm::Scene& scene) {
     auto* quit = MakeButton(buttons, "QuitButton", "Quit", {360, 215, 0}, small, 44);
     quit->onClick.Add([menu] { menu->ConfirmQuit(); });
 
-    // Credits for the word lists the dictionary is built from.
-    auto* link = scene.Make<OpenURL>();
-    link->URL = "http://wordlist.aspell.net/";
-    auto* credits = MakeButton(buttons, "WordListLink", "Word lists: SCOWL", {0, 90, 0}, {420, 60}, 30);
-    credits->color = parchmentDark;
-    credits->outline = 2;
-    credits->onClick.Add([link] {
-        GameSound::Button();
-        link->Open();
-    });
+    // Credits for the word lists the dictionary is built from, and for the blocklist that keeps
+    // family-friendly games clean (its licence asks for the attribution).
+    auto creditLink = [&](const char* name, const char* text, const char* url, float x) {
+        auto* link = scene.Make<OpenURL>();
+        link->URL = url;
+        auto* credit = MakeButton(buttons, name, text, {x, 90, 0}, {470, 60}, 28);
+        credit->color = parchmentDark;
+        credit->outline = 2;
+        credit->onClick.Add([link] {
+            GameSound::Button();
+            link->Open();
+        });
+    };
+    creditLink("WordListLink", "Word lists: SCOWL", "http://wordlist.aspell.net/", -250);
+    creditLink("BlocklistLink", "Blocklist: LDNOOBW, CC BY 4.0",
+               "https://github.com/LDNOOBW/List-of-Dirty-Naughty-Obscene-and-Otherwise-Bad-Words", 250);
 
     auto* skip = MakeButton(root, "SkipButton", "Skip", {w - 180, 100, 0}, {220, 80}, 40);
     auto* intro = scene.Make<MenuButtonAnimations>(title, buttons, skip);
