@@ -64,6 +64,7 @@ void LocalScreenShare::ShowShareButton() {
         button_->onClick.Add([this] {
             if (last_.empty()) return;
             SystemBrowser::Open("file://" + last_);
+            if (onShared) onShared();
         });
     }
     button_->SetAsLastSibling();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ public:
     virtual void HideShareButton() = 0;
     virtual bool shareButtonVisible() const = 0;
     const std::string& lastScreenshot() const { return last_; }
+    // Called once the player has pressed the share button (the screen may confirm it).
+    std::function<void()> onShared;
 
 protected:
     std::string last_;  // full path of the last screenshot

@@ -59,6 +59,7 @@ EndGameOverlay::EndGameOverlay(vm::Node* under) {
 
 EndGameOverlay::~EndGameOverlay() {
     vm::Engine::Get().CancelInvokes(this);
+    vm::ScreenShare::Get().onShared = nullptr;
     if (instnace == this) instnace = nullptr;
 }
 
@@ -117,7 +118,9 @@ void EndGameOverlay::ScreenshotTaken(const std::string& path) {
         shareText->text = "";
         return;
     }
-    shareText->text = "Screenshot saved to " + path;
+    // Where the picture went matters once the player shares it, not as the overlay opens.
+    shareText->text = "";
+    vm::ScreenShare::Get().onShared = [this, path] { shareText->text = "Screenshot saved to " + path; };
     vm::Engine::Get().Invoke(0.5, [this] {
         vm::ScreenShare::Get().ShowShareButton();
         // The package puts its button in a corner; here it goes beside the way back to the menu.

@@ -86,6 +86,10 @@ TEST(ReplayScreens, TurnScreenReplayScoresAndEndOfGame) {
     vm::Engine::Get().Step(120);  // the overlay's screenshot and its share button
     EXPECT_TRUE(vm::ScreenShare::Get().shareButtonVisible());
     EXPECT_TRUE(fs::exists(vm::ScreenShare::Get().lastScreenshot()));
+    // The picture's place is said once the player shares it, not as the overlay opens.
+    EXPECT_EQ(EndGameOverlay::instnace->shareText->text, "");
+    ASSERT_TRUE(vm::ScreenShare::Get().onShared);
+    vm::ScreenShare::Get().onShared();
     EXPECT_EQ(EndGameOverlay::instnace->shareText->text, "Screenshot saved to " + vm::ScreenShare::Get().lastScreenshot());
     // The line names this run's folder and the clock; the picture shows it settled.
     EndGameOverlay::instnace->shareText->text =
