@@ -266,7 +266,8 @@ void ReplayShower::LoadReplay(const PreviousTurn& r) {
     SetSeatPictures(backIcon, icon, seat, r.player);
     playerText->text = seat->playerName;
     if (ReplayMaster::instance) otherLikesShow->AddLikes(ReplayMaster::instance->GetAllWordsLiked(seat->ID));
-    likeButton->SetActive(!seat->ai);
+    // A turn without a word has nothing to like.
+    likeButton->SetActive(!seat->ai && !r.cardList.empty());
     currentPlayer = seat;
     comingPlayer = TurnMaster::instance ? TurnMaster::instance->GetPlayerTurn() : nullptr;
 
@@ -291,7 +292,7 @@ void ReplayShower::LoadReplay(const PreviousTurn& r) {
 }
 
 void ReplayShower::WordLiked() {
-    if (likedThisReplay_ || !currentPlayer) return;
+    if (likedThisReplay_ || !currentPlayer || !likeButton->activeSelf()) return;
     likedThisReplay_ = true;
     SoundCue::Play("wordLiked");
     but->SetActive(false);

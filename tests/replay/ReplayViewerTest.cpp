@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -103,7 +105,7 @@ TEST(ReplayViewer, PeopleStepThroughReplaysLikeWordsAndTheLikesSurviveResume) {
                 ASSERT_NE(shown, nullptr);
                 ASSERT_NE(shown, seat);
                 EXPECT_EQ(viewer->playerText->text, shown->playerName);
-                EXPECT_EQ(viewer->likeButton->activeInHierarchy(), !shown->ai);
+                EXPECT_EQ(viewer->likeButton->activeInHierarchy(), !shown->ai && !viewer->hand->GetAllCards().empty());
                 if (shown->ai) ++computerReplays;
                 if (!viewer->hand->GetAllCards().empty() && opened.empty()) {
                     Tap(viewer->wordLookup);
@@ -194,6 +196,18 @@ TEST(ReplayViewer, CardsShowTheirMarksAndBorrowedCardsTheirOwner) {
     viewer->LoadReplay(t);
     EXPECT_TRUE(viewer->noWordText->activeSelf());
     EXPECT_TRUE(viewer->hand->GetAllCards().empty());
+
+    // A person's turn offers a like for its word, and none when it spelt nothing.
+    PlayerBase* person = *std::find_if(seats.begin(), seats.end(), [](PlayerBase* p) { return !p->ai; });
+    t.player = person->ID;
+    t.cardList = {ReplayCard{id, false, false, std::nullopt, std::nullopt, person->ID}};
+    viewer->LoadReplay(t);
+    EXPECT_TRUE(viewer->likeButton->activeInHierarchy());
+    t.cardList.clear();
+    viewer->LoadReplay(t);
+    EXPECT_FALSE(viewer->likeButton->activeInHierarchy());
+    viewer->WordLiked();
+    EXPECT_TRUE(ReplayMaster::instance->GetAllWordsLiked(person->ID).empty());
     viewer->CloseViewer();
     EXPECT_FALSE(viewer->Showing());
 }
