@@ -137,6 +137,8 @@ void LoginMaster::Register(const std::string& email, const std::string& password
 
 void LoginMaster::CreateAccountTogg(bool b) {
     createAccount = b;
+    // The request named the fields of the other form.
+    if (infoText && (infoText->text == needEmailPassword || infoText->text == needEmailNamePassword)) Info("");
     show(displayNameInput, b);
     show(avatarButton, b);
 }
@@ -187,6 +189,14 @@ void LoginMaster::MainMenu() {
 }
 
 void LoginMaster::CheckDisplayName(const std::string&) {}
+
+void LoginMaster::FieldsEdited() {
+    if (!infoText) return;
+    const std::string& shown = infoText->text;
+    const bool filled = !text(emailInput).empty() && !text(passwordInput).empty();
+    if ((shown == needEmailPassword && filled) || (shown == needEmailNamePassword && filled && !text(displayNameInput).empty()))
+        Info("");
+}
 
 void LoginMaster::SendPushToken() {
     vm::Json body = {{"deviceToken", RelayTokenGrabber::relayToken}, {"pushType", "gcm"}};

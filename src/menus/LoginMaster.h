@@ -87,6 +87,8 @@ public:
     void GoBack();
     void MainMenu();
     void CheckDisplayName(const std::string& text);
+    // A field of the sign-in form was edited: a request to fill the fields goes once they are filled.
+    void FieldsEdited();
     void SendPushToken();
 
     // Requests still in flight (tests wait on them).

@@ -236,6 +236,8 @@ void InternetScene::Build(Scene& scene) {
     lm->avatarButton->onClick.Add([lm] { lm->ChangePlayerIcon(); });
     lm->createAccountToggle->onValueChanged.Add([lm](bool b) { lm->CreateAccountTogg(b); });
     lm->displayNameInput->onValueChanged.Add([lm](const std::string& t) { lm->CheckDisplayName(t); });
+    for (TextField* f : {lm->emailInput, lm->passwordInput, lm->displayNameInput})
+        f->onValueChanged.Add([lm](const std::string&) { lm->FieldsEdited(); });
     menu->onClick.Add([lm] { lm->MainMenu(); });
 
     lm->Start();

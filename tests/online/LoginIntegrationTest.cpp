@@ -256,8 +256,14 @@ TEST_F(LoginIntegration, TheInternetSceneSignsIn) {
     auto* signedIn = dynamic_cast<vm::Label*>(root->Find("SignedIn"));
     ASSERT_TRUE(email_ && password && submit && signedIn);
     EXPECT_EQ(signedIn->text, "Not Logged in.");
+    // The request to fill both fields goes once they are filled.
+    auto* info = dynamic_cast<vm::Label*>(root->Find("InfoText"));
+    ASSERT_NE(info, nullptr);
     email_->SetText(email);
+    submit->Click();
+    EXPECT_EQ(info->text, "Please Input a Email and Password");
     password->SetText("scene-password");
+    EXPECT_EQ(info->text, "");
     submit->Click();
     ASSERT_TRUE(WaitFor([&] { return signedIn->text == name; }));
     EXPECT_TRUE(root->Find("LogoutButton")->activeSelf());
