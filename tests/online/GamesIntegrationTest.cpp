@@ -412,6 +412,26 @@ TEST_F(GamesIntegration, ListsJoiningAndANewGameFromItsSlots) {
     EXPECT_EQ(started->internet->gameID, id);
 }
 
+// Signing in on the screen itself lists the open games at once, without a press of Refresh.
+TEST_F(GamesIntegration, SigningInOnTheScreenListsTheOpenGames) {
+    Client a = NewClient("Ann"), b = NewClient("Bob");
+    std::string open = CreateGame(b, {{"creator", ""}, {"open", ""}}, 0);
+    ASSERT_FALSE(open.empty());
+    Use(a);
+    LoginJson::Delete();
+    LoginMaster::login.reset();
+    ASSERT_TRUE(vm::SceneManager::LoadScene("Internet"));
+    vm::Node* root = vm::SceneManager::Active()->root();
+    dynamic_cast<vm::TextField*>(root->Find("EmailInput"))->SetText(a.name + "@example.com");
+    dynamic_cast<vm::TextField*>(root->Find("PasswordInput"))->SetText("pw-" + a.name);
+    dynamic_cast<vm::Button*>(root->Find("LoginButton"))->Click();
+    InternetGameMAster* igm = InternetGameMAster::instance;
+    ASSERT_TRUE(WaitFor([&] { return LoginMaster::login && !LoginMaster::instnace->Busy() && !igm->Busy() && !igm->loading; }));
+    EXPECT_TRUE(std::any_of(igm->openGames.begin(), igm->openGames.end(), [&](const auto& g) { return g.id == open; }));
+    dynamic_cast<vm::Button*>(root->Find("Tab1"))->Click();
+    EXPECT_FALSE(root->Find("GamePanel1Empty")->activeSelf()) << "the open game is listed";
+}
+
 TEST_F(GamesIntegration, ARefusedUploadIsSentOnceAndShowsTheServersMessage) {
     Client a = NewClient("Ann");
     Use(a);
