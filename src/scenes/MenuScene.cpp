@@ -55,7 +55,7 @@ void MenuScene::Build(vm::Scene& scene) {
     auto creditLink = [&](const char* name, const char* text, const char* url, float x) {
         auto* link = scene.Make<OpenURL>();
         link->URL = url;
-        auto* credit = MakeButton(buttons, name, text, {x, 90, 0}, {470, 60}, 28);
+        auto* credit = MakeButton(buttons, name, text, {x, 90, 0}, {560, 60}, 30);
         credit->color = parchmentDark;
         credit->outline = 2;
         credit->onClick.Add([link] {
@@ -63,9 +63,9 @@ void MenuScene::Build(vm::Scene& scene) {
             link->Open();
         });
     };
-    creditLink("WordListLink", "Word lists: SCOWL", "http://wordlist.aspell.net/", -250);
+    creditLink("WordListLink", "Word lists: SCOWL", "http://wordlist.aspell.net/", -300);
     creditLink("BlocklistLink", "Blocklist: LDNOOBW, CC BY 4.0",
-               "https://github.com/LDNOOBW/List-of-Dirty-Naughty-Obscene-and-Otherwise-Bad-Words", 250);
+               "https://github.com/LDNOOBW/List-of-Dirty-Naughty-Obscene-and-Otherwise-Bad-Words", 300);
 
     auto* skip = MakeButton(root, "SkipButton", "Skip", {w - 180, 100, 0}, {220, 80}, 40);
     auto* intro = scene.Make<MenuButtonAnimations>(title, buttons, skip);
