@@ -83,13 +83,14 @@ std::optional<ScreenShape>& wantedShape() {
     static thread_local std::optional<ScreenShape> s;
     return s;
 }
-std::set<std::string>& landscapeOnly() {
-    static thread_local std::set<std::string> s;
+std::map<std::string, std::set<ScreenShape>>& laidOutFor() {
+    static thread_local std::map<std::string, std::set<ScreenShape>> s;
     return s;
 }
 ShapeArea AreaFor(const std::string& scene) {
     const ScreenShape shape = wantedShape().value_or(ScreenShape::Landscape);
-    return DesignArea(landscapeOnly().count(scene) ? ScreenShape::Landscape : shape);
+    auto it = laidOutFor().find(scene);
+    return DesignArea(it == laidOutFor().end() || it->second.count(shape) ? shape : ScreenShape::Landscape);
 }
 // The scene about to be built lays out for the window's shape.
 void TakeArea(const std::string& scene) {
@@ -100,7 +101,9 @@ void TakeArea(const std::string& scene) {
 }
 }  // namespace
 
-void SceneManager::LandscapeOnly(const std::string& name) { landscapeOnly().insert(name); }
+void SceneManager::LaidOutFor(const std::string& name, std::initializer_list<ScreenShape> shapes) {
+    laidOutFor()[name] = std::set<ScreenShape>(shapes);
+}
 
 void SceneManager::ChangeShape(ScreenShape shape) {
     wantedShape() = shape;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,8 +79,9 @@ public:
     // building the active scene again at the end of the frame, or with the next scene for one
     // that keeps its shape.
     static void ChangeShape(ScreenShape shape);
-    // A scene laid out for landscape only: it keeps the landscape area, letterboxed, in any shape.
-    static void LandscapeOnly(const std::string& name);
+    // The shapes a scene has layouts for (all, unless said here): in any other shape it keeps the
+    // landscape area, whole and letterboxed.
+    static void LaidOutFor(const std::string& name, std::initializer_list<ScreenShape> shapes);
 
     // Dispatches this frame's pointer input to the active scene's controls (the engine calls it).
     static void DispatchPointer();

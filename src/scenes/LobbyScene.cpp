@@ -11,6 +11,7 @@
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "table_ui/IconMaster.h"
+#include "scenes/LayoutData.h"
 #include "scenes/SceneCommon.h"
 
 using namespace MenuStyle;
@@ -45,6 +46,26 @@ void BuildLobbyScene(vm::Scene& scene) {
     optionsButton->onClick.Add([options] { options->Show(); });
     players->startButton = MakeButton(root, "StartButton", "Start", {w - 260, 135, 0}, {360, 130}, 60);
     players->startButton->onClick.Add([lobby] { lobby->StartGame(); });
+
+    // Places for the window's shape (the landscape ones are the defaults above).
+    const vm::Json layout = layout::Read("layout/lobby.json");
+    const vm::Json& seats = layout::Section(layout, "seats");
+    const float firstX = layout::Num(seats, "firstX", 240), step = layout::Num(seats, "step", 360);
+    for (int i = 0; i < 5; ++i)
+        for (const char* part : {"SeatButton", "SeatText", "IconButton", "IconText"})
+            if (vm::Node* n = root->Find(part + std::to_string(i))) n->localPosition.x = firstX + step * static_cast<float>(i);
+    const vm::Json& back_ = layout::Section(layout, "seatsBack");
+    table->localPosition = layout::Vec(back_, "pos", table->localPosition);
+    table->size = layout::Size(back_, "size", table->size);
+    const vm::Json& controls = layout::Section(layout, "controls");
+    for (const char* name : {"BackButton", "SummaryText", "OptionsButton", "StartButton"})
+        if (vm::Node* n = root->Find(name)) {
+            const vm::Json& place = layout::Section(controls, name);
+            n->localPosition = layout::Vec(place, "pos", n->localPosition);
+            n->size = layout::Size(place, "size", n->size);
+        }
+    for (int i = 0; vm::Node* check = root->Find("SummaryCheck" + std::to_string(i)); ++i)
+        check->localPosition.x = layout::Num(layout, "checksX", check->localPosition.x);
 
     // Overlays above everything else, the options panel among them.
     options->optionsPanel->SetAsLastSibling();

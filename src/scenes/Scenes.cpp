@@ -19,7 +19,8 @@ void RegisterScenes() {
     SceneManager::Register("Extra", BuildExtraScene);
     SceneManager::Register("Internet", InternetScene::Build);
     // Laid out for landscape only so far: drawn whole, with bars, in the other shapes.
-    for (const char* name : {"Lobby", "Main", "Extra", "Internet"}) SceneManager::LandscapeOnly(name);
+    for (const char* name : {"Main", "Extra", "Internet"}) SceneManager::LaidOutFor(name, {ScreenShape::Landscape});
+    SceneManager::LaidOutFor("Lobby", {ScreenShape::Landscape, ScreenShape::Tablet});
 }
 
 }  // namespace vm

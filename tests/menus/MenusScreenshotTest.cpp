@@ -138,8 +138,8 @@ TEST_F(MenusScreenshotTest, MenuFollowsTheWindowsShape) {
         // The landscape picture is the one the menu always had.
         Shot(s.shot, {0, 0});
     }
-    // A screen laid out for landscape only keeps its area, whole, in any shape; the next screen
-    // that has the window's shape takes it again.
+    // A screen laid out for fewer shapes keeps the landscape area, whole, in the others (the lobby
+    // on an upright phone); the next screen that has the window's shape takes it again.
     Turn(*window, 360, 640);
     Frames(2);
     Open("Lobby");
@@ -149,6 +149,19 @@ TEST_F(MenusScreenshotTest, MenuFollowsTheWindowsShape) {
     Frames(2);
     EXPECT_EQ(vm::SceneManager::Active()->token(), lobby);
     EXPECT_EQ(vm::Screen::width, 1920);
+    // Turned to a landscape tablet, the lobby is built again in the tablet's area.
+    Turn(*window, 1024, 768);
+    Frames(2);
+    EXPECT_NE(vm::SceneManager::Active()->token(), lobby);
+    ASSERT_EQ(vm::Screen::width, 1440);
+    ExpectFits(vm::SceneManager::Active()->root(), 0, 0);
+    Shot("lobby_tablet", {0, 0});
+    LobbyOptionsMaster::instance->Show();
+    Frames(1);
+    ExpectFits(vm::SceneManager::Active()->root(), 0, 0);
+    Shot("lobby_options_tablet", {0, 0});
+    Turn(*window, 768, 1024);
+    Frames(2);
     Open("Menu");
     EXPECT_EQ(vm::Screen::width, 960);
     EXPECT_EQ(vm::Screen::height, 1280);
