@@ -120,6 +120,11 @@ static void DressCounters(PlayerBase* seat) {
             if (l) l->color = vm::Color{244, 234, 208, 255};
         icon(seat->playerStats->moneyText, icons.GoldVersion(CardEffectEnum::Coin), "CoinIcon");
         icon(seat->playerStats->vitoryText, icons.GoldVersion(CardEffectEnum::Prestige), "PrestigeIcon");
+        // The advert button and its track beside the counters: under them lies the jail box.
+        seat->playerStats->buyAdvertbutton->localPosition = {170, -10, 0};
+        seat->playerStats->advertImg->localPosition = {170, -70, 0};
+        // Without advert pictures the track would be a blank white box.
+        if (seat->playerStats->advertsSpr.empty()) seat->playerStats->advertImg->color = vm::Color::Clear();
         // These count the turn only; the game's totals are on the score bar at the top.
         if (vm::Node* stats = seat->playerStats->statsParent; stats && !stats->Find("TurnGainsCaption")) {
             auto* caption = stats->AddChild<vm::Label>("TurnGainsCaption", "This turn", 24);

@@ -66,6 +66,9 @@ std::string ChipText(const PlayerBase* p) {
 TEST_F(TableTest, EverySeatsTotalStaysOnTheTable) {
     vm::Window window("Vellumark table", 1920, 1080);
     vm::Renderer renderer(window);
+    // With adverts and the award in play, so their places on the table show too.
+    Game_Rules::AdvertsDisabled = false;
+    Game_Rules::LiteraryDisabled = false;
     PlayerBase* first = Seat();
     first->playerStats->AddVitoryPoints(2);
     ASSERT_NO_FATAL_FAILURE(NextTurn());
