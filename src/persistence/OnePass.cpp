@@ -21,6 +21,8 @@ std::string_view ListElementOf(std::string_view name) {
 }
 }  // namespace
 
+void OnePass::Stop() { throw GiveUp{}; }
+
 bool OnePass::Run(std::span<const uint8_t> bytes, void* root, const Shape* shape) {
     try {
         Reset(bytes);
@@ -100,19 +102,11 @@ OnePass::Entry& OnePass::GrowFor(int32_t id) {
     if (id == 0 || id == std::numeric_limits<int32_t>::min()) Stop();
     size_t k = static_cast<size_t>(id > 0 ? id : -id);
     if (k >= limit_) Stop();
-    std::vector<Entry>& table = id > 0 ? pos_ : neg_;
+    Table& table = id > 0 ? pos_ : neg_;
     if (k >= table.size()) table.resize(std::min(std::max(k + 1, table.size() * 2), limit_));
     Entry& e = table[k];
     if (e.stamp != stamp_) e = Entry{stamp_};
     return e;
-}
-
-void OnePass::DefineString(int32_t id, std::string_view s) {
-    Entry& e = EntryFor(id);
-    if (e.kind != EntryKind::None || e.wait) Stop();
-    e.kind = EntryKind::String;
-    e.a = static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(s.data()) - begin_);
-    e.b = static_cast<uint32_t>(s.size());
 }
 
 uint32_t OnePass::ClassMetadata(uint8_t record, const Shape* shape) {

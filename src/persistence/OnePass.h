@@ -37,7 +37,8 @@ public:
 
 private:
     struct GiveUp {};
-    [[noreturn]] static void Stop() { throw GiveUp{}; }
+    // Out of line and cold: the many checks that may give up then cost a branch each.
+    [[noreturn, gnu::cold, gnu::noinline]] static void Stop();
 
     // What a place expects, and how to read and copy it.
     struct Expected {
@@ -189,8 +190,14 @@ private:
         }
         return GrowFor(id);
     }
-    Entry& GrowFor(int32_t id);
-    void DefineString(int32_t id, std::string_view s);
+    [[gnu::noinline]] Entry& GrowFor(int32_t id);
+    [[gnu::always_inline]] void DefineString(int32_t id, std::string_view s) {
+        Entry& e = EntryFor(id);
+        if (e.kind != EntryKind::None || e.wait) Stop();
+        e.kind = EntryKind::String;
+        e.a = static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(s.data()) - begin_);
+        e.b = static_cast<uint32_t>(s.size());
+    }
     std::string_view StringAt(const Entry& e) const {
         return std::string_view(reinterpret_cast<const char*>(begin_) + e.a, e.b);
     }
@@ -387,22 +394,35 @@ private:
     size_t limit_ = 0;  // ids at or past it in either direction are left to the graph decoder
     uint32_t stamp_ = 0;
     uint32_t current_ = kNone;  // the node whose record is being read
-    std::vector<Entry> pos_, neg_;
+    // An id table, its length kept beside it so that a lookup divides by no entry size.
+    struct Table {
+        std::vector<Entry> v;
+        size_t n = 0;
+        size_t size() const { return n; }
+        size_t capacity() const { return v.capacity(); }
+        Entry& operator[](size_t i) { return v[i]; }
+        void clear() { v.clear(), n = 0; }
+        void resize(size_t k) { v.resize(k), n = k; }
+    };
+    Table pos_, neg_;
     // Vectors that keep their storage from one read to the next; adding is inline, growing is not.
     template <class T>
     struct Pool {
         std::vector<T> v;
-        uint32_t n = 0;
+        uint32_t n = 0, cap = 0;
         T& operator[](uint32_t i) { return v[i]; }
         uint32_t size() const { return n; }
         size_t capacity() const { return v.size(); }
         void clear() { n = 0; }
         [[gnu::always_inline]] uint32_t Add(const T& t) {
-            if (n == v.size()) Grow();
+            if (n == cap) Grow();
             v[n] = t;
             return n++;
         }
-        [[gnu::noinline]] void Grow() { v.resize(std::max<size_t>(64, v.size() * 2)); }
+        [[gnu::noinline]] void Grow() {
+            v.resize(std::max<size_t>(64, v.size() * 2));
+            cap = static_cast<uint32_t>(v.size());
+        }
     };
     Pool<Waiter> waiters_;
     Pool<Node> nodes_;

@@ -64,20 +64,48 @@ inline uint64_t Mix(uint64_t h, uint64_t v) {
     h = (h ^ v) * 0xbf58476d1ce4e5b9ull;
     return h ^ (h >> 31);
 }
-inline uint64_t HashOf(std::string_view s) {
+// The hash of a string and whether it is plain ASCII, from one pass over its bytes.
+struct StringKey {
+    uint64_t hash;
+    bool ascii;
+};
+inline StringKey KeyOf(std::string_view s) {
     const char* p = s.data();
     const size_t n = s.size();
-    uint64_t h = n * 0x9E3779B97F4A7C15ull, w = 0;
+    uint64_t h = n * 0x9E3779B97F4A7C15ull, w = 0, high = 0;
     if (n >= 8) {
         for (size_t i = 0; i + 8 <= n; i += 8) {
             std::memcpy(&w, p + i, 8);
             h = Mix(h, w);
+            high |= w;
         }
         std::memcpy(&w, p + n - 8, 8);  // the tail, overlapping the last whole word
+        high |= w;
     } else {
         for (size_t i = 0; i < n; ++i) w = (w << 8) | static_cast<uint8_t>(p[i]);
+        high = w;
     }
-    return Mix(h, w);
+    return {Mix(h, w), !(high & 0x8080808080808080ull)};
+}
+inline uint64_t HashOf(std::string_view s) { return KeyOf(s).hash; }
+// Equal bytes, without a library call for the short strings most records hold.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+    uint64_t x = 0, y = 0, u = 0, v = 0;
+    if (n >= 8) {
+        std::memcpy(&x, a.data(), 8);
+        std::memcpy(&y, b.data(), 8);
+        std::memcpy(&u, a.data() + n - 8, 8);
+        std::memcpy(&v, b.data() + n - 8, 8);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            x = (x << 8) | static_cast<uint8_t>(a[i]);
+            y = (y << 8) | static_cast<uint8_t>(b[i]);
+        }
+    }
+    return ((x ^ y) | (u ^ v)) == 0;
 }
 template <Record R>
 uint64_t HashOf(const R& r) {
@@ -787,34 +815,41 @@ private:
         p[2] = static_cast<uint8_t>(u >> 16);
         p[3] = static_cast<uint8_t>(u >> 24);
     }
+    // A record kind and the id after it, the start of most records.
+    [[gnu::always_inline]] void Head(uint8_t record, int32_t id) {
+        uint32_t u = static_cast<uint32_t>(id);
+        uint8_t* p = Room(5);
+        p[0] = record;
+        p[1] = static_cast<uint8_t>(u);
+        p[2] = static_cast<uint8_t>(u >> 8);
+        p[3] = static_cast<uint8_t>(u >> 16);
+        p[4] = static_cast<uint8_t>(u >> 24);
+    }
     void Bytes(const std::vector<uint8_t>& b) { std::memcpy(Room(b.size()), b.data(), b.size()); }
     void String(std::string_view s) {
+        // Room for the longest length prefix (five bytes); what it does not use is given back.
+        uint8_t* p = Room(5 + s.size());
+        uint8_t* at = p;
         uint32_t n = static_cast<uint32_t>(s.size());
-        do {
-            uint8_t b = n & 0x7F;
-            n >>= 7;
-            U8(n ? (b | 0x80) : b);
-        } while (n);
-        if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
+        for (; n >= 0x80; n >>= 7) *at++ = static_cast<uint8_t>(n | 0x80);
+        *at++ = static_cast<uint8_t>(n);
+        if (!s.empty()) std::memcpy(at, s.data(), s.size());
+        pos_ -= static_cast<size_t>(p + 5 - at);
     }
     // A string is written where it first occurs; later occurrences refer to it.
     void InlineString(const std::string& s) {
-        const bool valid = vm::nrbf::IsPlainAscii(s) || vm::nrbf::IsValidUtf8(s);
+        const StringKey key = KeyOf(s);
+        const bool valid = key.ascii || vm::nrbf::IsValidUtf8(s);
         if (share_) {
-            int32_t& id = strings_.Find(HashOf(s), [&](const void* p) {
-                const auto& o = *static_cast<const std::string*>(p);
-                return o.size() == s.size() && std::memcmp(o.data(), s.data(), s.size()) == 0;
-            }, &s);
+            int32_t& id = strings_.Find(key.hash, [&](const void* p) { return SameBytes(*static_cast<const std::string*>(p), s); }, &s);
             if (id != 0) {
-                U8(9);
-                I32(id);
+                Head(9, id);
                 spend_ += valid ? sizeof(std::string) + s.size() : ExpandedString(s);
                 return;
             }
             id = nextId_;
         }
-        U8(6);
-        I32(nextId_++);
+        Head(6, nextId_++);
         if (valid) {
             String(s);
             spend_ += sizeof(std::string) + s.size();
@@ -826,8 +861,7 @@ private:
     }
     void Reference(const void* object, void (*write)(Direct&, const void*, int32_t)) {
         int32_t id = nextId_++;
-        U8(9);
-        I32(id);
+        Head(9, id);
         Queue({object, write, id});
     }
     [[gnu::always_inline]] void Queue(const Pending& p) {
@@ -885,8 +919,7 @@ private:
     // The first instance of a class carries its metadata; later ones point back to it.
     void ClassHeader(Meta& m, bool system, int32_t id, const std::vector<uint8_t>& body) {
         if (m.write == write_) {
-            U8(1);
-            I32(id);
+            Head(1, id);
             I32(m.id);
             return;
         }
@@ -937,13 +970,11 @@ private:
         const auto& v = *static_cast<const std::vector<E>*>(p);
         d.spend_ += v.size() * sizeof(E);
         if constexpr (std::is_same_v<E, std::string>) {
-            d.U8(17);
-            d.I32(id);
+            d.Head(17, id);
             d.I32(static_cast<int32_t>(v.size()));
             for (const auto& s : v) d.InlineString(s);
         } else {
-            d.U8(7);
-            d.I32(id);
+            d.Head(7, id);
             d.U8(0);
             d.I32(1);
             d.I32(static_cast<int32_t>(v.size()));
@@ -1010,8 +1041,7 @@ private:
                 const uint64_t hash = Mix(HashOf(r), reinterpret_cast<uintptr_t>(&Tag<R>::id));
                 int32_t& id = records_.Find(hash, [&](const void* p) { return *static_cast<const R*>(p) == r; }, &r);
                 if (id != 0) {
-                    U8(9);
-                    I32(id);
+                    Head(9, id);
                     spend_ += Expanded(r);
                     return;
                 }
@@ -1035,8 +1065,7 @@ private:
         if (share_) {
             for (const auto& k : lists_) {
                 if (k.tag == &Tag<std::vector<E>>::id && *static_cast<const std::vector<E>*>(k.value) == v) {
-                    U8(9);
-                    I32(k.id);
+                    Head(9, k.id);
                     spend_ += Expanded(v);
                     return;
                 }
