@@ -75,20 +75,15 @@ void OnePass::Reset(std::span<const uint8_t> bytes) {
     classes_.clear();
 }
 
-std::string_view OnePass::StringBytes() {
+uint32_t OnePass::LongLength() {
     uint32_t len = 0;
     for (int i = 0;; ++i) {
         uint8_t b = U8();
         if (i == 4 && (b & 0xF8)) Stop();
         len |= uint32_t{b & 0x7Fu} << (7 * i);
-        if (!(b & 0x80)) break;
+        if (!(b & 0x80)) return len;
         if (i == 4) Stop();
     }
-    Need(len);
-    std::string_view s(reinterpret_cast<const char*>(p_), len);
-    if (!vm::nrbf::IsPlainAscii(s) && !vm::nrbf::IsValidUtf8(s)) Stop();
-    p_ += len;
-    return s;
 }
 
 void OnePass::Library() {

@@ -164,7 +164,18 @@ private:
         std::memcpy(&f, &i, 4);
         return f;
     }
-    std::string_view StringBytes();
+    // A length-prefixed UTF-8 string; most lengths fit the prefix's first byte.
+    [[gnu::always_inline]] std::string_view StringBytes() {
+        uint32_t len;
+        if (Remaining() >= 1 && *p_ < 0x80) len = *p_++;
+        else len = LongLength();
+        Need(len);
+        std::string_view s(reinterpret_cast<const char*>(p_), len);
+        if (!vm::nrbf::IsPlainAscii(s) && !vm::nrbf::IsValidUtf8(s)) Stop();
+        p_ += len;
+        return s;
+    }
+    uint32_t LongLength();
     // The record kind of a value, past any library records before it.
     [[gnu::always_inline]] uint8_t ValueRecord() {
         for (;;) {

@@ -81,6 +81,11 @@ inline StringKey KeyOf(std::string_view s) {
         }
         std::memcpy(&w, p + n - 8, 8);  // the tail, overlapping the last whole word
         high |= w;
+    } else if (n >= 4) {
+        uint32_t a, b;  // two words that overlap when shorter than eight
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        w = high = uint64_t{a} << 32 | b;
     } else {
         for (size_t i = 0; i < n; ++i) w = (w << 8) | static_cast<uint8_t>(p[i]);
         high = w;
@@ -99,6 +104,13 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
         std::memcpy(&y, b.data(), 8);
         std::memcpy(&u, a.data() + n - 8, 8);
         std::memcpy(&v, b.data() + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t x4, y4, u4, v4;
+        std::memcpy(&x4, a.data(), 4);
+        std::memcpy(&y4, b.data(), 4);
+        std::memcpy(&u4, a.data() + n - 4, 4);
+        std::memcpy(&v4, b.data() + n - 4, 4);
+        return ((x4 ^ y4) | (u4 ^ v4)) == 0;
     } else {
         for (size_t i = 0; i < n; ++i) {
             x = (x << 8) | static_cast<uint8_t>(a[i]);
