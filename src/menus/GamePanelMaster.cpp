@@ -18,7 +18,10 @@ GamePanelMaster::GamePanelMaster(vm::Node* parent, vm::Vec3 listPos, vm::Vec2 li
     for (int i = 0; i < 3; ++i) {
         auto* tab = MenuStyle::MakeButton(root, std::string("Tab") + std::to_string(i), tabNames[i],
                                           {left + static_cast<float>(i) * (tabW + 16), tabsY, 0}, {tabW, 84}, 38);
-        tab->onClick.Add([this, i] { PanelClicked(i); });
+        tab->onClick.Add([this, i] {
+            PanelClicked(i);
+            if (onTabPressed) onTabPressed(i);
+        });
         tab->disabledTint = vm::Color::White();  // the chosen tab is raised, not greyed
         panelButtons.push_back(tab);
         // The badge: a gold disc on the tab's corner with the number on it.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     float restingY = 0;
     int currentPanel = 0;
     InternetGameUICount counter;
+    // The player pressed a tab (not the first choice as the screen opens).
+    std::function<void(int)> onTabPressed;
 
     void Start();
     void PanelClicked(int pos);

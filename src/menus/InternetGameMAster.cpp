@@ -137,6 +137,11 @@ void InternetGameMAster::Logout() {
     if (refreshButton) refreshButton->interactable = true;
 }
 
+void InternetGameMAster::PanelOpened() {
+    if (!running_ || !OnlineAccount::login) return;
+    if (refreshTime - currentRefreshTime >= staleAfter) GetOpenGames();
+}
+
 void InternetGameMAster::Update() {
     if (!running_ || !OnlineAccount::login) return;
     if (hooks.refreshPaused && hooks.refreshPaused()) return;

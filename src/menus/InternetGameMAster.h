@@ -79,6 +79,10 @@ public:
     void ClearAll();
     void Logout();
     void GetOpenGames();
+    // A list the player turns to is refreshed when it was fetched more than `staleAfter` seconds ago,
+    // so a game made meanwhile shows without waiting for the automatic refresh.
+    void PanelOpened();
+    float staleAfter = 5;
     void GamePressed(const std::string& id);
     void ButtonPressed(const std::string& id);
     void JoinGame(const std::string& id);

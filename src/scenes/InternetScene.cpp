@@ -190,6 +190,7 @@ void InternetScene::Build(Scene& scene) {
     };
     panels->SetConfirm(lm->hooks.confirm);
     panels->Start();
+    panels->onTabPressed = [igm](int) { igm->PanelOpened(); };
     igm->refreshButton->onClick.Add([igm] { igm->GetOpenGames(); });
 
     auto backTo = lm->hooks.setBackAction;

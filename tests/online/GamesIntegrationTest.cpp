@@ -430,6 +430,25 @@ TEST_F(GamesIntegration, SigningInOnTheScreenListsTheOpenGames) {
     EXPECT_TRUE(std::any_of(igm->openGames.begin(), igm->openGames.end(), [&](const auto& g) { return g.id == open; }));
     dynamic_cast<vm::Button*>(root->Find("Tab1"))->Click();
     EXPECT_FALSE(root->Find("GamePanel1Empty")->activeSelf()) << "the open game is listed";
+
+    // A game Bob makes while Ann's screen is open shows when she turns to its list again.
+    ASSERT_TRUE(WaitFor([&] { return !igm->Busy() && !igm->loading; }));
+    const auto ann = LoginMaster::login;  // the session of her sign-in on the screen
+    LoginMaster::login = b.login;
+    InternetGameMAster::CreateGameInfo info;
+    info.slots = {{"creator", ""}, {"open", ""}};
+    info.preteige = 60;
+    Backend::Result made = Call("createGame", InternetGameMAster::CreateBody(info));
+    LoginMaster::login = ann;
+    ASSERT_TRUE(made.ok) << made.message;
+    const size_t before = igm->openGames.size();
+    igm->currentRefreshTime = igm->refreshTime - igm->staleAfter - 1;
+    dynamic_cast<vm::Button*>(root->Find("Tab0"))->Click();
+    ASSERT_TRUE(WaitFor([&] { return !igm->Busy() && !igm->loading; }));
+    EXPECT_EQ(igm->openGames.size(), before + 1);
+    // Turning straight back does not fetch again.
+    dynamic_cast<vm::Button*>(root->Find("Tab1"))->Click();
+    EXPECT_FALSE(igm->Busy());
 }
 
 TEST_F(GamesIntegration, ARefusedUploadIsSentOnceAndShowsTheServersMessage) {
