@@ -19,6 +19,7 @@
 #include "platform/Json.h"
 #include "platform/Scene.h"
 #include "platform/Slider.h"
+#include "platform/TextField.h"
 #include "platform/Window.h"
 #include "ui_kit/BaseOverlay.h"
 
@@ -34,6 +35,8 @@ void Walk(const vm::Node& n, vm::Json& buttons, vm::Json& cards, vm::Json& slide
     if (const auto* sl = dynamic_cast<const vm::Slider*>(&n)) {
         sliders.push_back({{"name", sl->name}, {"value", sl->value()}, {"min", sl->minValue}, {"max", sl->maxValue},
                            {"at", At(*sl)}, {"handle", sl->handle ? At(*sl->handle) : At(*sl)}});
+    } else if (const auto* f = dynamic_cast<const vm::TextField*>(&n)) {
+        buttons.push_back({{"name", f->name}, {"text", f->text()}, {"field", f->placeholder}, {"enabled", true}, {"at", At(*f)}});
     } else if (const auto* b = dynamic_cast<const vm::Button*>(&n)) {
         buttons.push_back({{"name", b->name}, {"text", b->Text()}, {"enabled", b->interactable}, {"at", At(*b)}});
     } else if (const auto* c = dynamic_cast<const BaseCard*>(&n)) {

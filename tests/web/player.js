@@ -62,6 +62,7 @@ async function playTurn(page, log) {
     if (Date.now() > end) throw new Error(`no hand came: ${JSON.stringify(s.summary(p))}`);
     await s.sleep(150);
   }
+  const me = p.table.seat;
   await s.sleep(800);  // the cards fly in
   p = await s.probe(page);
   const hand = p.cards.filter((c) => c.where === 'hand');
@@ -90,7 +91,7 @@ async function playTurn(page, log) {
   // Choices are skipped: the scoring button, then yes to the question whether to skip them.
   for (let guard = 0; guard < 20; guard++) {
     p = await s.probe(page);
-    if (p.table.gameOver || p.table.phase === Phase.End || p.table.seat !== p.table.seats.find((x) => !x.ai).name) break;
+    if (p.scene !== 'Main' || !p.table || p.table.gameOver || p.table.phase === Phase.End || p.table.seat !== me) break;
     if (p.table.overlay) {
       if (!(await answerYes(page))) {
         const cancel = p.buttons.find((b) => b.enabled && /Cancel|Skip|Close/.test(b.text));
