@@ -24,6 +24,12 @@ void Tick(void* arg) {
     loop.lastFrame = now;
     if (engine.pollEvents) engine.pollEvents();
     if (!engine.QuitRequested()) engine.Frame(dt > 0.25 ? 0.25 : dt);
+    // The frame's own time, for the page's figures (tests/web/bench.js): the last few thousand.
+    EM_ASM({
+        const times = Module.vmFrameMs || (Module.vmFrameMs = []);
+        times.push($0);
+        if (times.length > 4096) times.splice(0, times.length - 4096);
+    }, emscripten_get_now() - now);
     if (engine.QuitRequested()) {
         emscripten_cancel_main_loop();
         // A page cannot close itself; it says that the game has ended instead.
