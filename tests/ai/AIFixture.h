@@ -27,12 +27,14 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
-#include "scenes/Scenes.h"
-#include "support/MainTableFixture.h"
+#include "ai/ComputerSeats.h"
+#include "game/TableBuilder.h"
+#include "support/RulesTableFixture.h"
 
-// The real table of scene "Main" with a computer seat and a human seat. Nothing is stepped unless a
-// test steps it, so the computer seat's decisions can be called one at a time on cards the test lays.
-class AITable : public MainTableFixture {
+// A rules table with computer seats, in a scene of its own and no presentation, with a computer
+// seat and a human seat. Nothing is stepped unless a test steps it, so the computer seat's
+// decisions can be called one at a time on cards the test lays.
+class AITable : public RulesTableFixture {
 protected:
     void SetUp() override {
         // Its own folder: the table saves after every turn, and other checkouts run the same tests.
@@ -43,7 +45,16 @@ protected:
     void StartTable(vm::AIDiff d = vm::AIDiff::Hard, int seed = 77) {
         Game_Single::lobbyPlayer = std::vector<std::optional<SaveLobbyPlayer>>{
             SaveLobbyPlayer{"AI 1", 9, true, d}, SaveLobbyPlayer{"Player 2", 1, false, vm::AIDiff::Easy}};
-        ASSERT_NO_FATAL_FAILURE(OpenMain(seed));
+        Game_Single::seed = seed;
+        vm::Random::InitState(seed);
+        vm::SceneManager::Register("Main", [this](vm::Scene& s) {
+            RulesTable* t = BuildRulesTable(s);
+            questions = s.Make<QuestionPanel>();
+            AddComputerSeats(s, *t);
+            started = StartRulesTable(*t);
+        });
+        ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
+        ASSERT_TRUE(started);
         gm = GameMaster::instance;
         for (PlayerBase* p : gm->allPlayers) {
             if (auto* a = dynamic_cast<PlayerAI*>(p))
@@ -120,6 +131,8 @@ protected:
         return 1;
     }
 
+    QuestionPanel* questions = nullptr;
+    bool started = false;
     GameMaster* gm = nullptr;
     PlayerAI* ai = nullptr;
     PlayerBase* human = nullptr;

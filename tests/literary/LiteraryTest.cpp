@@ -1,8 +1,33 @@
+#include "cards/PlayerAreaMaster.h"
+#include "game/Game_Rules.h"
 #include "game/LiteraryMaster.h"
+#include "game/PlayerStats.h"
+#include "game/TableBuilder.h"
 #include "platform/Label.h"
-#include "table/TableFixture.h"
+#include "support/RulesTableFixture.h"
 
 namespace {
+
+// A rules table of two humans, in a scene of its own and no presentation, the first turn started.
+class AwardTable : public RulesTableFixture {
+protected:
+    void SetUp() override {
+        NewWorld();
+        Game_Single::seed = 4242;
+        vm::Random::InitState(4242);
+        vm::SceneManager::Register("Main", [](vm::Scene& s) {
+            RulesTable* t = BuildRulesTable(s);
+            s.Make<QuestionPanel>();
+            t->gameMaster->Start();
+        });
+        ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
+        ASSERT_NE(PlayerAreaMaster::instance, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ClickTurnStartButton(90));
+        ASSERT_NE(Seat(), nullptr);
+        ASSERT_EQ(Seat()->currentPhase, PlayerPhases::Main);
+    }
+    static PlayerBase* Seat() { return TurnMaster::instance->GetPlayerTurn(); }
+};
 
 PlayerBase* SeatNo(int i) { return GameMaster::instance->allPlayers[static_cast<size_t>(i)]; }
 
@@ -14,7 +39,7 @@ struct AwardCase {
     int pos;
 };
 
-class LiteraryAward : public TableTest, public ::testing::WithParamInterface<AwardCase> {};
+class LiteraryAward : public AwardTable, public ::testing::WithParamInterface<AwardCase> {};
 
 TEST_P(LiteraryAward, ClaimsAndTakeOvers) {
     const AwardCase& k = GetParam();
@@ -36,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AwardCase{"only a longer word takes the top level over", {{0, 12}, {1, 13}}, 1, 5}),
     [](const ::testing::TestParamInfo<AwardCase>& p) { return "Case" + std::to_string(p.index); });
 
-class Literary : public TableTest {
+class Literary : public AwardTable {
 protected:
     LiteraryMaster& Lit() { return *LiteraryMaster::instance; }
 };
