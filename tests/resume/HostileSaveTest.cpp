@@ -19,7 +19,6 @@
 #include "platform/Button.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
-#include "table_ui/ConfirmOverlay.h"
 
 namespace {
 
@@ -39,8 +38,8 @@ protected:
     void LoadAndPlayOn(const SaveGame& g) {
         Game_Single::LoadGame(std::make_shared<SaveGame>(g));
         ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
-        ASSERT_FALSE(table.gameMaster->allPlayers.empty());
-        TurnMaster* tm = table.turnMaster;
+        ASSERT_FALSE(table->gameMaster->allPlayers.empty());
+        TurnMaster* tm = table->turnMaster;
         ASSERT_NE(tm->GetPlayerTurn(), nullptr);
         PlayOneTurn();
     }
@@ -129,12 +128,12 @@ TEST_F(HostileSave, ImpossibleContentsAreMendedAndTheGameGoesOn) {
         SaveGame g = real;
         c.spoil(g);
         LoadAndPlayOn(g);
-        for (PlayerBase* p : table.gameMaster->allPlayers) {
+        for (PlayerBase* p : table->gameMaster->allPlayers) {
             EXPECT_GE(p->playerStats->advertBought, 0);
             EXPECT_LE(p->playerStats->advertBought, 5);
         }
         EXPECT_LE(DeckMaster::instance->displayedCards.size(), 7u);
-        EXPECT_GE(table.gameMaster->turnCount, 0);
+        EXPECT_GE(table->gameMaster->turnCount, 0);
         vm::SceneManager::Unload();
     }
 }
@@ -148,8 +147,8 @@ TEST_F(HostileSave, NullStringsOfAnotherWriterLoadOnATable) {
     ASSERT_TRUE(g.has_value());
     Game_Single::LoadGame(std::make_shared<SaveGame>(*g));
     ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
-    ASSERT_EQ(table.gameMaster->allPlayers.size(), 2u);
-    const auto& log = table.logMaster->logList;
+    ASSERT_EQ(table->gameMaster->allPlayers.size(), 2u);
+    const auto& log = table->logMaster->logList;
     auto first = std::find(log.begin(), log.end(), "after a null");
     ASSERT_NE(first, log.end());
     ASSERT_NE(first, log.begin());
@@ -176,15 +175,15 @@ TEST_F(HostileSave, RecordsThatCannotMakeATableAreRefusedAndTheFileKept) {
         // Handed to a table directly (an online turn), nothing of it is applied.
         std::string refused;
         vm::SceneManager::Register("Main", [&](vm::Scene& s) {
-            table = BuildMainTable(s);
-            play = BuildTablePlay(s, table);
-            table.gameMaster->hooks.loadRefused = [&](const std::string& why) { refused = why; };
-            table.gameMaster->Start();
+            table = BuildRulesTable(s);
+            questions = s.Make<QuestionPanel>();
+            table->gameMaster->hooks.loadRefused = [&](const std::string& why) { refused = why; };
+            table->gameMaster->Start();
         });
         Game_Single::LoadGame(std::make_shared<SaveGame>(*g));
         ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
         EXPECT_FALSE(refused.empty());
-        EXPECT_TRUE(table.gameMaster->allPlayers.empty());
+        EXPECT_TRUE(table->gameMaster->allPlayers.empty());
         vm::SceneManager::Unload();
     }
 }

@@ -14,13 +14,12 @@
 #include "persistence/SaveGame.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
-#include "scenes/MainScene.h"
-#include "scenes/TablePlayScene.h"
+#include "game/TableBuilder.h"
 #include "platform/Button.h"
-#include "table_ui/ConfirmOverlay.h"
+#include "support/RulesTableFixture.h"
 #include "support/TableWorld.h"
 
-// Real tables of scene "Main" at instant speed, one after another in one test: a game is started,
+// Rules tables with computer seats, in a scene of their own and no presentation, at instant speed, one after another in one test: a game is started,
 // saved, the scene left and a new table opened on the saved game. While `holdTurnStart` is set a
 // table stops at the turn-start screen of the seat whose turn it is, before that seat does anything,
 // so what it saves can be compared with what it loaded.
@@ -29,11 +28,11 @@ protected:
     void SetUp() override {
         world.emplace(TableContext::Options{PresentationSpeed::Instant, std::nullopt, false});
         vm::SceneManager::Register("Main", [this](vm::Scene& s) {
-            table = BuildMainTable(s);
-            play = BuildTablePlay(s, table);
-            WireComputerSeats(s, table.gameMaster, table.turnMaster, table.table, false);
-            table.turnMaster->hooks.showTurnStartScreen = [this] { return holdTurnStart; };
-            table.gameMaster->Start();
+            table = BuildRulesTable(s);
+            questions = s.Make<QuestionPanel>();
+            AddComputerSeats(s, *table);
+            table->turnMaster->hooks.showTurnStartScreen = [this] { return holdTurnStart; };
+            table->gameMaster->Start();
         });
     }
     void TearDown() override {
@@ -77,7 +76,7 @@ protected:
     // the next turn start waits again.
     void Release() {
         holdTurnStart = false;
-        table.turnMaster->TurnStartScreenShow();
+        table->turnMaster->TurnStartScreenShow();
         holdTurnStart = true;
     }
 
@@ -85,7 +84,7 @@ protected:
     // the turn at once.
     void PlayOneTurn() {
         const int before = SaveMaster::instnace->localSaves;
-        TurnMaster* tm = table.turnMaster;
+        TurnMaster* tm = table->turnMaster;
         PlayerBase* p = tm->GetPlayerTurn();
         ASSERT_NE(p, nullptr);
         Release();
@@ -93,14 +92,14 @@ protected:
             ASSERT_TRUE(tm->turnStartPanel->activeInHierarchy());
             tm->turnStartButton->Click();
             tm->PlayerTurnEnd();
-            if (ConfirmOverlay::instance->Showing()) ConfirmOverlay::instance->Confirm();
+            if (questions->Showing()) questions->Confirm();
         }
         ASSERT_TRUE(vm::Engine::Get().StepUntil(
-            [&] { return SaveMaster::instnace->localSaves > before || table.gameMaster->gameOver; }, 3000));
+            [&] { return SaveMaster::instnace->localSaves > before || table->gameMaster->gameOver; }, 3000));
     }
 
     std::optional<TableWorld> world;
-    MainTable table;
-    TablePlay* play = nullptr;
+    RulesTable* table = nullptr;
+    QuestionPanel* questions = nullptr;
     bool holdTurnStart = true;
 };

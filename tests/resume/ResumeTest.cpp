@@ -24,7 +24,6 @@
 #include "platform/Button.h"
 #include "platform/Files.h"
 #include "platform/Label.h"
-#include "table_ui/ConfirmOverlay.h"
 #include "cards/HandHolder.h"
 #include "words/DictMaster.h"
 
@@ -102,7 +101,7 @@ class RoundTrip : public ResumeTest {
 protected:
     // Plays turns until `turns` saves were written (computer seats play, people end at once).
     void PlayTurns(int turns) {
-        for (int i = 0; i < turns && !table.gameMaster->gameOver; ++i) PlayOneTurn();
+        for (int i = 0; i < turns && !table->gameMaster->gameOver; ++i) PlayOneTurn();
     }
 
     // The stream through a new table gives the same stream, and the new table shows the same game.
@@ -140,12 +139,12 @@ TEST_F(RoundTrip, AFreshGameOfTwoPeople) {
     NewGame({"human", "human"}, 11);
     ExpectRoundTrip();
     // The resumed table goes on with the seat whose turn it was, drawing the cards that were to come.
-    PlayerBase* next = table.turnMaster->GetPlayerTurn();
+    PlayerBase* next = table->turnMaster->GetPlayerTurn();
     std::vector<std::string> firstFive = IDs(next->playerDeck->deckList);
     firstFive.resize(5);
     Release();
-    ASSERT_TRUE(table.turnMaster->turnStartPanel->activeInHierarchy());
-    table.turnMaster->turnStartButton->Click();
+    ASSERT_TRUE(table->turnMaster->turnStartPanel->activeInHierarchy());
+    table->turnMaster->turnStartButton->Click();
     EXPECT_EQ(IDs(next->handMaster->hand), firstFive);
 }
 
@@ -156,9 +155,9 @@ TEST_F(RoundTrip, MidGameWithJailClassicsInkAdvertsAwardHardcoreAndSweptCards) {
     Game_Rules::LiteraryDisabled = false;
     Game_Rules::HardcoreEnabled = true;
     PlayTurns(6);
-    ASSERT_FALSE(table.gameMaster->gameOver);
+    ASSERT_FALSE(table->gameMaster->gameOver);
     std::vector<PlayerBase*> people, computers;
-    for (PlayerBase* p : table.gameMaster->allPlayers) (p->ai ? computers : people).push_back(p);
+    for (PlayerBase* p : table->gameMaster->allPlayers) (p->ai ? computers : people).push_back(p);
     ASSERT_EQ(people.size(), 2u);
     ASSERT_EQ(computers.size(), 2u);
 
@@ -191,7 +190,7 @@ TEST_F(RoundTrip, MidGameWithJailClassicsInkAdvertsAwardHardcoreAndSweptCards) {
     // The resumed table has seats of its own: look them up again.
     people.clear();
     computers.clear();
-    for (PlayerBase* p : table.gameMaster->allPlayers) (p->ai ? computers : people).push_back(p);
+    for (PlayerBase* p : table->gameMaster->allPlayers) (p->ai ? computers : people).push_back(p);
     ASSERT_EQ(people.size(), 2u);
     ASSERT_EQ(computers.size(), 2u);
     for (PlayerBase* p : {people[0], computers[0]}) {
@@ -213,7 +212,7 @@ TEST_F(RoundTrip, ComputerSeatsKeepTheirPrestigeNumbersAndBuyingPolicy) {
     NewGame({"human", "easy", "hard"}, 5);
     PlayTurns(4);
     std::vector<std::pair<int, bool>> before;
-    for (PlayerBase* p : table.gameMaster->allPlayers)
+    for (PlayerBase* p : table->gameMaster->allPlayers)
         if (auto* a = dynamic_cast<PlayerAI*>(p)) {
             a->prestiegeNumber = 9 + a->ID;
             a->buyer->singleDeck = a->ID % 2 == 0;
@@ -221,7 +220,7 @@ TEST_F(RoundTrip, ComputerSeatsKeepTheirPrestigeNumbersAndBuyingPolicy) {
         }
     ExpectRoundTrip();
     std::vector<std::pair<int, bool>> after;
-    for (PlayerBase* p : table.gameMaster->allPlayers)
+    for (PlayerBase* p : table->gameMaster->allPlayers)
         if (auto* a = dynamic_cast<PlayerAI*>(p)) after.push_back({a->prestiegeNumber, a->buyer->singleDeck});
     EXPECT_EQ(after, before);
 }
@@ -231,11 +230,11 @@ TEST_F(RoundTrip, ResumingAfterEveryTurnPlaysTheGameToItsEnd) {
     Game_Rules::Victory_Count = 30;
     NewGame({"human", "hard", "med"}, 77);
     int turns = 0;
-    while (!table.gameMaster->gameOver) {
+    while (!table->gameMaster->gameOver) {
         ASSERT_LT(turns, 300) << "the game does not end";
         PlayOneTurn();
         ++turns;
-        if (table.gameMaster->gameOver) break;
+        if (table->gameMaster->gameOver) break;
         auto bytes = vm::Files::ReadBytes(SaveGame::kSavePath);
         ASSERT_TRUE(bytes.has_value()) << "no save after turn " << turns;
         ASSERT_EQ(*bytes, Bytes()) << "the file holds the table's state after turn " << turns;
@@ -244,7 +243,7 @@ TEST_F(RoundTrip, ResumingAfterEveryTurnPlaysTheGameToItsEnd) {
     }
     EXPECT_GT(turns, 6);
     int best = 0;
-    for (PlayerBase* p : table.gameMaster->allPlayers) best = std::max(best, p->playerStats->victoryPoints);
+    for (PlayerBase* p : table->gameMaster->allPlayers) best = std::max(best, p->playerStats->victoryPoints);
     EXPECT_GE(best, Game_Rules::Victory_Count);
     EXPECT_FALSE(vm::Files::Exists(SaveGame::kSavePath)) << "a finished game leaves no save";
     EXPECT_FALSE(LoadMaster::CanContinue());
@@ -255,10 +254,10 @@ TEST_F(RoundTrip, QuittingInTheMiddleOfATurnResumesAtTheStartOfThatSeatsTurn) {
     PlayOneTurn();
     const auto saved = vm::Files::ReadBytes(SaveGame::kSavePath);
     ASSERT_TRUE(saved.has_value());
-    PlayerBase* next = table.turnMaster->GetPlayerTurn();
+    PlayerBase* next = table->turnMaster->GetPlayerTurn();
     const int nextID = next->ID;
     Release();
-    table.turnMaster->turnStartButton->Click();
+    table->turnMaster->turnStartButton->Click();
     ASSERT_EQ(next->currentPhase, PlayerPhases::Main);
     ASSERT_EQ(next->handMaster->hand.size(), 5u);
     const std::vector<std::string> hand = IDs(next->handMaster->hand);
@@ -269,11 +268,11 @@ TEST_F(RoundTrip, QuittingInTheMiddleOfATurnResumesAtTheStartOfThatSeatsTurn) {
     vm::SceneManager::Unload();
     ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
     EXPECT_EQ(Bytes(), *saved);
-    PlayerBase* resumed = table.turnMaster->GetPlayerTurn();
+    PlayerBase* resumed = table->turnMaster->GetPlayerTurn();
     EXPECT_EQ(resumed->ID, nextID);
     EXPECT_TRUE(resumed->handMaster->hand.empty());
     Release();
-    table.turnMaster->turnStartButton->Click();
+    table->turnMaster->turnStartButton->Click();
     EXPECT_EQ(IDs(resumed->handMaster->hand), hand) << "the same cards come again";
 }
 
@@ -288,12 +287,12 @@ TEST_F(ResumeTest, TheTutorialNeverWritesNorDeletesTheSaveFile) {
     Game_Single::LoadGame(std::make_shared<SaveGame>(*SaveGame::Load(*mine)));
     ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
     Release();
-    table.turnMaster->turnStartButton->Click();
-    table.turnMaster->PlayerTurnEnd();
-    ConfirmOverlay::instance->Confirm();
+    table->turnMaster->turnStartButton->Click();
+    table->turnMaster->PlayerTurnEnd();
+    questions->Confirm();
     vm::Engine::Get().Step(120);
     EXPECT_EQ(SaveMaster::instnace->localSaves, 0);
-    table.turnMaster->GameOver();
+    table->turnMaster->GameOver();
     EXPECT_EQ(vm::Files::ReadBytes(SaveGame::kSavePath), mine);
 }
 
