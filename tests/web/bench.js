@@ -33,7 +33,7 @@ const range = (xs) => `median ${pct(xs, 50).toFixed(1)}, range ${Math.min(...xs)
       try {
         const page = await browser.newPage();
         await page.setViewport({ width: 1280, height: 720, hasTouch: true });
-        await page.goto(server.url, { waitUntil: 'commit' });
+        await page.goto(server.url, { waitUntil: 'domcontentloaded' });
         await s.waitFor(page, (p) => p.scene === 'Menu' && p.buttons.length > 0, 60000, 'the menu');
         // The first frame of the menu: the page's clock from navigation to the frame that drew it.
         menu.push(await page.evaluate(() => new Promise((r) => requestAnimationFrame((t) => r(t)))));
