@@ -8,7 +8,7 @@
 #include "game/SaveMaster.h"
 #include "persistence/SaveGame.h"
 #include "replay/ReplayMaster.h"
-#include "support/ScriptedGame.h"
+#include "support/ScriptedRulesGame.h"
 
 namespace {
 std::vector<std::optional<SaveLobbyPlayer>> PersonAndTwoComputers() {
@@ -16,8 +16,8 @@ std::vector<std::optional<SaveLobbyPlayer>> PersonAndTwoComputers() {
             SaveLobbyPlayer{"Bot Two", 4, true, vm::AIDiff::Med}};
 }
 
-ScriptedGame::Options Opts(int seed, std::vector<std::optional<SaveLobbyPlayer>> seats = {}) {
-    ScriptedGame::Options o;
+ScriptedRulesGame::Options Opts(int seed, std::vector<std::optional<SaveLobbyPlayer>> seats = {}) {
+    ScriptedRulesGame::Options o;
     o.seed = seed;
     o.victoryTarget = 500;  // long enough for every test here
     o.seats = std::move(seats);
@@ -44,7 +44,7 @@ BaseCard* MakeCard(bool classic, PlayerBase* owner, int skip = 0) {
 // A person's turn is recorded as it was played: the word in order, the purchase, the coins held
 // after scoring and the turn's prestige.
 TEST(ReplayRecording, APersonsTurnIsRecordedAsPlayed) {
-    ScriptedGame game(Opts(3));
+    ScriptedRulesGame game(Opts(3));
     ASSERT_TRUE(game.Loaded());
     ReplayMaster* rm = ReplayMaster::instance;
     ASSERT_NE(rm, nullptr);
@@ -82,7 +82,7 @@ TEST(ReplayRecording, APersonsTurnIsRecordedAsPlayed) {
 // computers' turns are recorded with their words, and their best turns kept; likes a computer seat
 // received are gone when its turn comes.
 TEST(ReplayRecording, ComputerTurnsAreQueuedForThePersonAndLikesOfComputersCleared) {
-    ScriptedGame game(Opts(5, PersonAndTwoComputers()));
+    ScriptedRulesGame game(Opts(5, PersonAndTwoComputers()));
     ASSERT_TRUE(game.Loaded());
     ReplayMaster* rm = ReplayMaster::instance;
     const auto& seats = GameMaster::instance->allPlayers;
@@ -125,7 +125,7 @@ TEST(ReplayRecording, ComputerTurnsAreQueuedForThePersonAndLikesOfComputersClear
 // is recorded in the word, the seat's other classics among the turn's classics; a word taken back
 // and spelt again records only the second word.
 TEST(ReplayRecording, BestTurnRuleClassicsAndUndo) {
-    ScriptedGame game(Opts(7));
+    ScriptedRulesGame game(Opts(7));
     ASSERT_TRUE(game.Loaded());
     ReplayMaster* rm = ReplayMaster::instance;
     PlayerBase* seat = GameMaster::instance->allPlayers[0];
@@ -183,7 +183,7 @@ TEST(ReplayRecording, AResumedGameReplaysThePreviousRound) {
     std::vector<WordLicked> likes;
     std::optional<MVPTurn> best;
     {
-        ScriptedGame game(Opts(11, PersonAndTwoComputers()));
+        ScriptedRulesGame game(Opts(11, PersonAndTwoComputers()));
         ASSERT_TRUE(game.Loaded());
         // Saved at the person's third turn screen, as the table's file is after a turn.
         game.beforeTurn = [&](PlayerBase*) {
@@ -205,9 +205,9 @@ TEST(ReplayRecording, AResumedGameReplaysThePreviousRound) {
     ASSERT_EQ(queued.size(), 2u);
     auto loaded = SaveGame::Load(bytes);
     ASSERT_TRUE(loaded.has_value());
-    ScriptedGame::Options o = Opts(11);
+    ScriptedRulesGame::Options o = Opts(11);
     o.resume = std::make_shared<SaveGame>(std::move(*loaded));
-    ScriptedGame resumed(o);
+    ScriptedRulesGame resumed(o);
     ASSERT_TRUE(resumed.Loaded());
     ReplayMaster* rm = ReplayMaster::instance;
     EXPECT_EQ(std::vector<PreviousTurn>(rm->replayQueue.begin(), rm->replayQueue.end()), queued);
