@@ -81,3 +81,16 @@ add_custom_target(vellumark_web ALL
   DEPENDS vellumark ${web}/index.html ${web}/sw.js ${web}/manifest.webmanifest
   COMMENT "Laying out the web build in ${out}"
   VERBATIM)
+
+# The computer-turn benchmark as WebAssembly, for Node.js, to set beside the native bench_ai:
+#   cmake --build build-web --target bench_ai_web && node build-web/bench_ai_web.js
+add_executable(bench_ai_web EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/ai/AITurnBench.cpp
+  ${CMAKE_SOURCE_DIR}/tools/vellumark-sim/SimGame.cpp)
+target_include_directories(bench_ai_web PRIVATE ${CMAKE_SOURCE_DIR}/tools/vellumark-sim)
+target_link_libraries(bench_ai_web PRIVATE vm_scenes)
+set_target_properties(bench_ai_web PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(bench_ai_web PRIVATE -O2 -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1 -sENVIRONMENT=node
+  "SHELL:--embed-file ${VELLUMARK_NATIVE_ASSETS}@/assets"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/cards@/assets/cards"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/layout@/assets/layout"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/art/icons.json@/assets/art/icons.json")
