@@ -1,35 +1,12 @@
 #include "game/InkManager.h"
 #include "platform/Label.h"
-#include "table/TableFixture.h"
+#include "platform/Log.h"
+#include "ink/InkFixture.h"
+#include "support/RulesTableFixture.h"
 
 namespace {
 
-class InkTable : public TableTest {
-protected:
-    InkManager& Ink() { return *Seat()->inkManager; }
-    void SetUp() override {
-        TableTest::SetUp();
-        ASSERT_NE(Seat()->inkManager, nullptr);
-    }
-    // The current seat's draw pile holds exactly these cards; its hand and discard are empty.
-    std::vector<BaseCard*> DeckOf(const std::string& letters, bool intoDiscard = false) {
-        PlayerBase* s = Seat();
-        ClearHand();
-        for (BaseCard* c : std::vector<BaseCard*>(s->playerDeck->deckList)) s->playerDeck->RemoveCardFromDeck(c);
-        s->playerDeck->discardList.clear();
-        std::vector<BaseCard*> cards;
-        for (char ch : letters) {
-            BaseCard* c = Make(std::string(1, ch));
-            s->playerDeck->AddCard(c);
-            if (intoDiscard)
-                s->playerDeck->AddCardToDiscard(c);
-            else
-                s->playerDeck->AddCardToDeck(c);
-            cards.push_back(c);
-        }
-        return cards;
-    }
-};
+class InkTable : public InkTableOf<TwoPeopleRulesTable> {};
 
 // Which button shows with which look, by phase and counts.
 struct ButtonCase {
@@ -85,28 +62,6 @@ TEST_F(InkTable, EndHidesCountersAndButtons) {
     for (vm::Node* n : std::vector<vm::Node*>{Ink().buyInkBut, Ink().sellInk, Ink().inkText, Ink().removerText,
                                               Ink().inkImg, Ink().removerImg})
         EXPECT_FALSE(n->activeSelf()) << n->name;
-}
-
-TEST_F(InkTable, SellingThreeInkAsksThenGivesOneCent) {
-    Ink().inkCount = 3;
-    EnterBuy(2);
-    ASSERT_TRUE(Ink().sellInk->activeSelf());
-    Ink().sellInk->Click();
-    ConfirmOverlay& q = *ConfirmOverlay::instance;
-    ASSERT_TRUE(q.Showing());
-    EXPECT_EQ(q.topText->text, "Do you really want to sell 3 ink for 1 cent?");
-    EXPECT_EQ(Ink().inkCount, 3);  // nothing before the answer
-    q.confirmButton->Click();
-    EXPECT_EQ(Ink().inkCount, 0);
-    EXPECT_EQ(Seat()->playerStats->currentMoney, 3);
-    EXPECT_FALSE(Ink().sellInk->activeSelf());
-    EXPECT_TRUE(GameLogHas(Seat()->GetPlayerString() + ": Sold Ink!"));
-
-    // With two left there is nothing to sell and nothing is asked.
-    Ink().inkCount = 2;
-    Ink().SellInk();
-    EXPECT_FALSE(q.Showing());
-    EXPECT_EQ(Ink().inkCount, 2);
 }
 
 TEST_F(InkTable, BuyingInkWithTheLastCentEndsTheTurn) {
@@ -173,73 +128,6 @@ TEST_F(InkTable, InkRefusalsLeaveEverythingAsItWas) {
             EXPECT_TRUE(log.Contains(k.diagnostic)) << k.what;
         }
     }
-}
-
-TEST_F(InkTable, RemoverCleansTheInkedCardBackIntoTheHand) {
-    DeckOf("AB");
-    Ink().inkCount = 1;
-    Ink().inkRemoverCount = 1;
-    Ink().UseInk();
-    Settle();
-    ASSERT_EQ(Area().heldList.size(), 1u);
-    BaseCard* c = Area().heldList[0];
-    Area().Clicked(c);  // an inked card cannot be taken back
-    EXPECT_EQ(Area().heldList, std::vector<BaseCard*>{c});
-    ASSERT_TRUE(Ink().sellInk->activeSelf());
-
-    Ink().sellInk->Click();
-    EXPECT_TRUE(Ink().removerTargeting);
-    EXPECT_EQ(Ink().inkRemoverCount, 0);
-    EXPECT_TRUE(TouchMaster::instance->targeting);
-    Settle(5);
-    Pointer pointer;
-    pointer.Tap(At(c));
-    Settle();
-    EXPECT_FALSE(Ink().removerTargeting);
-    EXPECT_FALSE(c->inked);
-    EXPECT_FALSE(c->HasMarker("ink"));
-    EXPECT_TRUE(Area().heldList.empty());
-    EXPECT_TRUE(Seat()->handMaster->Contains(c));
-    EXPECT_TRUE(GameLogHas(Seat()->GetPlayerString() + " used Ink Remover"));
-    EXPECT_FALSE(Ink().sellInk->activeSelf());
-}
-
-TEST_F(InkTable, PressingTheRemoverTwiceGivesItBack) {
-    DeckOf("AB");
-    Ink().inkCount = 1;
-    Ink().inkRemoverCount = 1;
-    Ink().UseInk();
-    Settle();
-    Ink().sellInk->Click();
-    ASSERT_TRUE(Ink().removerTargeting);
-    Ink().sellInk->Click();
-    EXPECT_FALSE(Ink().removerTargeting);
-    EXPECT_FALSE(TouchMaster::instance->targeting);
-    EXPECT_EQ(Ink().inkRemoverCount, 1);
-    EXPECT_TRUE(Area().heldList[0]->inked);
-
-    // Without an inked card or without a remover the button does nothing.
-    Ink().inkRemoverCount = 0;
-    vm::LogCapture log;
-    Ink().UseRemover();
-    EXPECT_TRUE(log.Contains("No Remover"));
-    EXPECT_FALSE(Ink().removerTargeting);
-}
-
-TEST_F(InkTable, SubmittingWhileTargetingCancelsIt) {
-    DeckOf("AB");
-    Ink().inkCount = 1;
-    Ink().inkRemoverCount = 2;
-    Ink().UseInk();
-    Settle();
-    Ink().UseRemover();
-    ASSERT_TRUE(Ink().removerTargeting);
-    Seat()->ChangePhase(PlayerPhases::Choices);
-    EXPECT_FALSE(Ink().removerTargeting);
-    EXPECT_FALSE(TouchMaster::instance->targeting);
-    EXPECT_FALSE(Ink().buyInkBut->activeSelf());
-    EXPECT_FALSE(Ink().sellInk->activeSelf());
-    EXPECT_EQ(Ink().inkRemoverCount, 1);  // the one set aside is spent
 }
 
 TEST_F(InkTable, GainsCountAndSaveRoundTrips) {

@@ -8,26 +8,7 @@
 
 namespace {
 
-// A rules table of two humans, in a scene of its own and no presentation, the first turn started.
-class AwardTable : public RulesTableFixture {
-protected:
-    void SetUp() override {
-        NewWorld();
-        Game_Single::seed = 4242;
-        vm::Random::InitState(4242);
-        vm::SceneManager::Register("Main", [](vm::Scene& s) {
-            RulesTable* t = BuildRulesTable(s);
-            s.Make<QuestionPanel>();
-            t->gameMaster->Start();
-        });
-        ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
-        ASSERT_NE(PlayerAreaMaster::instance, nullptr);
-        ASSERT_NO_FATAL_FAILURE(ClickTurnStartButton(90));
-        ASSERT_NE(Seat(), nullptr);
-        ASSERT_EQ(Seat()->currentPhase, PlayerPhases::Main);
-    }
-    static PlayerBase* Seat() { return TurnMaster::instance->GetPlayerTurn(); }
-};
+using AwardTable = TwoPeopleRulesTable;
 
 PlayerBase* SeatNo(int i) { return GameMaster::instance->allPlayers[static_cast<size_t>(i)]; }
 

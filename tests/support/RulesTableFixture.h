@@ -12,7 +12,13 @@
 #include "cards/PlayerDeck.h"
 #include "game/GameMaster.h"
 #include "game/Game_Single.h"
+#include "game/LogMaster.h"
 #include "game/PlayerBase.h"
+#include "game/PlayerStats.h"
+#include "game/TableBuilder.h"
+#include "cards/BasicCardImage.h"
+#include "cards/HandMaster.h"
+#include "cards/PlayerAreaMaster.h"
 #include "game/TablePresentation.h"
 #include "game/TurnMaster.h"
 #include "platform/Button.h"
@@ -109,4 +115,54 @@ protected:
 
     std::vector<std::unique_ptr<CardTemplate>> templates;
     std::optional<TableWorld> world;
+};
+
+// A whole rules table of two people, in a scene of its own and no presentation, the first turn
+// started. Cards with chosen letters, genres and costs are made from the fixture's own templates.
+class TwoPeopleRulesTable : public RulesTableFixture {
+protected:
+    void SetUp() override {
+        NewWorld();
+        Game_Single::seed = 4242;
+        vm::Random::InitState(4242);
+        vm::SceneManager::Register("Main", [](vm::Scene& s) {
+            RulesTable* t = BuildRulesTable(s);
+            s.Make<QuestionPanel>();
+            t->gameMaster->Start();
+        });
+        ASSERT_TRUE(vm::SceneManager::LoadScene("Main"));
+        ASSERT_NE(PlayerAreaMaster::instance, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ClickTurnStartButton(90));
+        ASSERT_NE(Seat(), nullptr);
+        ASSERT_EQ(Seat()->currentPhase, PlayerPhases::Main);
+    }
+
+    static void Settle(int frames = 90) { vm::Engine::Get().Step(frames); }
+    static PlayerBase* Seat() { return TurnMaster::instance->GetPlayerTurn(); }
+    static PlayerAreaMaster& Area() { return *PlayerAreaMaster::instance; }
+
+    BaseCard* Make(const std::string& letter, CardThemes theme = CardThemes::Adventure, int cost = 3) {
+        CardTemplate& t = NewTemplate("T", letter, cost);
+        t.theme = theme;
+        t.gainEffects.emplace_back(CardEffectEnum::Coin, 1, false);
+        BaseCard* c = Create(t);
+        c->cardImage->raycastTarget = true;
+        return c;
+    }
+    // Empties the current seat's hand into its discard pile.
+    void ClearHand() {
+        PlayerBase* s = Seat();
+        s->playerDeck->AddRangeToDiscard(s->handMaster->DiscardHand());
+    }
+    void EnterBuy(int money) {
+        PlayerBase* s = Seat();
+        s->playerStats->currentMoney = 0;
+        s->ChangePhase(PlayerPhases::Buy);
+        s->playerStats->AddMoney(money);
+    }
+    bool GameLogHas(const std::string& line) const {
+        for (const std::string& l : LogMaster::instance->logList)
+            if (l.find(line) != std::string::npos) return true;
+        return false;
+    }
 };
