@@ -113,6 +113,27 @@ protected:
     }
     static BaseCard* Create(const CardTemplate& t) { return CardPool::instance->CreateCard(t); }
 
+    // The seat whose turn it is, its hand, buying, and the game log.
+    static void Settle(int frames = 90) { vm::Engine::Get().Step(frames); }
+    static PlayerBase* Seat() { return TurnMaster::instance->GetPlayerTurn(); }
+    static PlayerAreaMaster& Area() { return *PlayerAreaMaster::instance; }
+    // Empties the current seat's hand into its discard pile.
+    void ClearHand() {
+        PlayerBase* s = Seat();
+        s->playerDeck->AddRangeToDiscard(s->handMaster->DiscardHand());
+    }
+    void EnterBuy(int money) {
+        PlayerBase* s = Seat();
+        s->playerStats->currentMoney = 0;
+        s->ChangePhase(PlayerPhases::Buy);
+        s->playerStats->AddMoney(money);
+    }
+    bool GameLogHas(const std::string& line) const {
+        for (const std::string& l : LogMaster::instance->logList)
+            if (l.find(line) != std::string::npos) return true;
+        return false;
+    }
+
     std::vector<std::unique_ptr<CardTemplate>> templates;
     std::optional<TableWorld> world;
 };
@@ -137,9 +158,6 @@ protected:
         ASSERT_EQ(Seat()->currentPhase, PlayerPhases::Main);
     }
 
-    static void Settle(int frames = 90) { vm::Engine::Get().Step(frames); }
-    static PlayerBase* Seat() { return TurnMaster::instance->GetPlayerTurn(); }
-    static PlayerAreaMaster& Area() { return *PlayerAreaMaster::instance; }
 
     BaseCard* Make(const std::string& letter, CardThemes theme = CardThemes::Adventure, int cost = 3) {
         CardTemplate& t = NewTemplate("T", letter, cost);
@@ -148,21 +166,5 @@ protected:
         BaseCard* c = Create(t);
         c->cardImage->raycastTarget = true;
         return c;
-    }
-    // Empties the current seat's hand into its discard pile.
-    void ClearHand() {
-        PlayerBase* s = Seat();
-        s->playerDeck->AddRangeToDiscard(s->handMaster->DiscardHand());
-    }
-    void EnterBuy(int money) {
-        PlayerBase* s = Seat();
-        s->playerStats->currentMoney = 0;
-        s->ChangePhase(PlayerPhases::Buy);
-        s->playerStats->AddMoney(money);
-    }
-    bool GameLogHas(const std::string& line) const {
-        for (const std::string& l : LogMaster::instance->logList)
-            if (l.find(line) != std::string::npos) return true;
-        return false;
     }
 };

@@ -50,10 +50,7 @@ protected:
         ASSERT_EQ(Seat()->currentPhase, PlayerPhases::Main);
     }
 
-    static void Settle(int frames = 90) { vm::Engine::Get().Step(frames); }
-    static PlayerBase* Seat() { return TurnMaster::instance->GetPlayerTurn(); }
     static DeckMaster& Deck() { return *DeckMaster::instance; }
-    static PlayerAreaMaster& Area() { return *PlayerAreaMaster::instance; }
     static PersistentCardManager& Classics() { return *PersistentCardManager::instance; }
 
     // A card of the fixture's own (not in the catalogue, so never drawn again from the supply).
@@ -87,25 +84,8 @@ protected:
         return c;
     }
 
-    // Empties the current seat's hand into its discard pile.
-    void ClearHand() {
-        PlayerBase* s = Seat();
-        s->playerDeck->AddRangeToDiscard(s->handMaster->DiscardHand());
-    }
-
-    void EnterBuy(int money) {
-        PlayerBase* s = Seat();
-        s->playerStats->currentMoney = 0;
-        s->ChangePhase(PlayerPhases::Buy);
-        s->playerStats->AddMoney(money);
-    }
 
     std::vector<std::string> GameLog() const { return LogMaster::instance->logList; }
-    bool GameLogHas(const std::string& line) const {
-        for (const std::string& l : LogMaster::instance->logList)
-            if (l.find(line) != std::string::npos) return true;
-        return false;
-    }
 
 };
 
