@@ -356,9 +356,10 @@ TEST_F(HostileServerTest, TheResetPanelCoversTheSignInPanel) {
 // the server did not answer and offers Retry, which lists the games once the server is back.
 TEST_F(HostileServerTest, ADrippingServerMeetsTheDeadlineAndRetryListsTheGames) {
     vm::Settings::Set("request_deadline_seconds", "1.5");
-    std::atomic<bool> healthy{false};
-    server.SetHandler([&](const std::string& fn, const vm::Json&) {
-        if (!healthy) return Reply{"", 200, 100};
+    // Shared with the handler: the server thread may still answer a late request after the test body.
+    auto healthy = std::make_shared<std::atomic<bool>>(false);
+    server.SetHandler([healthy](const std::string& fn, const vm::Json&) {
+        if (!*healthy) return Reply{"", 200, 100};
         if (fn == "listGames") return Reply{Games(vm::Json::array({Game("g1", {Slot("Me", "creator"), Slot("Bo")}, "boId", "Bo")}))};
         return Reply{noGames};
     });
@@ -379,7 +380,7 @@ TEST_F(HostileServerTest, ADrippingServerMeetsTheDeadlineAndRetryListsTheGames) 
     Click({100, 900});
     EXPECT_TRUE(overlay->Failed());
 
-    healthy = true;
+    *healthy = true;
     Click(Centre(overlay->retryButton));
     ASSERT_TRUE(WaitFor([] { return !InternetGameMAster::instance->Busy(); }));
     EXPECT_FALSE(overlay->Showing());
@@ -392,9 +393,10 @@ TEST_F(HostileServerTest, ADrippingServerMeetsTheDeadlineAndRetryListsTheGames) 
 TEST_F(HostileServerTest, ASignInWithoutAnAnswerCanBeRetried) {
     LoginJson::Delete();
     vm::Settings::Set("request_deadline_seconds", "1");
-    std::atomic<bool> healthy{false};
-    server.SetHandler([&](const std::string& fn, const vm::Json&) {
-        if (!healthy) return Reply{"", 200, 100};
+    // Shared with the handler: the server thread may still answer a late request after the test body.
+    auto healthy = std::make_shared<std::atomic<bool>>(false);
+    server.SetHandler([healthy](const std::string& fn, const vm::Json&) {
+        if (!*healthy) return Reply{"", 200, 100};
         if (fn == "login")
             return Reply{vm::Json{{"username", "me@example.com"}, {"sessionToken", "r:t"}, {"avatar", 2},
                                   {"displayName", "Me"}, {"objectId", "meId"}}
@@ -408,7 +410,7 @@ TEST_F(HostileServerTest, ASignInWithoutAnAnswerCanBeRetried) {
     auto* overlay = LoadingOverlay::instnace;
     ASSERT_TRUE(WaitFor([&] { return overlay->Failed(); }));
     EXPECT_EQ(dynamic_cast<vm::Label*>(root->Find("InfoText"))->text, vm::HttpClient::noAnswer);
-    healthy = true;
+    *healthy = true;
     overlay->retryButton->Click();
     ASSERT_TRUE(WaitFor([&] { return dynamic_cast<vm::Label*>(root->Find("SignedIn"))->text == "Me"; }));
     EXPECT_FALSE(overlay->Failed());
