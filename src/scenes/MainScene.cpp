@@ -105,7 +105,9 @@ MainTable BuildMainTable(vm::Scene& scene) {
     t.rules->logView->color = Col(log, "panelColor", {22, 36, 29, 220});
 
     t.turnMaster->endTurnDelay = Num(turn, "endTurnDelay", 1.0f);
-    t.turnMaster->roundText->localPosition = Vec(turn, "roundTextPos", {960, 1040});
+    // Top left, clear of the score bar; light on the dark table.
+    t.turnMaster->roundText->localPosition = Vec(turn, "roundTextPos", {330, 1048});
+    t.turnMaster->roundText->color = Col(turn, "roundTextColor", {244, 234, 208, 255});
     t.turnMaster->turnStartPanel->localPosition = Vec(turn, "turnStartPos", {920, 540});
     t.gameMaster->hooks.loadRefused = [](const std::string&) {
         // Back to the menu rather than a table nobody can play; the menu tells the player.

@@ -24,6 +24,8 @@
 #include "game/LiteraryMaster.h"
 #include "menus/MenuInGame.h"
 #include "table_ui/PromptTextMaster.h"
+#include "table_ui/MiniScoreTrack.h"
+#include "game/TurnMaster.h"
 
 namespace {
 constexpr float kWindowScale = 720.0f / 1080.0f;
@@ -336,4 +338,24 @@ TEST_F(TableTest, TheGameLogShowsEveryLineWholeAndInItsRow) {
         EXPECT_GE(step, lineHeight - 1) << "lines drawn over each other at row " << bands[i].first;
         EXPECT_LE(step, lineHeight + 1) << "an empty row or a line out of place above row " << bands[i].first;
     }
+}
+
+// A round-limit game counts its rounds down where the score bar and its chips do not cover it.
+TEST_F(TableTest, RoundsLeftStaysClearOfTheScoreBar) {
+    const bool highScore = Game_Rules::High_Score;
+    Game_Rules::High_Score = true;
+    TurnMaster::instance->SetRoundText();
+    Settle(5);
+    const vm::Label* rounds = TurnMaster::instance->roundText;
+    ASSERT_TRUE(rounds->activeInHierarchy());
+    EXPECT_EQ(rounds->text.rfind("Rounds Left: ", 0), 0u);
+    const vm::Quad r = rounds->WorldQuad();
+    const vm::Quad bar = MiniScoreTrack::instance->track->WorldQuad();
+    const float barLeft = bar.center.x - bar.size.x / 2 - 60;  // the first book and its chip sit left of the bar
+    const float barRight = MiniScoreTrack::instance->targetText->WorldQuad().center.x +
+                           MiniScoreTrack::instance->targetText->WorldQuad().size.x / 2;
+    const bool apart = r.center.x + r.size.x / 2 <= barLeft || r.center.x - r.size.x / 2 >= barRight;
+    EXPECT_TRUE(apart) << "rounds text " << r.center.x - r.size.x / 2 << ".." << r.center.x + r.size.x / 2
+                       << " under the score bar " << barLeft << ".." << barRight;
+    Game_Rules::High_Score = highScore;
 }
