@@ -57,6 +57,27 @@ std::string SlotNames(const std::vector<InternetGameMAster::InternetPlayerSlot>&
     return s;
 }
 
+// A seat with my name means I am in the game, computer seats too.
+bool SeatsMe(const InternetGameMAster::InternetGameInfo& info) {
+    return std::any_of(info.allPlayers.begin(), info.allPlayers.end(),
+                       [](const InternetGameMAster::InternetPlayerSlot& p) { return p.displayName == MyName(); });
+}
+
+// Each game of a list answer that reads, with its object; one that does not is logged and skipped.
+template <class Each>
+void ForEachReadableGame(const vm::Json* games, const std::string& skipped, Each each) {
+    if (!games || !games->is_array()) return;
+    for (const vm::Json& g : *games) {
+        std::string why;
+        auto info = InternetGameMAster::ReadGame(g, &why);
+        if (!info) {
+            vm::Log::Info("InternetGameMAster: " + skipped + " is skipped: " + why);
+            continue;
+        }
+        each(g, *info);
+    }
+}
+
 }  // namespace
 
 // The parts of a row every list fills alike.
@@ -236,23 +257,12 @@ void InternetGameMAster::ListDone(const Backend::Result& r) {
 
 void InternetGameMAster::OpenGamesDone(const vm::Json* games) {
     std::vector<InternetGameInfo> found;
-    if (games && games->is_array()) {
-        for (const vm::Json& g : *games) {
-            std::string why;
-            auto info = ReadGame(g, &why);
-            if (!info) {
-                vm::Log::Info("InternetGameMAster: an open game is skipped: " + why);
-                continue;
-            }
-            // Every slot counts here, computer seats too: a seat with my name means I am in it.
-            if (std::any_of(info->allPlayers.begin(), info->allPlayers.end(),
-                            [](const InternetPlayerSlot& p) { return p.displayName == MyName(); }))
-                continue;
-            for (auto& p : info->allPlayers) p.ai = false;
-            info->myTurn = Int(g, {"state"}) == 2 && Text(g, {"currentPlayer", "user", "objectId"}) == Me();
-            found.push_back(std::move(*info));
-        }
-    }
+    ForEachReadableGame(games, "an open game", [&](const vm::Json& g, InternetGameInfo& info) {
+        if (SeatsMe(info)) return;
+        for (auto& p : info.allPlayers) p.ai = false;
+        info.myTurn = Int(g, {"state"}) == 2 && Text(g, {"currentPlayer", "user", "objectId"}) == Me();
+        found.push_back(std::move(info));
+    });
     openGames = std::move(found);
     std::vector<GameRow> rows;
     for (const auto& info : openGames) {
@@ -399,32 +409,22 @@ void InternetGameMAster::FetchResults() {
 
 void InternetGameMAster::InvitesDone(const vm::Json* games) {
     std::vector<InternetGameInfo> found;
-    if (games && games->is_array()) {
-        for (const vm::Json& g : *games) {
-            std::string why;
-            auto info = ReadGame(g, &why);
-            if (!info) {
-                vm::Log::Info("InternetGameMAster: an invitation is skipped: " + why);
-                continue;
-            }
-            for (auto& p : info->allPlayers) p.ai = false;
-            if (Int(g, {"state"}) == 2) {
-                const vm::Json* slots = At(g, {"config", "slots"});
-                auto turn = Int(g, {"turn"});
-                if (turn && *turn >= 0 && static_cast<size_t>(*turn) < slots->size())
-                    info->myTurn = Text((*slots)[static_cast<size_t>(*turn)], {"player", "user", "ObjectId"}) == Me();
-                else
-                    vm::Log::Info("InternetGameMAster: invitation " + info->id + " names a turn outside its slots");
-            }
-            found.push_back(std::move(*info));
+    ForEachReadableGame(games, "an invitation", [&](const vm::Json& g, InternetGameInfo& info) {
+        for (auto& p : info.allPlayers) p.ai = false;
+        if (Int(g, {"state"}) == 2) {
+            const vm::Json* slots = At(g, {"config", "slots"});
+            auto turn = Int(g, {"turn"});
+            if (turn && *turn >= 0 && static_cast<size_t>(*turn) < slots->size())
+                info.myTurn = Text((*slots)[static_cast<size_t>(*turn)], {"player", "user", "ObjectId"}) == Me();
+            else
+                vm::Log::Info("InternetGameMAster: invitation " + info.id + " names a turn outside its slots");
         }
-    }
+        found.push_back(std::move(info));
+    });
     invitedGames = std::move(found);
     std::vector<GameRow> rows;
     for (const auto& info : invitedGames) {
-        if (std::any_of(info.allPlayers.begin(), info.allPlayers.end(),
-                        [](const InternetPlayerSlot& p) { return p.displayName == MyName(); }))
-            continue;
+        if (SeatsMe(info)) continue;
         GameRow r = Row(info, false);
         r.otherButton = "Join Game";
         r.otherText = "You are Invited!";
